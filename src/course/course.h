@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/game_state.h"
+
+namespace glen {
+
+void loadCourse(GameState& g);
+void setUpHole(GameState& g);
+
+// The data-drive file name of a hole picture: "a:LAKES.u9" (even rows) or "a:LAKES.l9".
+std::string pictureName(const GameState& g, bool evenRows);
+
+}  // namespace glen

@@ -1,0 +1,44 @@
+// The program's flow: start-up, then the round as a loop over phases. Each phase function
+// returns the phase that follows, so the stack stays the same depth from stroke to stroke.
+#pragma once
+
+#include "game/game_state.h"
+
+namespace glen {
+
+enum class Phase {
+    HoleSetUp,      // setUpHole, then StrokeStart
+    StrokeStart,    // beginStroke: the lower panel cleared, then StrokeRestart
+    StrokeRestart,  // restartStroke: command bar, beep, then ClubChoice
+    ClubChoice,     // chooseClub
+    Aiming,         // aimStroke
+    Power,          // choosePower
+    Stroke,         // playShot
+    GreenArrival,   // awaitGreen: the "On the GREEN " wait
+    Green,          // playGreen
+    HoleEnd,        // finishHole
+    HoleAdvance,    // advanceHole
+    Summary,        // showRoundSummary; ends only with the program
+};
+
+// The whole program on the current console: start-up, the round, the error routine.
+void runGame(GameState& g);
+
+// Start-up dialogue: the part before the error routine is in force (title, palette, club
+// file), and the rest (data drive to hole range).
+void showTitleAndPalette(GameState& g);
+void runStartUp(GameState& g);
+void askHandicap(GameState& g);
+
+void playRound(GameState& g, Phase first = Phase::HoleSetUp);
+Phase beginStroke(GameState& g);
+Phase restartStroke(GameState& g);
+Phase advanceHole(GameState& g);
+void showRoundSummary(GameState& g);
+
+void clearLowerPanel();
+void clearPromptRows();
+void clearCentreBox();
+void clearLowerPromptRows();
+
+}  // namespace glen

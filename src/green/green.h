@@ -1,0 +1,24 @@
+// The green close-up, putting, and the status panels.
+#pragma once
+
+#include "game/round.h"
+
+namespace glen {
+
+void drawGreenView(GameState& g);
+void toGreenView(GameState& g);
+void markBallOnGreen(float x, float y);
+void drawPuttTrack(GameState& g, float x1, float y1, float x2, float y2);
+
+Phase playGreen(GameState& g);           // HoleEnd
+void aimOnGreen(GameState& g);
+void askPuttFeet(GameState& g);
+void puttMenu(GameState& g);
+enum class PuttOutcome { Holed, DefaultScore, PlayOn };
+PuttOutcome playPutt(GameState& g);
+
+void prepareFairwayPanel(GameState& g);
+void showFairwayPanel(GameState& g);
+void showGreenPanel(GameState& g);
+
+}  // namespace glen

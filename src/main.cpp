@@ -1,0 +1,12 @@
+#include <string>
+#include <vector>
+
+#include "game/round.h"
+#include "platform/run.h"
+
+int main(int argc, char** argv) {
+    glen::GameState g;
+    con::Program program{"glenbrassie", [&] { glen::runGame(g); },
+                         [&] { return glen::stateJson(g); }};
+    return con::runProgram(program, std::vector<std::string>(argv + 1, argv + argc));
+}

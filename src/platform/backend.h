@@ -1,0 +1,85 @@
+// What a backend (window, headless) does for the console, and the console's own state.
+// Only the platform, main and tests include this; game code sees console.h alone.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/console.h"
+
+namespace con {
+
+struct TextCell {
+    std::uint8_t character = ' ';
+    std::uint8_t attribute = 0x07;      // foreground in bits 0-3, background in bits 4-6
+};
+
+// Everything a backend needs to show the screen.
+struct ScreenState {
+    Mode mode = Mode::Text;
+    FrameBuffer frame{};                               // graphics mode
+    std::array<TextCell, TEXT_ROWS * TEXT_COLUMNS> text{};  // text mode
+    int textForeground = 7, textBackground = 0;
+    int background = 0;                                // graphics background colour 0-15
+    int palette = 0;
+    int cursorRow = 1, cursorColumn = 1;
+    int graphicsX = 0, graphicsY = 0;                  // the graphics cursor
+    int lastColor = 3;                                 // colour of the most recent drawing call
+    std::uint64_t version = 0;                         // grows whenever anything visible changes
+};
+
+// The RGB colour of a graphics pixel value 0-3 or a text colour 0-15.
+std::uint32_t graphicsRgb(const ScreenState& s, int pixel);
+std::uint32_t textRgb(int color);
+
+// One backend: the window, or headless.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // The next key typed, in pollKey's form, or "" when none waits. Never waits.
+    virtual std::string takeKey() = 0;
+    // Drop keys typed ahead (script keys are never dropped).
+    virtual void discardKeys() = 0;
+    // The game found no key: show the screen if it changed, then sleep until an event (or a
+    // short while). Headless: ends the run when the key script is used up.
+    virtual void idle(const ScreenState& screen) = 0;
+    // Show the screen now if it changed (before pauses, at the end).
+    virtual void present(const ScreenState& screen) = 0;
+    // Sleep, keeping the window alive. Headless: no time passes.
+    virtual void sleepSeconds(double seconds) = 0;
+    // Sound: a tone of the given frequency (0 = rest) and length starts once the queue ahead of
+    // it has played; queuedSeconds tells how much is still waiting.
+    virtual void queueTone(float frequencyHz, double seconds) = 0;
+    virtual double queuedSeconds() = 0;
+    virtual void beep() = 0;
+    // The local time of day and date, "hh:mm:ss" and "mm-dd-yyyy".
+    virtual std::string timeText() = 0;
+    virtual std::string dateText() = 0;
+};
+
+// The whole console: screen, drive map, files, backend.
+struct Console {
+    ScreenState screen;
+    Backend* backend = nullptr;
+    std::map<char, std::string> drives;     // 'a'-'d' to a folder; a missing letter is error 71
+    std::string homeFolder = ".";           // where bare names (distance.clb, hold.dat) live
+    std::function<std::string()> stateJson; // the game's state for snapshots, if any
+};
+
+// Makes a console the current one for the console calls, for the life of the scope.
+class ConsoleScope {
+public:
+    explicit ConsoleScope(Console& console);
+    ~ConsoleScope();
+    ConsoleScope(const ConsoleScope&) = delete;
+    ConsoleScope& operator=(const ConsoleScope&) = delete;
+private:
+    Console* previous_;
+};
+
+Console& currentConsole();
+
+}  // namespace con

@@ -1,0 +1,40 @@
+// The two ways out of the middle of the program: an error number that the game's error routine
+// handles, and the end of the program, which unwinds to main with its exit status.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace con {
+
+enum ErrorNumber : int {
+    SUBSCRIPT_OUT_OF_RANGE = 9,
+    FILE_NOT_FOUND = 53,
+    DEVICE_IO_ERROR = 57,
+    DISK_FULL = 61,
+    INPUT_PAST_END = 62,
+    BAD_FILE_NAME = 64,
+    DEVICE_UNAVAILABLE = 68,
+    PERMISSION_DENIED = 70,
+    DISK_NOT_READY = 71,
+    DISK_MEDIA_ERROR = 72,
+    NOT_A_SCREEN_IMAGE = 73,
+};
+
+struct ConsoleError : std::runtime_error {
+    int number;
+    explicit ConsoleError(int errorNumber, const std::string& detail = "");
+};
+
+// A short name of an error for the one-line report ("file not found").
+std::string errorName(int number);
+
+enum class EndReason { Ended, ScriptEnded, Error };
+
+// Thrown to end the program; caught only in main (and in test harnesses).
+struct ProgramEnd {
+    int status = 0;
+    EndReason reason = EndReason::Ended;
+};
+
+}  // namespace con

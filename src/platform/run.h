@@ -1,0 +1,20 @@
+// The program's command line and run: options, backend, console, the game, the exit status.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace con {
+
+struct Program {
+    std::string name;                       // "glenbrassie"
+    std::function<void()> run;              // the game on the current console
+    std::function<std::string()> stateJson; // the game's state for snapshots
+};
+
+// Runs the program with these arguments (without argv[0]); returns the exit status:
+// 0 ended, 1 unhandled error, 2 bad command line or script, 3 key script used up.
+int runProgram(const Program& program, const std::vector<std::string>& args);
+
+}  // namespace con

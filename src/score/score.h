@@ -1,0 +1,15 @@
+// The end of a hole and the score card.
+#pragma once
+
+#include "game/round.h"
+
+namespace glen {
+
+void classifyHole(GameState& g);
+void playHoleSweep();
+void clearResultColumn();
+Phase finishHole(GameState& g);          // HoleAdvance, on A
+
+void showScoreCard(GameState& g);
+
+}  // namespace glen

@@ -1,0 +1,26 @@
+// Before a stroke: club, aim, power, and the command keys accepted meanwhile.
+#pragma once
+
+#include "game/round.h"
+
+namespace glen {
+
+Phase chooseClub(GameState& g);          // Aiming, or StrokeRestart on R
+void showClubTypeMenu();
+void showWoodMenu();
+void showIronMenu();
+void drawFlagMarker(GameState& g);
+void showSelectedClub(GameState& g);
+
+Phase aimStroke(GameState& g);           // Power, or StrokeRestart on R
+void drawPointer(GameState& g, int cx, int cy);
+void eraseNeedle(GameState& g, int cx, int cy);
+void showAimMode(GameState& g);
+
+Phase choosePower(GameState& g);         // Stroke, or StrokeRestart on R
+
+void drawCommandBar(GameState& g);
+void showOverlay(GameState& g);
+void restoreHoleScreen(GameState& g);
+
+}  // namespace glen
