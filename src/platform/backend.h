@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 
@@ -35,30 +36,36 @@ struct ScreenState {
 std::uint32_t graphicsRgb(const ScreenState& s, int pixel);
 std::uint32_t textRgb(int color);
 
-// One backend: the window, or headless.
+// One backend: the window, or headless. Key scripts, the fixed clock, the sound log and the
+// recording are the console's own, above the backend; a backend is only the live devices.
 class Backend {
 public:
     virtual ~Backend() = default;
-    // The next key typed, in pollKey's form, or "" when none waits. Never waits.
+    // The next key typed on the live keyboard, in pollKey's form, or "" when none waits.
     virtual std::string takeKey() = 0;
-    // Drop keys typed ahead (script keys are never dropped).
+    // Drop live keys typed ahead.
     virtual void discardKeys() = 0;
-    // The game found no key: show the screen if it changed, then sleep until an event (or a
-    // short while). Headless: ends the run when the key script is used up.
+    // The game polled and found no key: show the screen if it changed, then sleep until an
+    // event or a short while passes. May throw ProgramEnd (the window was closed).
     virtual void idle(const ScreenState& screen) = 0;
-    // Show the screen now if it changed (before pauses, at the end).
+    // Show the screen now if it changed (before pauses and at the end of the run).
     virtual void present(const ScreenState& screen) = 0;
-    // Sleep, keeping the window alive. Headless: no time passes.
+    // Let time pass, keeping the window alive. Headless: returns at once.
     virtual void sleepSeconds(double seconds) = 0;
-    // Sound: a tone of the given frequency (0 = rest) and length starts once the queue ahead of
-    // it has played; queuedSeconds tells how much is still waiting.
+    // Sound. A tone (frequency 0 = a rest) starts when the notes queued before it have played.
     virtual void queueTone(float frequencyHz, double seconds) = 0;
-    virtual double queuedSeconds() = 0;
+    virtual int notesWaiting() = 0;   // queued notes not yet started
     virtual void beep() = 0;
-    // The local time of day and date, "hh:mm:ss" and "mm-dd-yyyy".
-    virtual std::string timeText() = 0;
-    virtual std::string dateText() = 0;
+    // False for headless: no live keyboard, no time passes.
+    virtual bool interactive() const = 0;
 };
+
+// The screen as shown: 320x200 (graphics) or 640x200 (text) pixels of 0xRRGGBB.
+struct RgbImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+void renderScreen(const ScreenState& screen, RgbImage& image);
 
 // The whole console: screen, drive map, files, backend.
 struct Console {

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/window.h"
 
 namespace con {
 
@@ -11,6 +14,8 @@ struct Program {
     std::string name;                       // "glenbrassie"
     std::function<void()> run;              // the game on the current console
     std::function<std::string()> stateJson; // the game's state for snapshots
+    // The window backend, where the program was built with one.
+    std::function<std::unique_ptr<Backend>(const WindowOptions&)> makeWindow;
 };
 
 // Runs the program with these arguments (without argv[0]); returns the exit status:
