@@ -1,0 +1,9 @@
+#include "platform/console.h"
+
+#include "platform/not_built.h"
+
+namespace con {
+
+std::string numberText(float) { notBuilt("numberText"); }
+
+}  // namespace con

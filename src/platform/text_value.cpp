@@ -1,0 +1,9 @@
+#include "platform/console.h"
+
+#include "platform/not_built.h"
+
+namespace con {
+
+float textValue(std::string_view) { notBuilt("textValue"); }
+
+}  // namespace con

@@ -1,0 +1,9 @@
+#include "setup/setup.h"
+
+#include "platform/not_built.h"
+
+namespace glen {
+
+Phase choosePower(GameState&) { notBuilt("choosePower"); }
+
+}  // namespace glen
