@@ -120,7 +120,7 @@ void showClubValues(GameState& g) {
     for (;;) {
         drawClubValues(g);
         for (;;) {
-            const std::string& key = waitForKey(g);
+            const std::string& key = pollUntilKey(g);
             if (key == "c" || key == "C") break;
             if (key == "s" || key == "S") {
                 saveClubTable(g);

@@ -106,12 +106,12 @@ std::string stateJson(const GameState& g) {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-const std::string& waitForKey(GameState& g) {
+const std::string& pollUntilKey(GameState& g) {
     do g.keyPressed = con::pollKey();
     while (g.keyPressed.empty());
     return g.keyPressed;
 }
 
-bool isYes(const std::string& answer) { return answer == "Y" || answer == "y"; }
+bool isYesAnswer(const std::string& answer) { return answer == "Y" || answer == "y"; }
 
 }  // namespace glen

@@ -102,9 +102,9 @@ int roundToInteger(float value);
 std::string stateJson(const GameState& g);
 
 // Polls the keyboard into keyPressed until a key comes, and returns that key.
-const std::string& waitForKey(GameState& g);
+const std::string& pollUntilKey(GameState& g);
 
 // A yes answer is exactly "Y" or "y"; anything else is no.
-bool isYes(const std::string& answer);
+bool isYesAnswer(const std::string& answer);
 
 }  // namespace glen

@@ -91,7 +91,7 @@ void showRoundSummary(GameState& g) {
         con::printText("          press the Space-Bar.", Ending::Newline);
         con::printText("        To QUIT, press <Esc>ape", Ending::Newline);
         for (;;) {
-            const std::string& key = waitForKey(g);
+            const std::string& key = pollUntilKey(g);
             if (key == " ") break;
             if (key == con::KEY_ESC) confirmQuit(g);
         }

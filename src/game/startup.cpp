@@ -105,7 +105,7 @@ void showTitleAndPalette(GameState& g) {
     printAt(4, 1, std::string(80, '_'), Ending::Stay);
     con::setTextColors(14, 0);
     printAt(6, 1, "Are you using a Tandy 1000 Computer? (Y/N)");
-    g.palette = isYes(waitForKey(g)) ? 1 : 0;
+    g.palette = isYesAnswer(pollUntilKey(g)) ? 1 : 0;
 }
 
 void askHandicap(GameState& g) {
@@ -132,7 +132,7 @@ void runStartUp(GameState& g) {
     g.titleLabel = "GLENBRASSIE:";
 
     askDataDrive(g);
-    waitForKey(g);
+    pollUntilKey(g);
     con::setTextColors(14, 0);
     loadCourse(g);
     askHandicap(g);
@@ -141,7 +141,7 @@ void runStartUp(GameState& g) {
     con::setGraphicsColors(1, g.palette);
     printAt(1, 11, "Welcome to  " + g.courseName);
     printAt(6, 1, "Continue a previous Game? (Y/N)");
-    bool resumed = isYes(waitForKey(g));
+    bool resumed = isYesAnswer(pollUntilKey(g));
     con::beep();
     if (resumed) {
         printAt(7, 1, "     Game Continuation");
@@ -153,7 +153,7 @@ void runStartUp(GameState& g) {
     }
 
     printAt(11, 1, "Do you wish to review Club-Values (Y/N)");
-    if (isYes(waitForKey(g))) showClubValues(g);
+    if (isYesAnswer(pollUntilKey(g))) showClubValues(g);
 
     g.holeStrokes = 0;
     if (!resumed) {

@@ -54,7 +54,7 @@ void reportError(GameState& g, int errorNumber) {
     clearTitleRow(g);
     con::printText("<S>ave for restart or <E>nd", Ending::Newline);
     for (;;) {
-        const std::string& key = waitForKey(g);
+        const std::string& key = pollUntilKey(g);
         if (key == "e" || key == "E") endProgram();
         if (key == "s" || key == "S") {
             writeSavedGame(g);
@@ -71,7 +71,7 @@ void reportError(GameState& g, int errorNumber) {
 void confirmQuit(GameState& g) {
     clearTitleRow(g);
     g.answerText = con::inputLine("Want to Quit (Y/N) ");
-    if (isYes(g.answerText)) {
+    if (isYesAnswer(g.answerText)) {
         con::clearScreen();
         con::beep();
         con::printText("We hope you enjoyed Glenbrassie", Ending::Newline);

@@ -52,7 +52,7 @@ void showHelp(GameState& g) {
     }
     con::moveCursor(24, 32);
     con::printText("(Press <Enter> to Return)");
-    while (waitForKey(g) != con::KEY_ENTER) {
+    while (pollUntilKey(g) != con::KEY_ENTER) {
     }
 }
 
