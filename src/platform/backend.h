@@ -74,6 +74,7 @@ struct Console {
     std::map<char, std::string> drives;     // 'a'-'d' to a folder; a missing letter is error 71
     std::string homeFolder = ".";           // where bare names (distance.clb, hold.dat) live
     std::function<std::string()> stateJson; // the game's state for snapshots, if any
+    std::map<std::string, std::string, std::less<>> macros;  // defineMacro's, by upper-case name
 };
 
 // Makes a console the current one for the console calls, for the life of the scope.
