@@ -152,15 +152,15 @@ TEST(WindowSound, NotesPlayInTurnForTheirTime) {
     synth.queue(0, 5 * sample);
     synth.queue(200, 10.5 * sample);
     synth.queue(200, 10.5 * sample);   // the halves carry over: 10 and 11 samples
-    EXPECT_EQ(synth.waiting(), 4);
-    play(synth, 1);
-    EXPECT_EQ(synth.waiting(), 3);   // the first has started
+    EXPECT_EQ(synth.waiting(), 3);   // the first plays from the moment it is queued
     play(synth, 9);
-    EXPECT_EQ(synth.waiting(), 3);   // ... and has just ended; the rest starts with the next sample
+    EXPECT_EQ(synth.waiting(), 3);
     play(synth, 1);
-    EXPECT_EQ(synth.waiting(), 2);
-    play(synth, 4 + 10);
+    EXPECT_EQ(synth.waiting(), 2);   // the first has ended: the rest starts with the next sample
+    play(synth, 5);
     EXPECT_EQ(synth.waiting(), 1);
+    play(synth, 10);
+    EXPECT_EQ(synth.waiting(), 0);
     play(synth, 11);
     EXPECT_EQ(synth.waiting(), 0);
     EXPECT_FALSE(synth.idle());
@@ -173,10 +173,13 @@ TEST(WindowSound, SkippingKeepsTheSameTime) {
     synth.queue(440, 0.5);
     synth.queue(0, 0.25);
     synth.queue(800, 0.25);
-    synth.skip(24000);
     EXPECT_EQ(synth.waiting(), 2);
-    synth.skip(12000);
+    synth.skip(23999);
+    EXPECT_EQ(synth.waiting(), 2);
+    synth.skip(1);
     EXPECT_EQ(synth.waiting(), 1);
+    synth.skip(12000);
+    EXPECT_EQ(synth.waiting(), 0);
     synth.skip(12000);
     EXPECT_EQ(synth.waiting(), 0);
     EXPECT_TRUE(synth.idle());

@@ -40,8 +40,12 @@ void ToneSynth::queue(float frequencyHz, double seconds) {
     notes_.push_back({frequency, static_cast<std::int64_t>(whole)});
 }
 
+// The front note is playing (a device starts it within one buffer), so it is not waiting; when
+// it has just ended, the next one starts with the next sample.
 int ToneSynth::waiting() const {
-    return static_cast<int>(notes_.size()) - (!notes_.empty() && played_ > 0 ? 1 : 0);
+    if (notes_.empty()) return 0;
+    const bool frontDone = played_ >= notes_.front().samples;
+    return std::max(0, static_cast<int>(notes_.size()) - (frontDone ? 2 : 1));
 }
 
 bool ToneSynth::idle() const { return notes_.empty() && level_ == 0; }
