@@ -1,11 +1,127 @@
+// The saved game CONTINUE.GME on the data drive: where the round stands, the player, the stroke
+// total and the score-card rows of the holes finished, taken up again at the next start.
 #include "files/files.h"
 
-#include "platform/not_built.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "help/help.h"
+#include "platform/console.h"
 
 namespace glen {
 
-void offerSaveAndQuit(GameState&) { notBuilt("offerSaveAndQuit"); }
-void writeSavedGame(GameState&) { notBuilt("writeSavedGame"); }
-void restoreSavedGame(GameState&) { notBuilt("restoreSavedGame"); }
+namespace {
+
+std::string savedGameName(const GameState& g) { return g.dataDrive + ":CONTINUE.GME"; }
+
+// An item that reads back as it was written. A plain name is written unchanged; one that the
+// item syntax would split or trim (a comma, a leading blank, a leading quote) is written quoted.
+// A quoted text cannot hold a double quote, so inside one a double quote is stored as '.
+std::string nameItem(const std::string& name) {
+    const bool plain = name.find(',') == std::string::npos &&
+                       (name.empty() || (name.front() != ' ' && name.front() != '"' &&
+                                         name.front() != '\t'));
+    if (plain) return name;
+    std::string quoted = name;
+    std::replace(quoted.begin(), quoted.end(), '"', '\'');
+    return '"' + quoted + '"';
+}
+
+// A damaged file ends in the error routine, as a row outside the tables does.
+[[noreturn]] void damaged() { throw con::ConsoleError(con::SUBSCRIPT_OUT_OF_RANGE, "CONTINUE.GME"); }
+
+bool isWhole(float value, float low, float high) {
+    return std::isfinite(value) && value == std::floor(value) && value >= low && value <= high;
+}
+
+bool isStrokesText(const std::string& text) {
+    return !text.empty() && text.size() <= 5 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isResultMark(const std::string& text) {
+    return text.empty() || (text.size() == 1 && std::string_view("$#*PB").find(text[0]) != std::string_view::npos);
+}
+
+}  // namespace
+
+void offerSaveAndQuit(GameState& g) {
+    con::moveCursor(1, 1);
+    con::printText(g.blankLine);
+    con::moveCursor(1, 1);
+    g.answerText = con::inputLine("Save this Game ");
+    if (g.answerText == "Y" || g.answerText == "y") writeSavedGame(g);
+    confirmQuit(g);
+    con::moveCursor(1, 1);
+    con::printText(g.blankLine);
+    con::moveCursor(1, 1);
+    con::printText(g.courseName);
+    con::printText("  ");
+    con::printText(g.holeLabel, con::Ending::Newline);
+}
+
+void writeSavedGame(GameState& g) {
+    // While no hole of the round is finished, the hole being played is stored as the hole after
+    // the last finished one, so that a round begun at a later hole resumes there, not at hole 1.
+    const float lastFinished =
+        g.cardRowCount == 0 && g.currentHole >= 1 ? g.currentHole - 1 : g.lastFinishedHole;
+    con::ItemFile file = con::openItemFile(savedGameName(g), con::FileMode::Output);
+    con::writeNumber(file, lastFinished);
+    con::writeText(file, ",");
+    con::writeNumber(file, g.cardRowCount);
+    con::writeText(file, ",");
+    con::writeText(file, nameItem(g.playerName));
+    con::writeText(file, ",");
+    con::writeNumber(file, g.roundStrokes);
+    con::writeLineEnd(file);
+    for (float hole = lastFinished - g.cardRowCount + 1; hole <= lastFinished; ++hole) {
+        const CardRow& row = cardRow(g, hole);
+        con::writeText(file, row[CARD_STROKES]);
+        con::writeLineEnd(file);
+        con::writeText(file, row[CARD_SYMBOL]);
+        con::writeLineEnd(file);
+    }
+    // The old file is replaced only here, once the new one is complete.
+    con::closeItemFile(file);
+}
+
+void restoreSavedGame(GameState& g) {
+    con::ItemFile file = con::openItemFile(savedGameName(g), con::FileMode::Input);
+    const float lastFinished = con::readNumberItem(file);
+    const float rowCount = con::readNumberItem(file);
+    const std::string name = con::readItem(file);
+    const float strokes = con::readNumberItem(file);
+    // The hole to play next needs a row of the course; the saved rows must be rows 1 to 19.
+    if (!isWhole(lastFinished, 0, TABLE_ROWS - 2) || !isWhole(rowCount, 0, lastFinished) ||
+        !isWhole(strokes, 0, 32767))
+        damaged();
+    // Everything is read and checked before the game state changes, so that a damaged file
+    // leaves the state as it was for the error routine.
+    std::array<CardRow, TABLE_ROWS> rows = g.cardRows;
+    for (float hole = lastFinished - rowCount + 1; hole <= lastFinished; ++hole) {
+        CardRow& row = rows[static_cast<std::size_t>(hole)];
+        row[CARD_STROKES] = con::readItem(file);
+        row[CARD_SYMBOL] = con::readItem(file);
+        if (!isStrokesText(row[CARD_STROKES]) || !isResultMark(row[CARD_SYMBOL])) damaged();
+    }
+    con::closeItemFile(file);
+
+    g.lastFinishedHole = lastFinished;
+    g.cardRowCount = rowCount;
+    g.playerName = name;
+    g.roundStrokes = strokes;
+    g.cardRows = rows;
+    g.currentHole = lastFinished + 1;
+    g.holeLabel = trimmedNumberText(g.currentHole);
+    const HoleRecord& hole = holeRow(g, g.currentHole);
+    g.ballX = con::textValue(hole[ITEM_TEE_X]);
+    g.ballY = con::textValue(hole[ITEM_TEE_Y]);
+    g.pinX = con::textValue(hole[ITEM_PIN_X]);
+    g.pinY = con::textValue(hole[ITEM_PIN_Y]);
+    g.holeLength = con::textValue(hole[ITEM_LENGTH]);
+    g.holePar = con::textValue(hole[ITEM_PAR]);
+}
 
 }  // namespace glen

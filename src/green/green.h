@@ -5,6 +5,9 @@
 
 namespace glen {
 
+constexpr float PUTT_PIXELS_PER_100_FEET = 198.855f;
+constexpr int CONCEDE_LIMIT = 2;         // a putt from less than this many feet is holed
+
 void drawGreenView(GameState& g);
 void toGreenView(GameState& g);
 void markBallOnGreen(float x, float y);

@@ -1,13 +1,176 @@
+// The green phase: aim, type the feet, putt, until the ball drops or nine strokes close the hole.
 #include "green/green.h"
 
-#include "platform/not_built.h"
+#include <cmath>
+
+#include "platform/console.h"
+#include "score/score.h"
+#include "setup/setup.h"
+#include "shot/shot.h"
 
 namespace glen {
 
-Phase playGreen(GameState&) { notBuilt("playGreen"); }
-void aimOnGreen(GameState&) { notBuilt("aimOnGreen"); }
-void askPuttFeet(GameState&) { notBuilt("askPuttFeet"); }
-void puttMenu(GameState&) { notBuilt("puttMenu"); }
-PuttOutcome playPutt(GameState&) { notBuilt("playPutt"); }
+namespace {
+
+bool isKey(const std::string& key, char lower) {
+    return key.size() == 1 && (key[0] == lower || key[0] == lower - 'a' + 'A');
+}
+
+void showMessage(GameState& g, std::string_view text) {
+    con::moveCursor(1, 1);
+    con::printText(g.blankLine);
+    con::moveCursor(1, 1);
+    con::printText(text, con::Ending::Newline);
+}
+
+void clearMessageLine(GameState& g) {
+    con::moveCursor(1, 1);
+    con::printText(g.blankLine);
+}
+
+std::string waitForKey(GameState& g) {
+    do g.keyPressed = con::pollKey();
+    while (g.keyPressed.empty());
+    return g.keyPressed;
+}
+
+void overlay(GameState& g, int screen) {
+    g.overlayScreen = screen;
+    showOverlay(g);
+}
+
+// The overlays offered at every key wait of the green: help, card, club values.
+bool handledAsOverlay(GameState& g, const std::string& key) {
+    if (isKey(key, 'h')) overlay(g, 1);
+    else if (isKey(key, 'c')) overlay(g, 2);
+    else if (isKey(key, 'v')) overlay(g, 3);
+    else return false;
+    return true;
+}
+
+// Unlike the fairway pointer, which snaps to pointing right, the green's wrap keeps the
+// overshoot of the step: twelve clockwise steps from straight up read -174, not -180.
+void drawGreenPointer(GameState& g) {
+    if (g.aimAngle >= 0) {
+        g.aimAngle = g.aimAngle - 0.001f - g.PI * 2 + 0.0011f;
+    } else if (g.aimAngle <= -(g.PI * 2)) {
+        g.aimAngle = g.PI * 2 + g.aimAngle;
+    }
+    g.pointerEndAngle = g.aimAngle;
+    con::drawEllipse(GREEN_POINTER_X, GREEN_POINTER_Y, POINTER_RING_RADIUS, 3);
+    con::drawArc(GREEN_POINTER_X, GREEN_POINTER_Y, POINTER_NEEDLE_RADIUS, 1, g.aimAngle,
+                 g.pointerEndAngle);
+    g.aimDegrees = roundToInteger((g.PI * 2 + g.aimAngle) / 0.017453f - 180);
+    con::moveCursor(2, 1);
+    con::printText("    ", con::Ending::Newline);
+    con::moveCursor(2, 1);
+    con::printNumber(static_cast<float>(g.aimDegrees), con::Ending::Newline);
+}
+
+void turnNeedle(GameState& g, float step) {
+    eraseNeedle(g, GREEN_POINTER_X, GREEN_POINTER_Y);
+    g.aimAngle = g.aimAngle + step;
+}
+
+}  // namespace
+
+Phase playGreen(GameState& g) {
+    drawGreenView(g);
+    g.pinX = GREEN_CENTRE_X;
+    g.pinY = GREEN_CENTRE_Y;
+    g.ballX = static_cast<float>(g.greenBallX);
+    g.ballY = static_cast<float>(g.greenBallY);
+    markBallOnGreen(g.ballX, g.ballY);
+    for (;;) {
+        aimOnGreen(g);
+        askPuttFeet(g);
+        if (g.shotPower == 0) {
+            puttMenu(g);   // returns on R: aim again from straight up
+            continue;
+        }
+        if (playPutt(g) != PuttOutcome::PlayOn) return Phase::HoleEnd;
+    }
+}
+
+void aimOnGreen(GameState& g) {
+    showMessage(g, "Set Direction and Press ENTER when OK");
+    showGreenPanel(g);
+    g.aimAngle = -(g.PI * 0.5f);
+    g.pointerEndAngle = g.aimAngle;
+    g.fineAim = 0;
+    g.aimModeMark = "C";
+    showAimMode(g);
+    for (;;) {
+        drawGreenPointer(g);
+        for (bool redraw = false; !redraw;) {
+            const std::string key = waitForKey(g);
+            con::flushKeyboard();   // a held key turns the needle one step per drawing
+            if (key == con::KEY_ENTER) {
+                con::moveCursor(2, 1);
+                con::printText("    ", con::Ending::Newline);
+                return;
+            }
+            if (handledAsOverlay(g, key)) continue;
+            const float coarse = g.PI / 22.5f, fine = g.PI / 180;
+            if (key == ".") turnNeedle(g, g.fineAim == 0 ? coarse : fine);
+            else if (key == ",") turnNeedle(g, g.fineAim == 0 ? -coarse : -fine);
+            else if (isKey(key, 'f')) {
+                g.fineAim = 1 - g.fineAim;
+                g.aimModeMark = g.fineAim == 0 ? "C" : "F";
+                showAimMode(g);
+            } else continue;
+            redraw = true;
+        }
+    }
+}
+
+void askPuttFeet(GameState& g) {
+    con::fillBox(0, 74, 51, 119, 0);   // the ring and the needle
+    clearMessageLine(g);
+    con::moveCursor(1, 1);
+    // The range in the prompt is advice only: every non-zero number is played as typed.
+    g.shotPower = con::inputNumber("FEET (.1 to 33) (0 to escape) ");
+    if (g.shotPower != 0) g.shotLength = g.shotPower / 100 * PUTT_PIXELS_PER_100_FEET;
+}
+
+void puttMenu(GameState& g) {
+    showMessage(g, "<H>elp  <C>ard  <R>e-Direct");
+    for (;;) {
+        const std::string key = waitForKey(g);
+        if (isKey(key, 'r')) return;
+        handledAsOverlay(g, key);
+    }
+}
+
+PuttOutcome playPutt(GameState& g) {
+    scatterDirection(g);   // the needle is already erased: a deviation shows only in the track
+    landingPoint(g);
+    g.shotX = std::floor(g.shotX);
+    g.shotY = std::floor(g.shotY);
+    drawPuttTrack(g, g.ballX, g.ballY, g.shotX, g.shotY);
+    measureFeetToPin(g);   // from where the putt started: that decides a concession
+    countStroke(g);
+    if (g.distanceToPin < CONCEDE_LIMIT) {
+        g.shotX = g.pinX;
+        g.shotY = g.pinY;
+    }
+    g.ballX = g.shotX;
+    g.ballY = g.shotY;
+    g.shotPower = 0;
+    if (g.shotX == g.pinX && g.shotY == g.pinY) {
+        playHoleSweep();
+        classifyHole(g);
+        return PuttOutcome::Holed;
+    }
+    // Exactly nine: a count pushed past nine by penalties on the fairway putts on until holed.
+    if (g.holeStrokes == MAX_HOLE_STROKES) {
+        con::beep();
+        showMessage(g, " **Default Score **  9-Strokes");
+        con::pause(3000);
+        return PuttOutcome::DefaultScore;
+    }
+    clearMessageLine(g);
+    return PuttOutcome::PlayOn;
+}
 
 }  // namespace glen
