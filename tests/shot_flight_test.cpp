@@ -196,4 +196,19 @@ TEST_F(StrokeFixture, OffThePictureCostsAStrokeAndIsPlayedFromThere) {
     EXPECT_EQ(g.holeStrokes, 2);
 }
 
+TEST_F(StrokeFixture, AWildYardageIsPlayedOutOfBoundsWithoutHarm) {
+    // A club file may hold any number: the ball flies far beyond the picture, the path is
+    // clipped, and the lie is out of bounds.
+    for (float yards : {1e5f, -1e5f, 3e38f}) {
+        g.ballX = 60;
+        g.ballY = 100;
+        g.holeStrokes = 0;
+        g.shotLength = yards;
+        g.shotPower = 1;
+        g.aimAngle = -0.7f;
+        EXPECT_EQ(glen::playShot(g), Phase::StrokeStart) << yards;
+        EXPECT_EQ(g.holeStrokes, 2) << yards;
+    }
+}
+
 }  // namespace

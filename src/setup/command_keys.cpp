@@ -14,12 +14,6 @@ namespace {
 constexpr const char* SNAPSHOT_FILE = "hold.dat";
 }
 
-void pollUntilKey(GameState& g) {
-    do {
-        g.keyPressed = con::pollKey();
-    } while (g.keyPressed.empty());
-}
-
 bool isKey(const GameState& g, char lower) {
     // Whole texts only: an extended key ("\0" and a scan code) never matches a letter.
     return g.keyPressed.size() == 1 &&

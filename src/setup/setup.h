@@ -24,7 +24,6 @@ void showOverlay(GameState& g);
 void restoreHoleScreen(GameState& g);
 
 // Shared by the key loops of the set-up, the green arrival and the green.
-void pollUntilKey(GameState& g);         // pollKey into keyPressed until it is not ""
 bool isKey(const GameState& g, char lower);   // keyPressed is that letter in either case
 // H, C or V: sets overlayScreen, shows the overlay and brings the screen back; true if it was one.
 bool handleOverlayKey(GameState& g);

@@ -43,10 +43,6 @@ void showDefaultScore() {
     con::pause(MESSAGE_PAUSE);
 }
 
-void playGreenSweep() {
-    for (int f = 1000; f <= 6000; f += 100) con::tone(static_cast<float>(f), 0.2f);
-}
-
 }  // namespace
 
 void countStroke(GameState& g) {
@@ -108,7 +104,7 @@ Phase playShot(GameState& g) {
 }
 
 Phase awaitGreen(GameState& g) {
-    playGreenSweep();
+    playHoleSweep();   // the arrival on the green is greeted with the holing sweep
     drawCommandBar(g);
     clearPromptRows();
     clearCentreBox();
