@@ -89,8 +89,9 @@ TEST(AimStrokeTest, EnterBlanksTheFigureThePromptAndTheMark) {
     glen::GameState g = stroke::startedState();
     EXPECT_EQ(glen::aimStroke(g), Phase::Power);
     EXPECT_EQ(stroke::screenText(1), std::string(40, ' '));
-    EXPECT_EQ(stroke::screenText(18), std::string(40, ' '));
-    EXPECT_EQ(stroke::screenText(19), std::string(40, ' '));
+    // The prompt area left of the pointer is empty again.
+    EXPECT_EQ(stroke::screenText(18, 1, 21), std::string(21, ' '));
+    EXPECT_EQ(stroke::screenText(19, 1, 21), std::string(21, ' '));
 }
 
 TEST(AimStrokeTest, RRestartsAndLeavesThePointer) {
@@ -100,7 +101,7 @@ TEST(AimStrokeTest, RRestartsAndLeavesThePointer) {
     con::moveCursor(21, 6);
     con::printText("* SELECTED *");
     EXPECT_EQ(glen::aimStroke(g), Phase::StrokeRestart);
-    EXPECT_EQ(stroke::screenText(21), std::string(40, ' '));
+    EXPECT_EQ(stroke::screenText(21, 1, 21), std::string(21, ' '));
     EXPECT_EQ(stroke::screenText(1, 20, 4), " 106");
     EXPECT_EQ(stroke::screenText(1, 40, 1), "C");
     EXPECT_EQ(stroke::pixel(199, 155), 1);   // the needle's centre

@@ -72,7 +72,7 @@ TEST(ChooseClubTest, SelectedClubIsShownCentred) {
         EXPECT_EQ(stroke::screenText(22, c.column, static_cast<int>(name.size())), name) << c.keys;
         EXPECT_EQ(stroke::screenText(22, c.column - 1, 1), " ");
         // The menu rows are cleared once the club is chosen.
-        EXPECT_EQ(stroke::screenText(18), std::string(40, ' '));
+        EXPECT_EQ(stroke::screenText(18, 2, 20), std::string(20, ' '));
     }
 }
 

@@ -23,10 +23,7 @@ harness::Result playMini(const std::string& keys, const std::string& clubFile = 
 }
 
 std::string row(const harness::Result& r, const std::string& snap, int rowNumber) {
-    std::string text = r.text(snap);
-    std::size_t start = 0;
-    for (int i = 1; i < rowNumber; ++i) start = text.find('\n', start) + 1;
-    return text.substr(start, text.find('\n', start) - start);
+    return stroke::snapshotRow(r.text(snap), rowNumber);
 }
 
 TEST(HoleStrokeTest, HazardCostsAPenaltyStrokeAndLeavesItsMark) {

@@ -49,6 +49,24 @@ inline std::string screenText(int row, int column = 1, int length = 40) {
     return text;
 }
 
+// One row (from 1) of a snapshot's text, one character a cell: "?" for a cell that is not a
+// character of the font.
+inline std::string snapshotRow(const std::string& text, int row) {
+    std::size_t start = 0;
+    for (int i = 1; i < row && start != std::string::npos; ++i) {
+        start = text.find('\n', start);
+        if (start != std::string::npos) ++start;
+    }
+    std::string cells;
+    if (start == std::string::npos) return cells;
+    for (std::size_t i = start; i < text.size() && text[i] != '\n'; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) cells += static_cast<char>(c);
+        else if ((c & 0xC0) != 0x80) cells += '?';   // the first byte of a multi-byte character
+    }
+    return cells;
+}
+
 // The state as the start-up dialogue leaves it, with the MINI course's clubs.
 inline glen::GameState startedState() {
     glen::GameState g;
