@@ -13,26 +13,23 @@ using spine::textRow;
 const std::array<float, glen::CLUB_COUNT> MINI_YARDS = {250, 230, 215, 200, 190, 190, 180, 170, 160,
                                                         150, 140, 130, 120, 110, 100, 80, 30};
 
-// Runs one club operation on a console whose home folder is the MINI folder; returns the
-// number of the error it raised, or 0.
-int withClubs(const MiniCourse& mini, glen::GameState& g, const std::string& keys,
-              void (*operation)(glen::GameState&), std::string* screen = nullptr) {
+// Runs one club operation on a console whose home folder is the MINI folder; tells how it
+// ended ("returned", "error N", "ended N" when the keys ran out) and keeps the screen's text.
+std::string withClubs(const MiniCourse& mini, glen::GameState& g, const std::string& keys,
+                      void (*operation)(glen::GameState&), std::string* screen = nullptr) {
     harness::TestConsole console(keys, mini.dir.path);
-    int error = 0;
-    try {
-        operation(g);
-    } catch (const con::ConsoleError& e) {
-        error = e.number;
-    }
-    if (screen)
-        *screen = spine::screenText(console.console.screen);
-    return error;
+    std::string how = spine::outcome([&] { operation(g); });
+    if (screen) *screen = spine::screenText(console.console.screen);
+    return how;
 }
+
+const std::string OK = "returned";
+const std::string KEYS_USED_UP = "ended 3";
 
 TEST(ClubTable, LoadsTheSeventeenYardages) {
     MiniCourse mini;
     glen::GameState g;
-    ASSERT_EQ(withClubs(mini, g, "", glen::loadClubTable), 0);
+    ASSERT_EQ(withClubs(mini, g, "", glen::loadClubTable), OK);
     EXPECT_EQ(g.clubYards, MINI_YARDS);
 }
 
@@ -43,12 +40,12 @@ TEST(ClubTable, SavedFileHasTwoLinesAndReadsBackTheSame) {
     g.clubYards[16] = -10;
     g.clubYards[3] = 0.5f;
     g.clubYards[9] = 1234567;
-    ASSERT_EQ(withClubs(mini, g, "", glen::saveClubTable), 0);
+    ASSERT_EQ(withClubs(mini, g, "", glen::saveClubTable), OK);
     EXPECT_EQ(harness::readFile(mini.file("distance.clb")),
               " 250 , 230 , 215 , .5 , 190 , 190 , 180 , 170 , 160 \r\n"
               " 1234567 , 140 , 130 , 120 , 110 , 100 , 80 ,-10 \r\n");
     glen::GameState back;
-    ASSERT_EQ(withClubs(mini, back, "", glen::loadClubTable), 0);
+    ASSERT_EQ(withClubs(mini, back, "", glen::loadClubTable), OK);
     EXPECT_EQ(back.clubYards, g.clubYards);
 }
 
@@ -59,14 +56,14 @@ TEST(ClubTable, YardagesKeepWhatTheFileCanHold) {
     harness::writeFile(mini.file("distance.clb"),
                        "250.123456789,230,215,200,190,190,180,170,160\r\n150,140,130,120,110,100,80,30\r\n");
     glen::GameState g;
-    ASSERT_EQ(withClubs(mini, g, "", glen::loadClubTable), 0);
+    ASSERT_EQ(withClubs(mini, g, "", glen::loadClubTable), OK);
     EXPECT_EQ(g.clubYards[0], 250.1235f);
     std::string keys = "c{Enter}0.333333333{Enter}";
     for (int i = 2; i < glen::CLUB_COUNT; ++i) keys += "{Enter}";
-    ASSERT_EQ(withClubs(mini, g, keys + "s", glen::showClubValues), 0);
+    ASSERT_EQ(withClubs(mini, g, keys + "s", glen::showClubValues), OK);
     EXPECT_EQ(g.clubYards[1], 0.3333333f);
     glen::GameState back;
-    ASSERT_EQ(withClubs(mini, back, "", glen::loadClubTable), 0);
+    ASSERT_EQ(withClubs(mini, back, "", glen::loadClubTable), OK);
     EXPECT_EQ(back.clubYards, g.clubYards);
 }
 
@@ -91,19 +88,19 @@ TEST(ClubTable, BadClubFilesAreRefused) {
         MiniCourse mini;
         harness::writeFile(mini.file("distance.clb"), k.bytes);
         glen::GameState g;
-        EXPECT_EQ(withClubs(mini, g, "", glen::loadClubTable), k.error) << k.what;
+        EXPECT_EQ(withClubs(mini, g, "", glen::loadClubTable), "error " + std::to_string(k.error)) << k.what;
     }
     MiniCourse missing;
     std::filesystem::remove(missing.file("distance.clb"));
     glen::GameState g;
-    EXPECT_EQ(withClubs(missing, g, "", glen::loadClubTable), con::FILE_NOT_FOUND);
+    EXPECT_EQ(withClubs(missing, g, "", glen::loadClubTable), "error 53");
 }
 
 TEST(ClubTable, NumbersMayBeSeparatedAsAnyItemFileAllows) {
     MiniCourse mini;
     harness::writeFile(mini.file("distance.clb"), "250 230 215,200\r\n190\r\n190,180,170,160,150,140,130,120,110,100,80,30");
     glen::GameState g;
-    ASSERT_EQ(withClubs(mini, g, "", glen::loadClubTable), 0);
+    ASSERT_EQ(withClubs(mini, g, "", glen::loadClubTable), OK);
     EXPECT_EQ(g.clubYards, MINI_YARDS);
 }
 
@@ -122,7 +119,7 @@ TEST(ClubValues, EnterAtEveryPromptChangesNothing) {
     std::string keys = "c";
     for (int i = 0; i < glen::CLUB_COUNT; ++i) keys += "{Enter}";
     keys += "{Enter}";
-    ASSERT_EQ(withClubs(mini, g, keys, glen::showClubValues), 0);
+    ASSERT_EQ(withClubs(mini, g, keys, glen::showClubValues), OK);
     EXPECT_EQ(g.clubYards, MINI_YARDS);
 }
 
@@ -137,7 +134,7 @@ TEST(ClubValues, ChangeThenSave) {
     keys += "-10{Enter}";
     std::string changed;
     // The script ends at the key wait of the screen drawn again with the new values.
-    EXPECT_THROW(withClubs(mini, g, keys, glen::showClubValues, &changed), con::ProgramEnd);
+    EXPECT_EQ(withClubs(mini, g, keys, glen::showClubValues, &changed), KEYS_USED_UP);
     EXPECT_EQ(g.clubYards[0], 262.5f);
     EXPECT_EQ(g.clubYards[1], 230);
     EXPECT_EQ(g.clubYards[2], 228);
@@ -149,14 +146,14 @@ TEST(ClubValues, ChangeThenSave) {
     EXPECT_EQ(screenLine(changed, 6).substr(9, 30), "Wood #2              230      ");
     EXPECT_EQ(screenLine(changed, 19).substr(9, 30), "Pitching Wedge       100      ");
     EXPECT_EQ(screenLine(changed, 21).substr(9, 30), "Putter              -10       ");
-    EXPECT_EQ(screenLine(changed, 23).substr(0, 75),
+    EXPECT_EQ(screenLine(changed, 23).substr(0, 74),
               "     *** <C>hange Values, <S>ave New Values or press <Enter> to Return ***");
     // Nothing was written yet.
     EXPECT_EQ(harness::readFile(mini.file("distance.clb")).substr(0, 5), " 250 ");
 
-    ASSERT_EQ(withClubs(mini, g, "s", glen::showClubValues), 0);
+    ASSERT_EQ(withClubs(mini, g, "s", glen::showClubValues), OK);
     glen::GameState back;
-    ASSERT_EQ(withClubs(mini, back, "", glen::loadClubTable), 0);
+    ASSERT_EQ(withClubs(mini, back, "", glen::loadClubTable), OK);
     EXPECT_EQ(back.clubYards, g.clubYards);
     std::string file = harness::readFile(mini.file("distance.clb"));
     EXPECT_EQ(file.substr(file.size() - 7), ",-10 \r\n");
@@ -167,7 +164,7 @@ TEST(ClubValues, ChangeHeadingAndPromptsStandWhereTheyBelong) {
     glen::GameState g;
     g.clubYards = MINI_YARDS;
     std::string screen;
-    EXPECT_THROW(withClubs(mini, g, "c{Enter}{Enter}", glen::showClubValues, &screen), con::ProgramEnd);
+    EXPECT_EQ(withClubs(mini, g, "c{Enter}{Enter}", glen::showClubValues, &screen), KEYS_USED_UP);
     EXPECT_EQ(screenLine(screen, 3).substr(29, 34), "Enter NEW Value or <Enter> to pass");
     EXPECT_EQ(screenLine(screen, 5).substr(44, 3), "?  ");
     EXPECT_EQ(screenLine(screen, 7).substr(44, 3), "?  ");
@@ -181,26 +178,20 @@ TEST(ClubValues, EnterReturnsWithoutSavingButKeepsTheChange) {
     for (int i = 0; i < 16; ++i) keys += "{Enter}";
     keys += "45{Enter}q{Enter}";
     std::string before = harness::readFile(mini.file("distance.clb"));
-    ASSERT_EQ(withClubs(mini, g, keys, glen::showClubValues), 0);
+    ASSERT_EQ(withClubs(mini, g, keys, glen::showClubValues), OK);
     EXPECT_EQ(g.clubYards[16], 45);
     EXPECT_EQ(harness::readFile(mini.file("distance.clb")), before);
 }
 
-TEST(ClubValues, SavingToAReadOnlyFolderIsAnError) {
+// A club file that cannot be replaced (here a folder stands in its place) is an error for the
+// error routine; the screen does not come back.
+TEST(ClubValues, SavingWhereTheFileCannotBeWrittenIsAnError) {
     MiniCourse mini;
+    std::filesystem::remove(mini.file("distance.clb"));
+    std::filesystem::create_directory(mini.file("distance.clb"));
     glen::GameState g;
     g.clubYards = MINI_YARDS;
-    std::filesystem::permissions(mini.dir.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    bool writable = false;
-    try {
-        harness::writeFile(mini.file("probe"), "x");
-        writable = true;   // running as a user whom permissions do not stop
-    } catch (...) {
-    }
-    int error = withClubs(mini, g, "s", glen::showClubValues);
-    std::filesystem::permissions(mini.dir.path, std::filesystem::perms::owner_all);
-    if (writable) GTEST_SKIP() << "folder permissions do not apply to this user";
-    EXPECT_NE(error, 0);
+    EXPECT_EQ(withClubs(mini, g, "s", glen::showClubValues).substr(0, 6), "error ");
 }
 
 }  // namespace

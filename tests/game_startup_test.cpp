@@ -68,7 +68,7 @@ TEST(StartUp, DriveMenuAndItsMessages) {
         EXPECT_EQ(screenLine(t, 17).substr(0, std::string(c.row17).size()), c.row17);
         EXPECT_EQ(screenLine(t, 10).substr(9, 14), "<1> in DRIVE A");
         EXPECT_EQ(screenLine(t, 13).substr(9, 16), "<4> Hard Drive D");
-        EXPECT_EQ(screenLine(t, 15).substr(0, 62), "Which configuration are you using... <1> or <2> or <3> or <4>");
+        EXPECT_EQ(screenLine(t, 15).substr(0, 61), "Which configuration are you using... <1> or <2> or <3> or <4>");
         EXPECT_EQ(r.json()["state"]["courseName"], "") << "the course is read only after the key";
     }
 }

@@ -195,11 +195,11 @@ TEST(HelpScreen, TableAndColours) {
     auto attribute = [&](int r, int c) { return s.text[(r - 1) * 80 + (c - 1)].attribute; };
     EXPECT_EQ(row(1).substr(30, 18), "COMMAND FUNCTIONS:");
     EXPECT_EQ(row(2), pad(" " + std::string(77, '-'), 80));
-    EXPECT_EQ(row(3).substr(0, 37), "        KEY                 FUNCTION");
-    EXPECT_EQ(row(6).substr(0, 65), "  <W>, <I> or <P>   Select TYPE of Club (Wood or Iron or Putter)");
+    EXPECT_EQ(row(3).substr(0, 36), "        KEY                 FUNCTION");
+    EXPECT_EQ(row(6).substr(0, 64), "  <W>, <I> or <P>   Select TYPE of Club (Wood or Iron or Putter)");
     EXPECT_EQ(row(10).substr(2, 10), "<,> or <.>");
     EXPECT_EQ(row(16).substr(20, 52), "REVISE Choice of Club and/or Direction BEFORE Stroke");
-    EXPECT_EQ(row(22).substr(0, 54), "  <H>                HELP-Screens (May return to Game)");
+    EXPECT_EQ(row(22).substr(0, 53), "  <H>               HELP-Screens (May return to Game)");
     EXPECT_EQ(row(24).substr(31, 25), "(Press <Enter> to Return)");
     for (int r = 6; r <= 22; r += 2) {
         EXPECT_EQ(attribute(r, 1), 0x1E) << r;

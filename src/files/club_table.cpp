@@ -42,6 +42,10 @@ std::size_t numberLength(std::string_view t) {
     return i;
 }
 
+// The file keeps 7 significant digits; the table keeps each yardage as the file gives it back,
+// so that saving and reading again gives exactly the same table.
+float asTheFileKeepsIt(float yards) { return con::textValue(con::numberText(yards)); }
+
 // A club file item must be a number: an item file reads a word as 0 without complaint, and a
 // club of 0 yards (or a yardage typed as "250yds") would spoil every stroke with that club.
 float readClubYards(con::ItemFile& file, int club) {
@@ -57,10 +61,6 @@ float readClubYards(con::ItemFile& file, int club) {
                                     " is not a number: \"" + text + "\"");
     return asTheFileKeepsIt(yards);
 }
-
-// The file keeps 7 significant digits; the table keeps each yardage as the file gives it back,
-// so that saving and reading again gives exactly the same table.
-float asTheFileKeepsIt(float yards) { return con::textValue(con::numberText(yards)); }
 
 void drawClubValues(const GameState& g) {
     con::setTextMode();
