@@ -206,7 +206,7 @@ TEST(StartUp, NewGameReachesTheFirstTee) {
     EXPECT_EQ(s["currentHole"], 1);
     EXPECT_EQ(s["ballX"], 60);
     EXPECT_EQ(s["ballY"], 100);
-    EXPECT_EQ(s["lengthText"], "400");
+    EXPECT_EQ(s["lengthText"], " 400");   // as the fairway panel re-texts it (numberText)
     EXPECT_EQ(screenLine(r.text(), 1).substr(0, 11), " MINI     1");
 }
 
