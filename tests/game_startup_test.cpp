@@ -202,11 +202,13 @@ TEST(StartUp, HoleRangeSetsTheRound) {
 TEST(StartUp, NewGameReachesTheFirstTee) {
     MiniCourse mini;
     harness::Result r = mini.run(spine::NEW_GAME_KEYS);
+    EXPECT_EQ(r.status, SCRIPT_USED_UP);   // the club choice waits
     nlohmann::json s = r.json()["state"];
     EXPECT_EQ(s["currentHole"], 1);
     EXPECT_EQ(s["ballX"], 60);
     EXPECT_EQ(s["ballY"], 100);
-    EXPECT_EQ(s["lengthText"], " 400");   // as the fairway panel re-texts it (numberText)
+    EXPECT_EQ(s["teeX"], 60);
+    EXPECT_EQ(s["pinX"], 260);
     EXPECT_EQ(screenLine(r.text(), 1).substr(0, 11), " MINI     1");
 }
 
