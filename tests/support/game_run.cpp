@@ -1,11 +1,16 @@
 #include "support/game_run.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <sstream>
 
 #include "game/round.h"
+#include "green/green.h"
+#include "platform/key_script.h"
 #include "platform/backend.h"
 #include "platform/snapshot.h"
 
@@ -86,7 +91,7 @@ Outcome runGame(const RunSetup& setup) {
     con::Console console;
     console.backend = setup.backend;
     for (char letter = 'a'; letter <= 'd'; ++letter) console.drives[letter] = setup.folder;
-    console.homeFolder = setup.folder;
+    console.homeFolder = setup.home.empty() ? setup.folder : setup.home;
     console.io = io;
 
     Outcome outcome;
@@ -106,11 +111,103 @@ Outcome runGame(const RunSetup& setup) {
     return outcome;
 }
 
+namespace {
+
+// The pointer keys that turn it from straight up towards `angle` (radians, screen coordinates)
+// to the nearest degree: coarse steps of 8 degrees, then fine steps of 1, then Enter.
+void pointerKeys(double angle, std::vector<std::string>& keys) {
+    double degrees = (angle + M_PI / 2) * 180 / M_PI;   // clockwise from straight up
+    while (degrees > 90) degrees -= 360;
+    while (degrees <= -270) degrees += 360;
+    const long total = std::lround(degrees);
+    const long coarse = total / 8, fine = total - 8 * coarse;
+    for (long i = 0; i < std::labs(coarse); ++i) keys.push_back(coarse > 0 ? "." : ",");
+    if (fine != 0) {
+        keys.push_back("f");
+        for (long i = 0; i < std::labs(fine); ++i) keys.push_back(fine > 0 ? "." : ",");
+    }
+    keys.push_back(con::KEY_ENTER);
+}
+
+void typeText(const std::string& text, std::vector<std::string>& keys) {
+    for (char c : text) keys.emplace_back(1, c);
+    keys.push_back(con::KEY_ENTER);
+}
+
+bool showing(const std::string& screen, const char* text) { return screen.find(text) != std::string::npos; }
+
+const char* const CLUB_KEYS[16][2] = {
+    {"w", "1"}, {"w", "2"}, {"w", "3"}, {"w", "4"}, {"w", "5"}, {"i", "1"}, {"i", "2"}, {"i", "3"},
+    {"i", "4"}, {"i", "5"}, {"i", "6"}, {"i", "7"}, {"i", "8"}, {"i", "9"}, {"i", "p"}, {"i", "s"}};
+constexpr int PITCHING_WEDGE = 14;
+
+}  // namespace
+
+std::string robotStartUp(int lastHole) {
+    return "n1x1{Enter}nROBOT{Enter}n1{Enter}" + std::to_string(lastHole) + "{Enter}";
+}
+
+Robot::Robot(glen::GameState& g, std::string_view startUpScript) : g_(g) {
+    for (const con::ScriptEvent& e : con::parseKeyScript(startUpScript).events)
+        if (e.kind == con::ScriptEvent::Kind::Key) queue_.push_back(e.text);
+}
+
+std::string Robot::nextKey() {
+    if (next_ == queue_.size()) {
+        queue_.clear();
+        next_ = 0;
+        if (lost.empty()) plan();
+        if (queue_.empty()) return "";
+    }
+    ++keys;
+    return queue_[next_++];
+}
+
+void Robot::plan() {
+    const std::string screen = con::screenText(currentScreen());
+    if (showing(screen, "Set Direction")) {
+        // A putt: the pointer to the cup, then the feet the ball lies from it.
+        const double dx = g_.pinX + 0.5 - g_.ballX, dy = g_.pinY + 0.5 - g_.ballY;
+        pointerKeys(std::atan2(dy, dx), queue_);
+        const double feet = std::max(0.1, std::hypot(dx, dy) / (glen::PUTT_PIXELS_PER_100_FEET / 100));
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", feet);
+        typeText(text, queue_);
+        ++strokes;
+    } else if (showing(screen, "<A>dvance")) {
+        queue_.push_back("a");
+    } else if (showing(screen, "Press <SPACE>")) {
+        queue_.push_back(" ");
+    } else if (showing(screen, "Select Club:")) {
+        const double yards = glen::YARDS_PER_PIXEL * std::hypot(g_.pinX - g_.ballX, g_.pinY - g_.ballY);
+        int club = 0, tenths = 10;
+        double best = 1e30;
+        for (int c = 0; c < 16; ++c) {
+            double miss = std::abs(g_.clubYards[static_cast<std::size_t>(c)] - yards);
+            if (g_.clubYards[static_cast<std::size_t>(c)] >= yards * 0.9 && miss < best) best = miss, club = c;
+        }
+        if (best == 1e30) {
+            club = PITCHING_WEDGE;
+            tenths = std::clamp(static_cast<int>(std::lround(10 * yards / g_.clubYards[PITCHING_WEDGE])), 1, 10);
+        }
+        queue_.push_back(CLUB_KEYS[club][0]);
+        queue_.push_back(CLUB_KEYS[club][1]);
+        pointerKeys(std::atan2(g_.pinY + 0.5 - g_.ballY, g_.pinX + 0.5 - g_.ballX), queue_);
+        queue_.push_back(tenths == 10 ? "f" : std::to_string(tenths));
+        ++strokes;
+    } else if (showing(screen, "You finished")) {
+        queue_.push_back(con::KEY_ESC);
+        typeText("y", queue_);
+    } else {
+        lost = screen;
+    }
+}
+
 std::string screenRow(const con::ScreenState& screen, int row) {
     std::istringstream lines(con::screenText(screen));
     std::string line;
-    for (int r = 1; r <= row && std::getline(lines, line); ++r) {
-    }
+    for (int r = 1; r <= row; ++r)
+        if (!std::getline(lines, line)) return "";
     std::size_t end = line.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : line.substr(0, end + 1);
 }

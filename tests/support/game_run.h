@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game_state.h"
@@ -72,17 +73,41 @@ struct Outcome {
     std::string internal;       // what() of any other exception: always a fault of the game
 };
 
-// One whole run of the game, as main runs it, on a console whose drives a-d and home folder are
-// `folder`. The console is `console` when given (so the caller can watch its screen), else a
-// fresh one. The clock reads `time` unless the io's fixedTime is changed while it runs.
+// One whole run of the game, as main runs it, on a fresh console whose drives a-d are `folder`
+// and whose own folder is `home` (or `folder`). The clock reads `time` and `date` unless the
+// io sets them; the caller watches the screen through the backend's hooks.
 struct RunSetup {
     std::string folder;
+    std::string home;                       // the game's own folder; empty: `folder`
     con::Backend* backend = nullptr;
     std::shared_ptr<con::ConsoleIo> io;     // none: a fresh one, with no script
     glen::GameState* state = nullptr;       // none: a fresh one
     std::string time = "10:00:00", date = "06-21-2026";
 };
 Outcome runGame(const RunSetup& setup);
+
+// A steady player that reads the screen and the game's state: the start-up answers of a key
+// script, then for every stroke the club whose yards come nearest the pin (a part swing of the
+// pitching wedge when every club is too long), the pointer turned to the pin and the power;
+// putts of the feet to the cup, A after each hole, and at the round's summary Esc and a yes.
+// A screen it does not know stops it: nextKey gives "" and `lost` says what it saw.
+class Robot {
+public:
+    Robot(glen::GameState& g, std::string_view startUpScript);
+    std::string nextKey();
+    long keys = 0;              // keys typed so far
+    long strokes = 0;           // club and putter strokes planned
+    std::string lost;
+private:
+    void plan();
+    glen::GameState& g_;
+    std::vector<std::string> queue_;
+    std::size_t next_ = 0;
+};
+
+// The start-up answers for the robot: no to the palette, drive A, handicap 1, a new round
+// of holes 1 to `lastHole` for the player ROBOT.
+std::string robotStartUp(int lastHole);
 
 // Row `row` (from 1) of the screen as text, blanks at the end cut off.
 std::string screenRow(const con::ScreenState& screen, int row);
