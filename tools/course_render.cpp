@@ -144,19 +144,22 @@ void drawHole(const HoleSource& hole, int palette) {
     con::clearScreen();
     for (const DrawCommand& c : hole.commands) drawCommand(c);
 
-    // The tee: a small box of fairway with two markers.
+    // The tee: a small box of fairway edged in colour 0, with two markers.
     const Point t = hole.tee;
     con::fillBox(t.x - 4, t.y - 2, t.x + 4, t.y + 2, 1);
+    con::drawBox(t.x - 5, t.y - 3, t.x + 5, t.y + 3, 0);
     con::setPixel(t.x - 3, t.y, 3);
     con::setPixel(t.x + 3, t.y, 3);
 
-    // The green: a disc of colour 1 with a dark edge, the cup, and the game's own flag shape
+    // The green: a disc of colour 1 in a dark collar, the cup, and the game's own flag shape
     // on a pole above it (colour 3, never the hazard colour, so the flag costs no stroke).
     const Point p = hole.pin;
-    Mask green;
-    discMask(green, p.x, p.y, hole.greenRadius, verticalRadius(hole.greenRadius));
+    const int r = hole.greenRadius;
+    Mask collar, green;
+    discMask(collar, p.x, p.y, r + 2, verticalRadius(r + 2));
+    discMask(green, p.x, p.y, r, verticalRadius(r));
+    paint(collar, {0, 0});
     paint(green, {1, 1});
-    con::drawEllipse(p.x, p.y, hole.greenRadius, 0);
     con::setPixel(p.x, p.y, 0);
     con::setPixel(p.x, p.y - 7, 3);
     con::drawMacro("d6;e3;h3;");

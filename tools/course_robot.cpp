@@ -305,7 +305,7 @@ Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& cla
 std::string analysisTable(const Analysis& a) {
     std::ostringstream out;
     auto cell = [&](const char* format, auto... values) {
-        char text[64];
+        char text[200];
         std::snprintf(text, sizeof text, format, values...);
         out << text;
     };
