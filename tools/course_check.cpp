@@ -53,11 +53,13 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole,
             numbers = false;
         }
     }
+    bool pictures = true;
     for (bool even : {true, false}) {
         const std::string name = pictureFileName(course.name, hole, even);
         const PictureFile p = readPictureFile(disk / name);
         if (!p.exists) problem("picture file " + name + " is missing");
         else if (!p.problem.empty()) problem("picture file " + name + " " + p.problem);
+        pictures = pictures && p.exists && p.problem.empty();
     }
     if (!numbers) return;
     par += static_cast<int>(value[6]);
@@ -69,12 +71,13 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole,
         if (!inPlayArea(x, y)) {
             problem(std::string(what) + " " + pointText(x, y) +
                     " lies outside the play area (columns 8-311, rows 8-130)");
-        } else if (inHazard(frame, static_cast<int>(x), static_cast<int>(y))) {
+        } else if (pictures && inHazard(frame, static_cast<int>(x), static_cast<int>(y))) {
             problem(std::string(what) + " " + pointText(x, y) + " lies in the hazard colour");
         }
     }
 
-    if (inPlayArea(pinX, pinY)) {
+    // Without a sound picture there is nothing to look at: its problem is reported already.
+    if (pictures && inPlayArea(pinX, pinY)) {
         int green = 0, hazard = 0, all = 0;
         const int px = static_cast<int>(pinX), py = static_cast<int>(pinY);
         for (int y = py - 7; y <= py + 7; ++y)

@@ -110,33 +110,47 @@ private:
     int typed_ = 0;
 };
 
-// The stroke the robot would like: the one whose landing point, without the clock's spoiling,
-// comes nearest the pin and is not in the hazard colour.
+// The stroke the robot would like, chosen as a steady player chooses it: from afar a full swing
+// of the club whose yards come nearest the yards to the pin; inside the full yards of every
+// club, a part swing of a wedge or the putter. Of those, the nearest whose landing point, as
+// far as the robot can tell without knowing the clock, is not in the hazard colour.
 struct StrokePlan {
     int club = 0;
     int power = 10;     // tenths; 10 is "Full"
     std::vector<std::string> aimKeys;
 };
 
+constexpr int PITCHING_WEDGE = 14, SAND_WEDGE = 15, PUTTER = 16;
+constexpr double HAZARD_DISLIKE = 1e6;
+
 StrokePlan planStroke(const GameState& g) {
-    const double targetX = g.pinX + 0.5, targetY = g.pinY + 0.5;   // the middle of the cup's pixel
+    const double yardsToPin = glen::YARDS_PER_PIXEL * std::hypot(g.pinX - g.ballX, g.pinY - g.ballY);
     StrokePlan plan;
-    plan.aimKeys = pointerKeys(std::atan2(targetY - g.ballY, targetX - g.ballX));
+    plan.aimKeys = pointerKeys(std::atan2(g.pinY + 0.5 - g.ballY, g.pinX + 0.5 - g.ballX));
     const float angle = pointerAngle(g, plan.aimKeys);
+
+    float shortestFull = std::numeric_limits<float>::max();
+    for (int club = 0; club < PUTTER; ++club) shortestFull = std::min(shortestFull, g.clubYards[club]);
+    std::vector<std::pair<int, int>> candidates;   // club, tenths
+    if (yardsToPin >= shortestFull) {
+        for (int club = 0; club < PUTTER; ++club) candidates.emplace_back(club, 10);
+    } else {
+        for (int club : {PITCHING_WEDGE, SAND_WEDGE, PUTTER})
+            for (int power = 10; power >= 1; --power) candidates.emplace_back(club, power);
+    }
+
     double best = std::numeric_limits<double>::max();
-    for (int club = 0; club < glen::CLUB_COUNT; ++club) {
-        for (int power = 10; power >= 1; --power) {
-            const float pixels = g.clubYards[static_cast<std::size_t>(club)] / 2 *
-                                 (power == 10 ? 1.0f : power / 10.0f);
-            const float x = std::floor(g.ballX + pixels * std::cos(angle));
-            const float y = std::floor(g.ballY + pixels * std::sin(angle));
-            double miss = std::hypot(x - g.pinX, y - g.pinY);
-            if (looksLikeHazard(static_cast<int>(x), static_cast<int>(y))) miss += 10000;
-            if (miss < best) {
-                best = miss;
-                plan.club = club;
-                plan.power = power;
-            }
+    for (auto [club, power] : candidates) {
+        const float yards = g.clubYards[static_cast<std::size_t>(club)] * (power == 10 ? 1.0f : power / 10.0f);
+        const float pixels = yards / glen::YARDS_PER_PIXEL;
+        const float x = std::floor(g.ballX + pixels * std::cos(angle));
+        const float y = std::floor(g.ballY + pixels * std::sin(angle));
+        double dislike = std::abs(yards - yardsToPin);
+        if (looksLikeHazard(static_cast<int>(x), static_cast<int>(y))) dislike += HAZARD_DISLIKE;
+        if (dislike < best) {
+            best = dislike;
+            plan.club = club;
+            plan.power = power;
         }
     }
     return plan;
