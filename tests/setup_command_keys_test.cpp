@@ -104,6 +104,33 @@ TEST(CommandKeysTest, RRestartsTheSetUpAtEachPrompt) {
     EXPECT_EQ(row(r, "again", 1).substr(19, 4), " 106");
 }
 
+TEST(CommandKeysTest, ClubValueChangedThroughVAppliesToTheNextChoice) {
+    // V at the wood menu, change Wood No. 2 (the second of the 17 entries) to 245, back.
+    std::string entries = "{Enter}245{Enter}";
+    for (int i = 2; i < 17; ++i) entries += "{Enter}";
+    harness::Result r = playMini("wvc" + entries + "{Enter}2{snap aim}");
+    nlohmann::json s = r.json("aim")["state"];
+    ASSERT_FALSE(s.is_null()) << r.stderrText;
+    EXPECT_EQ(s["shotLength"], 245);
+    EXPECT_EQ(s["clubName"], "Wood No. 2");
+    EXPECT_EQ(row(r, "aim", 22).substr(6, 10), "Wood No. 2");
+}
+
+TEST(CommandKeysTest, APlayerNameTooLongToCentreStartsInColumnOne) {
+    std::string name(70, 'x');
+    harness::TempDir dir;
+    harness::copyFixture("mini", dir.path);
+    harness::Result r = harness::run("n1 10{Enter}n" + name + "{Enter}n1{Enter}2{Enter}{snap hole}",
+                                     {"--drive", "a=" + dir.path.string(), "--home", dir.path.string()});
+    ASSERT_FALSE(r.frame("hole").empty()) << r.stderrText;
+    // The name fills row 18 from column 1 to 40; the menu is printed over its left part.
+    EXPECT_EQ(row(r, "hole", 18).substr(0, 1), "x");
+    EXPECT_EQ(row(r, "hole", 18).substr(22), std::string(18, 'x'));
+    EXPECT_EQ(row(r, "hole", 18).substr(1, 12), "Select Club:");
+    EXPECT_EQ(row(r, "hole", 19).substr(1, 20), "   <W>  <I>  <P>    ");
+    EXPECT_EQ(r.json("final")["exit"]["reason"], "script-ended");
+}
+
 TEST(CommandKeysTest, EscAtTheTypeMenuOffersTheSaveAndDecliningReturns) {
     harness::Result r = playMini("{snap before}{Esc}n{Enter}n{Enter}{snap after}p");
     ASSERT_FALSE(r.frame("after").empty()) << r.stderrText;

@@ -159,6 +159,27 @@ TEST_F(StrokeFixture, PenaltyCountsFirstAndTheRuleComparesWithNine) {
     }
 }
 
+TEST_F(StrokeFixture, AHazardOnThePinIsChargedBeforeTheBallIsHoled) {
+    con::fillBox(150, 50, 170, 70, 2);
+    EXPECT_EQ(strokeInPlace(0, 0), Phase::HoleEnd);
+    EXPECT_EQ(g.holeStrokes, 2);
+    EXPECT_EQ(g.resultMessage, "EAGLE!!!");
+}
+
+TEST_F(StrokeFixture, TheLastBallMarkerLiesUnderAStrokeOfNoLength) {
+    // The marker's centre pixel is colour 2: a hazard unless it is the rightmost of its group.
+    struct Case { float dx; float strokes; };
+    const Case cases[] = {{-59, 3}, {-57, 2}};   // x 101 and x 103
+    for (const Case& c : cases) {
+        con::clearScreen();
+        g.holeStrokes = 0;
+        strokeInPlace(c.dx, 0);
+        EXPECT_EQ(g.holeStrokes, 1);
+        strokeInPlace(c.dx, 0);
+        EXPECT_EQ(g.holeStrokes, c.strokes) << g.pinX + c.dx;
+    }
+}
+
 TEST_F(StrokeFixture, DrawsThePathAndTheBallLikeTheReference) {
     // From (40, 40) to just beyond (100, 60), floored onto it. The reference panel holds the
     // same path and marker above the panel (rows 0-130).
