@@ -97,16 +97,37 @@ TEST(ErrorRoutine, AnErrorWhileSavingIsNotCaughtAgain) {
 }
 
 TEST(ErrorRoutine, InForceFromTheDriveMenuOn) {
-    MiniCourse mini;
-    std::filesystem::remove(mini.file("COURSE.DAT"));
-    RecordedConsole rc({"n", "1", " ", "e"}, mini.dir.path);
-    glen::GameState g;
-    EXPECT_EQ(outcome([&] { glen::runGame(g); }), "ended 0");
-    std::vector<std::string> rows = rc.rowsShown();
-    ASSERT_GE(rows.size(), 2u);
-    EXPECT_EQ(rows.back().substr(0, 19), "File Not Found.....");
-    // 40 blanks clear only half of the 80-column row.
-    EXPECT_EQ(textRow(rc.console.screen, 1), pad("<S>ave for restart or <E>nd", 40) + pad("Version 4.3", 40));
+    struct Case {
+        const char* what;
+        std::function<void(const MiniCourse&, con::Console&)> damage;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no course file", [](const MiniCourse& m, con::Console&) { std::filesystem::remove(m.file("COURSE.DAT")); },
+         "File Not Found....."},
+        {"no drive folder", [](const MiniCourse& m, con::Console& c) { c.drives['a'] = (m.dir.path / "gone").string(); },
+         "Disk Not Ready....."},
+        {"a folder for a file",
+         [](const MiniCourse& m, con::Console&) {
+             std::filesystem::remove(m.file("COURSE.DAT"));
+             std::filesystem::create_directory(m.file("COURSE.DAT"));
+         },
+         "Device I/O Error..."},
+        {"a course cut short", [](const MiniCourse& m, con::Console&) { harness::writeFile(m.file("COURSE.DAT"), "MINI\r\n2\r\n1,400,60\r\n"); },
+         "Error No.  62 "},
+    };
+    for (const Case& k : cases) {
+        MiniCourse mini;
+        RecordedConsole rc({"n", "1", " ", "e"}, mini.dir.path);
+        k.damage(mini, rc.console);
+        glen::GameState g;
+        EXPECT_EQ(outcome([&] { glen::runGame(g); }), "ended 0") << k.what;
+        std::vector<std::string> rows = rc.rowsShown();
+        ASSERT_GE(rows.size(), 2u) << k.what;
+        EXPECT_EQ(rows.back().substr(0, std::string(k.message).size()), k.message) << k.what;
+        // 40 blanks clear only half of the 80-column row.
+        EXPECT_EQ(textRow(rc.console.screen, 1), pad("<S>ave for restart or <E>nd", 40) + pad("Version 4.3", 40)) << k.what;
+    }
 }
 
 TEST(ErrorRoutine, CourseOfTwentyHolesIsErrorNine) {

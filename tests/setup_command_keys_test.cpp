@@ -56,6 +56,28 @@ TEST(DrawCommandBarTest, FrameMatchesTheReferencePanel) {
     }
 }
 
+TEST(ShowOverlayTest, SnapshotFileHoldsTheWholeFrameBuffer) {
+    harness::TempDir dir;
+    harness::TestConsole console("{Enter}", dir.path);
+    con::setGraphicsMode();
+    glen::GameState g = stroke::startedState();
+    con::fillBox(10, 10, 100, 100, 2);
+    con::setPixel(319, 199, 3);
+    con::FrameBuffer before = stroke::frame();
+    g.overlayScreen = 1;
+    glen::showOverlay(g);   // the help screen, left with Enter
+    EXPECT_EQ(stroke::frame(), before);
+    std::string file = harness::readFile(dir.path / "hold.dat");
+    ASSERT_EQ(file.size(), 16391u);
+    EXPECT_EQ(file.substr(0, 7), std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7));
+    EXPECT_EQ(file.substr(7), std::string(before.begin(), before.end()));
+    // A code that names no overlay is reset to 0; the screen still comes back.
+    g.overlayScreen = 7;
+    glen::showOverlay(g);
+    EXPECT_EQ(g.overlayScreen, 0);
+    EXPECT_EQ(stroke::frame(), before);
+}
+
 // At every prompt of the set-up, H, C and V bring back the screen byte for byte and the wait
 // goes on; R is ignored at the club-type menu.
 TEST(CommandKeysTest, OverlaysGiveBackTheHoleScreenAtEveryPrompt) {
