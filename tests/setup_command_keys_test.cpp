@@ -56,6 +56,28 @@ TEST(DrawCommandBarTest, FrameMatchesTheReferencePanel) {
     }
 }
 
+TEST(ShowOverlayTest, SnapshotFileHoldsTheWholeFrameBuffer) {
+    harness::TempDir dir;
+    harness::TestConsole console("{Enter}", dir.path);
+    con::setGraphicsMode();
+    glen::GameState g = stroke::startedState();
+    con::fillBox(10, 10, 100, 100, 2);
+    con::setPixel(319, 199, 3);
+    con::FrameBuffer before = stroke::frame();
+    g.overlayScreen = 1;
+    glen::showOverlay(g);   // the help screen, left with Enter
+    EXPECT_EQ(stroke::frame(), before);
+    std::string file = harness::readFile(dir.path / "hold.dat");
+    ASSERT_EQ(file.size(), 16391u);
+    EXPECT_EQ(file.substr(0, 7), std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7));
+    EXPECT_EQ(file.substr(7), std::string(before.begin(), before.end()));
+    // A code that names no overlay is reset to 0; the screen still comes back.
+    g.overlayScreen = 7;
+    glen::showOverlay(g);
+    EXPECT_EQ(g.overlayScreen, 0);
+    EXPECT_EQ(stroke::frame(), before);
+}
+
 // At every prompt of the set-up, H, C and V bring back the screen byte for byte and the wait
 // goes on; R is ignored at the club-type menu.
 TEST(CommandKeysTest, OverlaysGiveBackTheHoleScreenAtEveryPrompt) {
@@ -102,6 +124,33 @@ TEST(CommandKeysTest, RRestartsTheSetUpAtEachPrompt) {
     // After R at the aim, the old needle and figure stay while the club is chosen again.
     harness::Result r = playMini("p<<r{snap again}");
     EXPECT_EQ(row(r, "again", 1).substr(19, 4), " 106");
+}
+
+TEST(CommandKeysTest, ClubValueChangedThroughVAppliesToTheNextChoice) {
+    // V at the wood menu, change Wood No. 2 (the second of the 17 entries) to 245, back.
+    std::string entries = "{Enter}245{Enter}";
+    for (int i = 2; i < 17; ++i) entries += "{Enter}";
+    harness::Result r = playMini("wvc" + entries + "{Enter}2{snap aim}");
+    nlohmann::json s = r.json("aim")["state"];
+    ASSERT_FALSE(s.is_null()) << r.stderrText;
+    EXPECT_EQ(s["shotLength"], 245);
+    EXPECT_EQ(s["clubName"], "Wood No. 2");
+    EXPECT_EQ(row(r, "aim", 22).substr(6, 10), "Wood No. 2");
+}
+
+TEST(CommandKeysTest, APlayerNameTooLongToCentreStartsInColumnOne) {
+    std::string name(70, 'x');
+    harness::TempDir dir;
+    harness::copyFixture("mini", dir.path);
+    harness::Result r = harness::run("n1 10{Enter}n" + name + "{Enter}n1{Enter}2{Enter}{snap hole}",
+                                     {"--drive", "a=" + dir.path.string(), "--home", dir.path.string()});
+    ASSERT_FALSE(r.frame("hole").empty()) << r.stderrText;
+    // The name fills row 18 from column 1 to 40; the menu is printed over its left part.
+    EXPECT_EQ(row(r, "hole", 18).substr(0, 1), "x");
+    EXPECT_EQ(row(r, "hole", 18).substr(22), std::string(18, 'x'));
+    EXPECT_EQ(row(r, "hole", 18).substr(1, 12), "Select Club:");
+    EXPECT_EQ(row(r, "hole", 19).substr(1, 20), "   <W>  <I>  <P>    ");
+    EXPECT_EQ(r.json("final")["exit"]["reason"], "script-ended");
 }
 
 TEST(CommandKeysTest, EscAtTheTypeMenuOffersTheSaveAndDecliningReturns) {

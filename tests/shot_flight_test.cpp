@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/console.h"
@@ -159,6 +160,27 @@ TEST_F(StrokeFixture, PenaltyCountsFirstAndTheRuleComparesWithNine) {
     }
 }
 
+TEST_F(StrokeFixture, AHazardOnThePinIsChargedBeforeTheBallIsHoled) {
+    con::fillBox(150, 50, 170, 70, 2);
+    EXPECT_EQ(strokeInPlace(0, 0), Phase::HoleEnd);
+    EXPECT_EQ(g.holeStrokes, 2);
+    EXPECT_EQ(g.resultMessage, "EAGLE!!!");
+}
+
+TEST_F(StrokeFixture, TheLastBallMarkerLiesUnderAStrokeOfNoLength) {
+    // The marker's centre pixel is colour 2: a hazard unless it is the rightmost of its group.
+    struct Case { float dx; float strokes; };
+    const Case cases[] = {{-59, 3}, {-57, 2}};   // x 101 and x 103
+    for (const Case& c : cases) {
+        con::clearScreen();
+        g.holeStrokes = 0;
+        strokeInPlace(c.dx, 0);
+        EXPECT_EQ(g.holeStrokes, 1);
+        strokeInPlace(c.dx, 0);
+        EXPECT_EQ(g.holeStrokes, c.strokes) << g.pinX + c.dx;
+    }
+}
+
 TEST_F(StrokeFixture, DrawsThePathAndTheBallLikeTheReference) {
     // From (40, 40) to just beyond (100, 60), floored onto it. The reference panel holds the
     // same path and marker above the panel (rows 0-130).
@@ -199,7 +221,8 @@ TEST_F(StrokeFixture, OffThePictureCostsAStrokeAndIsPlayedFromThere) {
 TEST_F(StrokeFixture, AWildYardageIsPlayedOutOfBoundsWithoutHarm) {
     // A club file may hold any number: the ball flies far beyond the picture, the path is
     // clipped, and the lie is out of bounds.
-    for (float yards : {1e5f, -1e5f, 3e38f}) {
+    for (float yards : {1e5f, -1e5f, 3e38f, std::numeric_limits<float>::infinity(),
+                        std::numeric_limits<float>::quiet_NaN()}) {
         g.ballX = 60;
         g.ballY = 100;
         g.holeStrokes = 0;

@@ -73,6 +73,18 @@ TEST(HoleStrokeTest, OnTheGreenWaitsForSpace) {
     EXPECT_EQ(r.json("putt")["state"]["pinX"], 159);
 }
 
+TEST(HoleStrokeTest, SecondZeroShortensAndTurnsTheStroke) {
+    // Struck at second 0: 0.4 of the length and 0.1 radian counter-clockwise, for every
+    // handicap. Wood No. 1 pointing right goes 50 pixels, a little up the screen.
+    harness::Result r = playMini("w1" + RIGHT + "{Enter}{time 10:00:00}f{snap next}");
+    nlohmann::json s = r.json("next")["state"];
+    ASSERT_FALSE(s.is_null()) << r.stderrText;
+    EXPECT_EQ(s["ballX"], 109);
+    EXPECT_EQ(s["ballY"], 95);
+    EXPECT_EQ(s["holeStrokes"], 1);
+    EXPECT_NE(r.soundLog.find("beep\ntone 130 10\nbeep\n"), std::string::npos) << r.soundLog;
+}
+
 TEST(HoleStrokeTest, HoledFromTheTeeWithAFourHundredYardWood) {
     const std::string clubs =
         " 400 , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n"

@@ -19,7 +19,6 @@ constexpr const char* CLUB_NAMES[CLUB_COUNT] = {
 
 constexpr const char* CLUB_FILE = "distance.clb";
 constexpr int FIRST_LINE_CLUBS = 9;
-constexpr int TYPE_MISMATCH = 13;     // the console's number for a text where a number belongs
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -42,6 +41,10 @@ std::size_t numberLength(std::string_view t) {
     return i;
 }
 
+// The file keeps 7 significant digits; the table keeps each yardage as the file gives it back,
+// so that saving and reading again gives exactly the same table.
+float asTheFileKeepsIt(float yards) { return con::textValue(con::numberText(yards)); }
+
 // A club file item must be a number: an item file reads a word as 0 without complaint, and a
 // club of 0 yards (or a yardage typed as "250yds") would spoil every stroke with that club.
 float readClubYards(con::ItemFile& file, int club) {
@@ -52,10 +55,10 @@ float readClubYards(con::ItemFile& file, int club) {
     // A blank after the number starts the next number of the line.
     bool number = length > 0 && (length == text.size() || text[length] == ' ');
     if (!number || !std::isfinite(yards))
-        throw con::ConsoleError(TYPE_MISMATCH,
+        throw con::ConsoleError(con::TYPE_MISMATCH,
                                 std::string(CLUB_FILE) + ": club " + std::to_string(club + 1) +
                                     " is not a number: \"" + text + "\"");
-    return yards;
+    return asTheFileKeepsIt(yards);
 }
 
 void drawClubValues(const GameState& g) {
@@ -94,7 +97,7 @@ void changeClubValues(GameState& g) {
         float yards = con::inputNumber("");
         // 0 (an empty answer) passes; so does a number too large for a real, which could not
         // be written to the club file and read back.
-        if (yards != 0 && std::isfinite(yards)) g.clubYards[club] = yards;
+        if (yards != 0 && std::isfinite(yards)) g.clubYards[club] = asTheFileKeepsIt(yards);
     }
 }
 

@@ -26,13 +26,19 @@ void eraseNeedle(GameState& g, int cx, int cy) {
     con::drawArc(cx, cy, POINTER_NEEDLE_RADIUS, 0, g.aimAngle, g.pointerEndAngle);
 }
 
-void showAimDegrees(GameState& g, int row) {
+namespace {
+
+// The direction figure at row 1, column 20: straight up 90, right 180 (or -180 just after the
+// snap), left 0, every clockwise coarse step 8 more.
+void showAimDegrees(GameState& g) {
     g.aimDegrees = roundToInteger((g.PI * 2.0f + g.aimAngle) / 0.017453f - 180.0f);
-    con::moveCursor(row, 20);
+    con::moveCursor(1, 20);
     con::printText("    ", con::Ending::Stay);
-    con::moveCursor(row, 20);
+    con::moveCursor(1, 20);
     con::printNumber(static_cast<float>(g.aimDegrees), con::Ending::Newline);
 }
+
+}  // namespace
 
 Phase aimStroke(GameState& g) {
     con::moveCursor(18, 2);
@@ -49,7 +55,7 @@ Phase aimStroke(GameState& g) {
     const float fine = g.PI / 180.0f;
     for (;;) {
         drawPointer(g, FAIRWAY_POINTER_X, FAIRWAY_POINTER_Y);
-        showAimDegrees(g, 1);
+        showAimDegrees(g);
         // Wait for a key and drop the rest, so a held key turns the needle one step a drawing.
         for (;;) {
             pollUntilKey(g);
