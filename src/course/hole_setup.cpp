@@ -1,10 +1,41 @@
 #include "course/course.h"
-
-#include "platform/not_built.h"
+#include "platform/console.h"
 
 namespace glen {
 
-void setUpHole(GameState&) { notBuilt("setUpHole"); }
-std::string pictureName(const GameState&, bool) { notBuilt("pictureName"); }
+std::string pictureName(const GameState& g, bool evenRows) {
+    return g.dataDrive + ":" + g.courseName + (evenRows ? ".u" : ".l") + g.holeLabel;
+}
+
+void setUpHole(GameState& g) {
+    const HoleRecord& hole = holeRow(g, g.currentHole);
+    g.teeX = con::textValue(hole[ITEM_TEE_X]);
+    g.teeY = con::textValue(hole[ITEM_TEE_Y]);
+    g.pinX = con::textValue(hole[ITEM_PIN_X]);
+    g.pinY = con::textValue(hole[ITEM_PIN_Y]);
+    g.holeLength = con::textValue(hole[ITEM_LENGTH]);
+    g.holePar = con::textValue(hole[ITEM_PAR]);
+    g.lengthText = hole[ITEM_LENGTH];
+    g.parText = hole[ITEM_PAR];
+    g.ballX = g.teeX;
+    g.ballY = g.teeY;
+    g.roundStrokesText = trimmedNumberText(g.roundStrokes);
+    g.holeStrokesText = trimmedNumberText(g.holeStrokes);
+
+    con::setGraphicsMode();
+    con::setGraphicsColors(1, g.palette);
+    con::clearScreen();
+    // Rows 0-7 are the title row: the banks are loaded from their fifth row on. A file longer
+    // than its bank is cut by the console at the end of the frame buffer.
+    con::loadScreenImage(pictureName(g, true), 320);
+    con::loadScreenImage(pictureName(g, false), 8192 + 320);
+
+    con::moveCursor(1, 2);
+    con::printText("        ");
+    con::moveCursor(1, 2);
+    con::printText(g.courseName);
+    con::tabTo(11);
+    con::printText(g.holeLabel, con::Ending::Newline);
+}
 
 }  // namespace glen

@@ -1,11 +1,135 @@
-#include "files/files.h"
+#include <cmath>
+#include <string>
+#include <string_view>
 
-#include "platform/not_built.h"
+#include "files/files.h"
+#include "platform/console.h"
 
 namespace glen {
 
-void loadClubTable(GameState&) { notBuilt("loadClubTable"); }
-void saveClubTable(GameState&) { notBuilt("saveClubTable"); }
-void showClubValues(GameState&) { notBuilt("showClubValues"); }
+using con::Ending;
+
+namespace {
+
+constexpr const char* CLUB_NAMES[CLUB_COUNT] = {
+    "Wood #1 Driver", "Wood #2", "Wood #3", "Wood #4", "Wood #5",
+    "Iron #1", "Iron #2", "Iron #3", "Iron #4", "Iron #5", "Iron #6", "Iron #7", "Iron #8", "Iron #9",
+    "Pitching Wedge", "Sand Wedge", "Putter",
+};
+
+constexpr const char* CLUB_FILE = "distance.clb";
+constexpr int FIRST_LINE_CLUBS = 9;
+constexpr int TYPE_MISMATCH = 13;     // the console's number for a text where a number belongs
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the number at the start of a text: sign, digits, point, digits, exponent.
+std::size_t numberLength(std::string_view t) {
+    std::size_t i = 0, digits = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    for (; i < t.size() && isDigit(t[i]); ++i) ++digits;
+    if (i < t.size() && t[i] == '.')
+        for (++i; i < t.size() && isDigit(t[i]); ++i) ++digits;
+    if (digits == 0) return 0;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
+        std::size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+        if (j < t.size() && isDigit(t[j])) {
+            while (j < t.size() && isDigit(t[j])) ++j;
+            i = j;
+        }
+    }
+    return i;
+}
+
+// A club file item must be a number: an item file reads a word as 0 without complaint, and a
+// club of 0 yards (or a yardage typed as "250yds") would spoil every stroke with that club.
+float readClubYards(con::ItemFile& file, int club) {
+    con::ItemFile look = file;                 // the same item, read as text
+    const std::string text = con::readItem(look);
+    const float yards = con::readNumberItem(file);
+    const std::size_t length = numberLength(text);
+    // A blank after the number starts the next number of the line.
+    bool number = length > 0 && (length == text.size() || text[length] == ' ');
+    if (!number || !std::isfinite(yards))
+        throw con::ConsoleError(TYPE_MISMATCH,
+                                std::string(CLUB_FILE) + ": club " + std::to_string(club + 1) +
+                                    " is not a number: \"" + text + "\"");
+    return yards;
+}
+
+void drawClubValues(const GameState& g) {
+    con::setTextMode();
+    con::setTextColors(14, 0);
+    con::clearScreen();
+    con::printText(g.titleLabel, Ending::Newline);
+    con::tabTo(30);
+    con::printText("*** CLUB  VALUES ***", Ending::Newline);
+    con::printText("", Ending::Newline);
+    con::setTextColors(13, 0);
+    for (int club = 0; club < CLUB_COUNT; ++club) {
+        con::moveCursor(5 + club, 10);
+        con::printText(CLUB_NAMES[club], Ending::Newline);
+    }
+    con::setTextColors(14, 0);
+    con::moveCursor(5, 30);
+    con::printNumber(g.clubYards[0]);
+    con::printText("Yards", Ending::Newline);
+    for (int club = 1; club < CLUB_COUNT; ++club) {
+        con::moveCursor(5 + club, 30);
+        con::printNumber(g.clubYards[club], Ending::Newline);
+    }
+    con::setTextColors(15, 0);
+    con::moveCursor(23, 1);
+    con::tabTo(6);
+    con::printText("*** <C>hange Values, <S>ave New Values or press <Enter> to Return ***", Ending::Newline);
+}
+
+void changeClubValues(GameState& g) {
+    con::setTextColors(15, 0);
+    con::moveCursor(3, 30);
+    con::printText("Enter NEW Value or <Enter> to pass", Ending::Newline);
+    for (int club = 0; club < CLUB_COUNT; ++club) {
+        con::moveCursor(5 + club, 45);
+        float yards = con::inputNumber("");
+        // 0 (an empty answer) passes; so does a number too large for a real, which could not
+        // be written to the club file and read back.
+        if (yards != 0 && std::isfinite(yards)) g.clubYards[club] = yards;
+    }
+}
+
+}  // namespace
+
+void loadClubTable(GameState& g) {
+    con::ItemFile file = con::openItemFile(CLUB_FILE, con::FileMode::Input);
+    for (int club = 0; club < CLUB_COUNT; ++club) g.clubYards[club] = readClubYards(file, club);
+    con::closeItemFile(file);
+}
+
+void saveClubTable(GameState& g) {
+    con::ItemFile file = con::openItemFile(CLUB_FILE, con::FileMode::Output);
+    for (int club = 0; club < CLUB_COUNT; ++club) {
+        if (club != 0 && club != FIRST_LINE_CLUBS) con::writeText(file, ",");
+        con::writeNumber(file, g.clubYards[club]);
+        if (club == FIRST_LINE_CLUBS - 1 || club == CLUB_COUNT - 1) con::writeLineEnd(file);
+    }
+    con::closeItemFile(file);
+}
+
+void showClubValues(GameState& g) {
+    for (;;) {
+        drawClubValues(g);
+        for (;;) {
+            const std::string& key = pollUntilKey(g);
+            if (key == "c" || key == "C") break;
+            if (key == "s" || key == "S") {
+                saveClubTable(g);
+                return;
+            }
+            if (key == con::KEY_ENTER) return;
+        }
+        changeClubValues(g);
+    }
+}
 
 }  // namespace glen

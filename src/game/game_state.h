@@ -101,4 +101,10 @@ int roundToInteger(float value);
 // Every field under its own name, as one JSON object (for snapshots).
 std::string stateJson(const GameState& g);
 
+// Polls the keyboard into keyPressed until a key comes, and returns that key.
+const std::string& pollUntilKey(GameState& g);
+
+// A yes answer is exactly "Y" or "y"; anything else is no.
+bool isYesAnswer(const std::string& answer);
+
 }  // namespace glen

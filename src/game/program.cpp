@@ -1,9 +1,22 @@
+#include "files/files.h"
 #include "game/round.h"
-
-#include "platform/not_built.h"
+#include "help/help.h"
+#include "platform/console.h"
 
 namespace glen {
 
-void runGame(GameState&) { notBuilt("runGame"); }
+void runGame(GameState& g) {
+    // Before the data-drive menu there is no error routine: an error here goes to the
+    // console's own report.
+    showTitleAndPalette(g);
+    loadClubTable(g);
+    try {
+        runStartUp(g);
+        playRound(g);
+    } catch (const con::ConsoleError& e) {
+        // An error inside the routine itself is not caught again.
+        reportError(g, e.number);
+    }
+}
 
 }  // namespace glen

@@ -1,17 +1,107 @@
 #include "game/round.h"
 
-#include "platform/not_built.h"
+#include "course/course.h"
+#include "green/green.h"
+#include "help/help.h"
+#include "platform/console.h"
+#include "score/score.h"
+#include "setup/setup.h"
+#include "shot/shot.h"
 
 namespace glen {
 
-void playRound(GameState&, Phase) { notBuilt("playRound"); }
-Phase beginStroke(GameState&) { notBuilt("beginStroke"); }
-Phase restartStroke(GameState&) { notBuilt("restartStroke"); }
-Phase advanceHole(GameState&) { notBuilt("advanceHole"); }
-void showRoundSummary(GameState&) { notBuilt("showRoundSummary"); }
-void clearLowerPanel() { notBuilt("clearLowerPanel"); }
-void clearPromptRows() { notBuilt("clearPromptRows"); }
-void clearCentreBox() { notBuilt("clearCentreBox"); }
-void clearLowerPromptRows() { notBuilt("clearLowerPromptRows"); }
+using con::Ending;
+
+void playRound(GameState& g, Phase first) {
+    // One loop for the whole round: every phase returns the next, so the stack is as deep at
+    // the hundredth stroke as at the first.
+    Phase phase = first;
+    for (;;) {
+        switch (phase) {
+        case Phase::HoleSetUp:
+            setUpHole(g);
+            phase = Phase::StrokeStart;
+            break;
+        case Phase::StrokeStart: phase = beginStroke(g); break;
+        case Phase::StrokeRestart: phase = restartStroke(g); break;
+        case Phase::ClubChoice: phase = chooseClub(g); break;
+        case Phase::Aiming: phase = aimStroke(g); break;
+        case Phase::Power: phase = choosePower(g); break;
+        case Phase::Stroke: phase = playShot(g); break;
+        case Phase::GreenArrival: phase = awaitGreen(g); break;
+        case Phase::Green: phase = playGreen(g); break;
+        case Phase::HoleEnd: phase = finishHole(g); break;
+        case Phase::HoleAdvance: phase = advanceHole(g); break;
+        case Phase::Summary: showRoundSummary(g); break;
+        }
+    }
+}
+
+Phase beginStroke(GameState&) {
+    clearLowerPanel();
+    return Phase::StrokeRestart;
+}
+
+Phase restartStroke(GameState& g) {
+    drawCommandBar(g);
+    con::beep();
+    g.penaltyTaken = 0;
+    return Phase::ClubChoice;
+}
+
+Phase advanceHole(GameState& g) {
+    g.currentHole = g.currentHole + 1;
+    g.holeLabel = trimmedNumberText(g.currentHole);
+    g.roundStrokesText = trimmedNumberText(g.roundStrokes);
+    g.lastFinishedHole = g.currentHole - 1;
+    g.cardRowCount = g.cardRowCount + 1;
+    g.holeStrokesText = trimmedNumberText(g.holeStrokes);
+    const float finished = g.currentHole - 1;
+    CardRow& row = cardRow(g, finished);
+    row[CARD_STROKES] = g.holeStrokesText;
+    row[CARD_SYMBOL] = g.resultMark;
+    g.resultMessage = "";
+    g.resultMark = "";
+    g.holeStrokes = 0;
+    return roundIsOver(g, finished) ? Phase::Summary : Phase::HoleSetUp;
+}
+
+// The chosen last hole or hole 18 ends the round. So does the course's own last hole: a
+// continued game, or a last hole below the start hole, would otherwise walk on to holes that
+// have no pictures and end in the error routine.
+bool roundIsOver(const GameState& g, float finishedHole) {
+    return finishedHole == g.lastHole || finishedHole == HOLE_LIMIT || finishedHole + 1 > g.courseHoleCount;
+}
+
+void showRoundSummary(GameState& g) {
+    for (;;) {
+        con::clearScreen();
+        con::moveCursor(1, 1);
+        con::printText("      You finished");
+        con::printNumber(g.currentHole - 1);
+        con::printText("Holes at the", Ending::Newline);
+        con::printText("          ");
+        con::printText(g.courseName);
+        con::printText(" Country Club", Ending::Newline);
+        con::printText("         with a score of ");
+        con::printText(g.roundStrokesText);
+        con::printText(".", Ending::Newline);
+        con::printText("", Ending::Newline);
+        con::printText("If you would like to review your score,", Ending::Newline);
+        con::printText("          press the Space-Bar.", Ending::Newline);
+        con::printText("        To QUIT, press <Esc>ape", Ending::Newline);
+        for (;;) {
+            const std::string& key = pollUntilKey(g);
+            if (key == " ") break;
+            if (key == con::KEY_ESC) confirmQuit(g);
+        }
+        showScoreCard(g);
+    }
+}
+
+void clearLowerPanel() { con::fillBox(5, 131, 314, 194, 0); }
+void clearPromptRows() { con::fillBox(6, 132, 170, 156, 0); }
+void clearCentreBox() { con::fillBox(172, 132, 226, 177, 0); }
+void clearLowerPromptRows() { con::fillBox(6, 158, 170, 177, 0); }
 
 }  // namespace glen

@@ -34,6 +34,8 @@ void playRound(GameState& g, Phase first = Phase::HoleSetUp);
 Phase beginStroke(GameState& g);
 Phase restartStroke(GameState& g);
 Phase advanceHole(GameState& g);
+// The end test of advanceHole for the hole just finished.
+bool roundIsOver(const GameState& g, float finishedHole);
 void showRoundSummary(GameState& g);
 
 void clearLowerPanel();

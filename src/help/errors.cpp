@@ -1,11 +1,88 @@
-#include "help/help.h"
+#include <string_view>
 
-#include "platform/not_built.h"
+#include "files/files.h"
+#include "help/help.h"
+#include "platform/console.h"
 
 namespace glen {
 
-void reportError(GameState&, int) { notBuilt("reportError"); }
-void confirmQuit(GameState&) { notBuilt("confirmQuit"); }
-void endProgram() { notBuilt("endProgram"); }
+using con::Ending;
+
+namespace {
+
+struct ErrorMessage {
+    int number;
+    std::string_view text;
+};
+
+// In the order they are tested; every message is 19 characters.
+constexpr ErrorMessage ERROR_MESSAGES[] = {
+    {con::FILE_NOT_FOUND, "File Not Found....."},
+    {con::DISK_NOT_READY, "Disk Not Ready....."},
+    {con::DISK_MEDIA_ERROR, "Disk Media Error..."},
+    {con::DEVICE_IO_ERROR, "Device I/O Error..."},
+    {con::DISK_FULL, "Disk Full.........."},
+    {con::BAD_FILE_NAME, "Bad File Name......"},
+    {con::DEVICE_UNAVAILABLE, "Device Unavailable."},
+    {con::PERMISSION_DENIED, "Disk Write Protec.."},
+};
+
+void clearTitleRow(const GameState& g) {
+    con::moveCursor(1, 1);
+    con::printText(g.blankLine);
+    con::moveCursor(1, 1);
+}
+
+}  // namespace
+
+void reportError(GameState& g, int errorNumber) {
+    const ErrorMessage* known = nullptr;
+    for (const ErrorMessage& m : ERROR_MESSAGES)
+        if (m.number == errorNumber) known = &m;
+    if (known) {
+        con::beep();
+        con::moveCursor(1, 1);
+        con::printText(known->text, Ending::Newline);
+        con::beep();
+    } else {
+        con::beep();
+        con::moveCursor(1, 1);
+        con::printText("Error No. ");
+        con::printNumber(static_cast<float>(errorNumber), Ending::Newline);
+        con::pause(4000);
+    }
+    clearTitleRow(g);
+    con::printText("<S>ave for restart or <E>nd", Ending::Newline);
+    for (;;) {
+        const std::string& key = pollUntilKey(g);
+        if (key == "e" || key == "E") endProgram();
+        if (key == "s" || key == "S") {
+            writeSavedGame(g);
+            confirmQuit(g);
+            clearTitleRow(g);
+            con::printText(g.courseName);
+            con::printText("  ");
+            con::printText(g.holeLabel, Ending::Newline);
+            endProgram();
+        }
+    }
+}
+
+void confirmQuit(GameState& g) {
+    clearTitleRow(g);
+    g.answerText = con::inputLine("Want to Quit (Y/N) ");
+    if (isYesAnswer(g.answerText)) {
+        con::clearScreen();
+        con::beep();
+        con::printText("We hope you enjoyed Glenbrassie", Ending::Newline);
+        con::printText("", Ending::Newline);
+        con::printText("Returning to system...", Ending::Newline);
+        con::pause(4000);
+        endProgram();
+    }
+    con::beep();
+}
+
+void endProgram() { throw con::ProgramEnd{0, con::EndReason::Ended}; }
 
 }  // namespace glen
