@@ -4,6 +4,7 @@
 #include <string>
 
 #include "green/green.h"
+#include "green_screen_text.h"
 #include "support/harness.h"
 
 namespace {
@@ -129,6 +130,104 @@ TEST(Putting, ADeviatingSecondTurnsOnlyThePath) {
     g.shotLength = 49.5f;
     EXPECT_EQ(glen::playPutt(g), glen::PuttOutcome::PlayOn);
     EXPECT_LT(g.ballY, 99);   // turned clockwise from the left: above the hole
+}
+
+// ---- The whole green phase, by keys ------------------------------------------------------
+
+struct GreenPhase : ::testing::Test {
+    harness::TempDir dir;
+    glen::GameState g = greenState(0, 0);
+
+    // The ball reached the green at (gx, gy) of the close-up after `strokes` strokes.
+    void arrive(int gx, int gy, float strokes) {
+        g.greenBallX = gx;
+        g.greenBallY = gy;
+        g.holeStrokes = strokes;
+        g.roundStrokes = strokes;
+        g.currentHole = 1;
+        g.holeLength = 400;
+    }
+};
+
+struct AimCase { const char* keys; int degrees; const char* mark; };
+
+TEST_F(GreenPhase, PointerStartsStraightUpAndTurnsByCoarseAndFineSteps) {
+    const AimCase cases[] = {
+        {"{Enter}", 90, "C"},
+        {".{Enter}", 98, "C"},
+        {",{Enter}", 82, "C"},
+        {"f,{Enter}", 89, "F"},
+        {"f.{Enter}", 91, "F"},
+        {"ff,{Enter}", 82, "C"},
+        {"...........{Enter}", 178, "C"},
+        {"............{Enter}", -174, "C"},   // the wrap keeps the step's overshoot
+        {"x<>q{Esc}{Enter}", 90, "C"},         // keys of the fairway pointer do nothing here
+    };
+    for (const AimCase& c : cases) {
+        harness::TestConsole console(c.keys, dir.path);
+        glen::GameState s = greenState(0, 0);
+        glen::aimOnGreen(s);
+        EXPECT_EQ(s.aimDegrees, c.degrees) << c.keys;
+        EXPECT_EQ(s.aimModeMark, c.mark) << c.keys;
+        EXPECT_LT(s.aimAngle, 0) << c.keys;
+        EXPECT_GT(s.aimAngle, -2 * glen::PI_START) << c.keys;
+        EXPECT_EQ(greentest::cells(1, 1, 37), "Set Direction and Press ENTER when OK") << c.keys;
+        EXPECT_EQ(greentest::cells(2, 1, 4), "    ") << c.keys;   // Enter blanks the figure
+    }
+}
+
+TEST_F(GreenPhase, APuttOfTheRightFeetDropsTheBall) {
+    harness::TestConsole console("{time 10:00:30}{Enter}25{Enter}", dir.path);
+    arrive(159, 149, 1);   // 50 pixels below the hole; 25 feet are 49.71 pixels
+    EXPECT_EQ(glen::playGreen(g), glen::Phase::HoleEnd);
+    EXPECT_EQ(g.pinX, 159);
+    EXPECT_EQ(g.pinY, 99);
+    EXPECT_EQ(g.ballX, 159);
+    EXPECT_EQ(g.ballY, 99);
+    EXPECT_EQ(g.holeStrokes, 2);
+    EXPECT_EQ(g.resultMessage, "EAGLE!!!");
+    EXPECT_EQ(greentest::pixel(159, 99), 2);   // the ball marker's red centre in the hole
+}
+
+TEST_F(GreenPhase, ShortPuttThenTheRestAfterAnEscapeWithZeroFeet) {
+    harness::TestConsole console("{time 10:00:30}{Enter}10{Enter}{Enter}0{Enter}xr{Enter}15{Enter}", dir.path);
+    arrive(159, 149, 2);
+    EXPECT_EQ(glen::playGreen(g), glen::Phase::HoleEnd);
+    EXPECT_EQ(g.holeStrokes, 4);   // 0 feet counted no stroke
+    EXPECT_EQ(g.ballY, 99);
+    EXPECT_EQ(g.resultMessage, "PAR!!!");
+}
+
+TEST_F(GreenPhase, NegativeFeetSendTheBallAgainstTheNeedle) {
+    harness::TestConsole console("{time 10:00:30}{Enter}-25{Enter}", dir.path);
+    arrive(159, 50, 3);   // above the hole, the needle pointing up
+    EXPECT_EQ(glen::playGreen(g), glen::Phase::HoleEnd);
+    EXPECT_EQ(g.ballY, 99);
+    EXPECT_EQ(g.holeStrokes, 4);
+}
+
+TEST_F(GreenPhase, NineStrokeRuleEndsThePhaseWithTheDefaultScore) {
+    harness::TestConsole console("{time 10:00:30}{Enter}5{Enter}", dir.path);
+    arrive(159, 149, 8);
+    EXPECT_EQ(glen::playGreen(g), glen::Phase::HoleEnd);
+    EXPECT_EQ(g.holeStrokes, 9);
+    EXPECT_EQ(g.resultMessage, "");
+    EXPECT_EQ(greentest::cells(1, 1, 30), " **Default Score **  9-Strokes");
+}
+
+// The key script ends at a wait: the screen shows that wait's prompt.
+std::string rowOneWhenTheKeysRunOut(const std::string& keys, glen::GameState& g) {
+    harness::TempDir dir;
+    harness::TestConsole console(keys, dir.path);
+    EXPECT_THROW(glen::playGreen(g), con::ProgramEnd) << keys;
+    return greentest::graphicsRow(1);
+}
+
+TEST_F(GreenPhase, FeetPromptAndMenuShowOnTheMessageLine) {
+    arrive(159, 149, 1);
+    EXPECT_EQ(rowOneWhenTheKeysRunOut("{Enter}", g).substr(0, 32), "FEET (.1 to 33) (0 to escape) ? ");
+    EXPECT_EQ(rowOneWhenTheKeysRunOut("{Enter}0{Enter}", g).substr(0, 28), "<H>elp  <C>ard  <R>e-Direct ");
+    EXPECT_EQ(g.holeStrokes, 1);
 }
 
 }  // namespace

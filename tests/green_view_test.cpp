@@ -2,20 +2,18 @@
 // hole picture, and the two ball markers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "green/green.h"
+#include "green_screen_text.h"
 #include "support/harness.h"
 
 namespace {
 
-int pixel(int x, int y) {
-    const con::FrameBuffer& f = con::currentConsole().screen.frame;
-    const int offset = (y % 2 == 0 ? 0 : con::BANK_BYTES) + 80 * (y / 2) + x / 4;
-    return (f[offset] >> (6 - 2 * (x % 4))) & 3;
-}
+using greentest::pixel;
 
 std::vector<std::uint8_t> referenceFrame(const std::string& name) {
     std::ifstream in(std::string(GLEN_REFERENCE_DIR) + "/" + name, std::ios::binary);
@@ -96,10 +94,9 @@ TEST(GreenView, PuttTrackIsDottedAndEndsInTheBallMarker) {
     // The same calls draw a stroke's path on the hole picture; panel.fb holds one from (40, 40).
     glen::drawPuttTrack(g, 40, 40, 100, 60);
     const std::vector<std::uint8_t> reference = referenceFrame("panel.fb");
-    auto referencePixel = [&](int x, int y) {
-        const int offset = (y % 2 == 0 ? 0 : con::BANK_BYTES) + 80 * (y / 2) + x / 4;
-        return (reference[offset] >> (6 - 2 * (x % 4))) & 3;
-    };
+    con::FrameBuffer referenceFrameBuffer{};
+    std::copy(reference.begin(), reference.end(), referenceFrameBuffer.begin());
+    auto referencePixel = [&](int x, int y) { return greentest::pixel(referenceFrameBuffer, x, y); };
     for (int y = 35; y <= 65; ++y)
         for (int x = 35; x <= 105; ++x) EXPECT_EQ(pixel(x, y), referencePixel(x, y)) << x << "," << y;
     EXPECT_EQ(pixel(100, 60), 2);

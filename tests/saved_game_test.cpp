@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/files.h"
+#include "green_screen_text.h"
 #include "support/harness.h"
 
 namespace {
@@ -217,6 +218,38 @@ TEST_F(SavedGameTest, ADamagedFileIsAnErrorAndLeavesTheGameAsItWas) {
         EXPECT_EQ(g.cardRows[1][glen::CARD_STROKES], "9") << c.what;
         EXPECT_EQ(g.currentHole, 0) << c.what;
     }
+}
+
+// ---- The save-and-quit dialogue -----------------------------------------------------------
+
+TEST_F(SavedGameTest, DialogueStoresOnlyOnASingleYAndReturnsWhenThePlayerStays) {
+    struct DialogueCase { const char* keys; bool stored; };
+    for (const DialogueCase& c : {DialogueCase{"Y{Enter}N{Enter}", true}, DialogueCase{"y{Enter}{Enter}", true},
+                                  DialogueCase{"yes{Enter}n{Enter}", false}, DialogueCase{"{Enter}no{Enter}", false}}) {
+        std::filesystem::remove(file());
+        harness::TestConsole console(c.keys, dir.path);
+        con::setGraphicsMode();
+        glen::GameState g = state();
+        g.playerName = "ANN";
+        g.currentHole = 2;
+        g.holeLabel = "2";
+        finish(g, 1, "4", "P");
+        g.currentHole = 2;
+        g.roundStrokes = 6;
+        glen::offerSaveAndQuit(g);
+        EXPECT_EQ(std::filesystem::exists(file()), c.stored) << c.keys;
+        EXPECT_EQ(greentest::cells(1, 1, 10), "MINI  2   ") << c.keys;
+    }
+}
+
+TEST_F(SavedGameTest, DialogueEndsTheProgramOnAYesToTheQuitQuestion) {
+    harness::TestConsole console("Y{Enter}Y{Enter}", dir.path);
+    con::setGraphicsMode();
+    glen::GameState g = state();
+    g.playerName = "ANN";
+    g.currentHole = 1;
+    EXPECT_THROW(glen::offerSaveAndQuit(g), con::ProgramEnd);
+    EXPECT_EQ(harness::readFile(file()), " 0 , 0 ,ANN, 0 " + CRLF);
 }
 
 }  // namespace

@@ -4,36 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
 #include "score/score.h"
+#include "green_screen_text.h"
 #include "support/harness.h"
 
 namespace {
 
-// The text of one row of the graphics screen, read back from the glyphs in the frame buffer;
-// a cell that holds no character of the font reads as '~'.
-std::string graphicsRow(int row) {
-    const con::FrameBuffer& f = con::currentConsole().screen.frame;
-    auto pixel = [&](int x, int y) {
-        const int offset = (y % 2 == 0 ? 0 : con::BANK_BYTES) + 80 * (y / 2) + x / 4;
-        return (f[offset] >> (6 - 2 * (x % 4))) & 3;
-    };
-    std::string text;
-    for (int column = 1; column <= con::GRAPHICS_TEXT_COLUMNS; ++column) {
-        con::Glyph cell{};
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                if (pixel(8 * (column - 1) + x, 8 * (row - 1) + y) == 3) cell[y] |= 0x80 >> x;
-        char found = '~';
-        for (int c = 32; c <= 126 && found == '~'; ++c)
-            if (con::glyph(static_cast<unsigned char>(c)) == cell) found = static_cast<char>(c);
-        text += found;
-    }
-    return text;
-}
-
-// Columns from..to (from 1) of a row.
-std::string cells(int row, int from, int to) { return graphicsRow(row).substr(from - 1, to - from + 1); }
+using greentest::cells;
 
 glen::GameState course(int holes, const std::vector<int>& pars) {
     glen::GameState g;
