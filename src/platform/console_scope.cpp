@@ -1,11 +1,21 @@
 #include "platform/backend.h"
 
-#include "platform/not_built.h"
+#include <stdexcept>
 
 namespace con {
 
-ConsoleScope::ConsoleScope(Console&) { notBuilt("ConsoleScope::ConsoleScope"); }
-ConsoleScope::~ConsoleScope() { notBuilt("ConsoleScope::~ConsoleScope"); }
-Console& currentConsole() { notBuilt("currentConsole"); }
+namespace {
+// One console per thread: tests may run consoles side by side on different threads.
+thread_local Console* current = nullptr;
+}  // namespace
+
+ConsoleScope::ConsoleScope(Console& console) : previous_(current) { current = &console; }
+
+ConsoleScope::~ConsoleScope() { current = previous_; }
+
+Console& currentConsole() {
+    if (current == nullptr) throw std::logic_error("no current console (make a ConsoleScope first)");
+    return *current;
+}
 
 }  // namespace con

@@ -1,9 +1,66 @@
-#include "platform/console.h"
+// The number format of the console: " 7", "-.5", " 33.33333", " 1.677722E+07".
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 
-#include "platform/not_built.h"
+#include "platform/console.h"
 
 namespace con {
 
-std::string numberText(float) { notBuilt("numberText"); }
+namespace {
+constexpr int DIGITS = 7;   // significant digits of a single-precision number
+}
+
+std::string numberText(float value) {
+    if (std::isnan(value)) return " NaN";
+    // An overflowed result saturates, as the console's arithmetic did: the text stays a number.
+    if (std::isinf(value)) return value < 0 ? "-3.402823E+38" : " 3.402823E+38";
+
+    char out[24];
+    int n = 0;
+    out[n++] = std::signbit(value) && value != 0 ? '-' : ' ';
+    if (value == 0) {
+        out[n++] = '0';
+        return std::string(out, static_cast<std::size_t>(n));
+    }
+
+    // Correctly rounded to seven significant digits: "d.ddddddE±xx".
+    char sci[32];
+    const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
+                                   std::chars_format::scientific, DIGITS - 1);
+    *res.ptr = '\0';
+    char digits[DIGITS];
+    digits[0] = sci[0];
+    for (int i = 1; i < DIGITS; ++i) digits[i] = sci[i + 1];
+    int count = DIGITS;
+    while (count > 1 && digits[count - 1] == '0') --count;
+    const int exponent = std::atoi(sci + DIGITS + 2);   // after "d.dddddde"
+
+    // Fixed form below 1E+07 while at most seven digits follow the point.
+    const bool fixed = exponent < DIGITS && (exponent >= 0 || count - exponent - 1 <= DIGITS);
+    if (fixed && exponent >= 0) {
+        for (int i = 0; i <= exponent; ++i) out[n++] = i < count ? digits[i] : '0';
+        if (count > exponent + 1) {
+            out[n++] = '.';
+            for (int i = exponent + 1; i < count; ++i) out[n++] = digits[i];
+        }
+    } else if (fixed) {
+        out[n++] = '.';
+        for (int i = 1; i < -exponent; ++i) out[n++] = '0';
+        for (int i = 0; i < count; ++i) out[n++] = digits[i];
+    } else {
+        out[n++] = digits[0];
+        if (count > 1) {
+            out[n++] = '.';
+            for (int i = 1; i < count; ++i) out[n++] = digits[i];
+        }
+        out[n++] = 'E';
+        out[n++] = exponent < 0 ? '-' : '+';
+        const int e = std::abs(exponent);
+        out[n++] = static_cast<char>('0' + e / 10);
+        out[n++] = static_cast<char>('0' + e % 10);
+    }
+    return std::string(out, static_cast<std::size_t>(n));
+}
 
 }  // namespace con
