@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ struct RgbImage {
 };
 void renderScreen(const ScreenState& screen, RgbImage& image);
 
+struct ConsoleIo;   // key script, fixed clock, sound log, recording, snapshots (io_state.h)
+
 // The whole console: screen, drive map, files, backend.
 struct Console {
     ScreenState screen;
@@ -74,6 +77,8 @@ struct Console {
     std::map<char, std::string> drives;     // 'a'-'d' to a folder; a missing letter is error 71
     std::string homeFolder = ".";           // where bare names (distance.clb, hold.dat) live
     std::function<std::string()> stateJson; // the game's state for snapshots, if any
+    std::shared_ptr<ConsoleIo> io;          // the console's own devices above the backend, if any
+    std::map<std::string, std::string, std::less<>> macros;  // defineMacro's, by upper-case name
 };
 
 // Makes a console the current one for the console calls, for the life of the scope.

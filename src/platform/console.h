@@ -50,7 +50,11 @@ void drawEllipse(float cx, float cy, float radius, int color);     // the full e
 void drawArc(float cx, float cy, float radius, int color, float start, float end);
 void floodFill(float x, float y, int paint, int border);
 void floodFill(float x, float y, int paint);
+// ";"-separated strokes u d l r e f g h (up, down, left, right, the four diagonals) with a
+// pixel count (1 when missing), prefix b to move without drawing, and "Xname;" to run a macro
+// given to defineMacro. Draws in colour 3 from the graphics cursor and moves it.
 void drawMacro(std::string_view commands);
+void defineMacro(std::string_view name, std::string_view commands);   // name: case ignored
 std::uint8_t videoByte(int offset);                    // 0 outside the frame buffer
 
 // ---- Keyboard -----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,5 +22,11 @@ struct Program {
 // Runs the program with these arguments (without argv[0]); returns the exit status:
 // 0 ended, 1 unhandled error, 2 bad command line or script, 3 key script used up.
 int runProgram(const Program& program, const std::vector<std::string>& args);
+// The same, writing --help to `out` and every message to `errors` (tests capture them).
+int runProgram(const Program& program, const std::vector<std::string>& args, std::ostream& out,
+               std::ostream& errors);
+
+// The text of --help.
+std::string usageText(const std::string& programName);
 
 }  // namespace con

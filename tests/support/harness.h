@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/backend.h"
+#include "platform/headless.h"
 
 namespace harness {
 
@@ -37,6 +38,7 @@ struct Result {
     std::vector<std::uint8_t> frame(const std::string& snap = "final") const;  // NAME.fb
     nlohmann::json json(const std::string& snap = "final") const;   // NAME.json
     std::string stderrText;                 // what the run wrote to standard error
+    std::shared_ptr<TempDir> folder;        // holds the dump, the keys and the sound log
 };
 
 // keys is a key script; options are added after --headless --keys --dump --sound-log
@@ -53,6 +55,8 @@ struct TestConsole {
     std::unique_ptr<con::ConsoleScope> scope;
     std::string soundLog() const;           // the sounds made so far, one line each
     void setClock(const std::string& hhmmss);
+    // The headless backend, for keys "typed ahead" on the live keyboard and the time slept.
+    con::HeadlessBackend& headless() const;
 };
 
 }  // namespace harness

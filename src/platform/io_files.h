@@ -1,0 +1,53 @@
+// The one layer through which the console touches the operating system's files, so that a test
+// can make any single operation fail. Every operation returns 0 or an errno value.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace con::io {
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    virtual int checkFolder(const std::string& path);                 // 0 when it is a folder
+    virtual int listFolder(const std::string& path, std::vector<std::string>& names);
+    virtual int readFile(const std::string& path, std::string& data);
+    // A new empty file in folder, open for writing, named from `name` so that no game name
+    // can take it (it begins with a dot).
+    virtual int createTemporary(const std::string& folder, const std::string& name,
+                                std::string& path, int& descriptor);
+    virtual int writeAll(int descriptor, const std::string& data);
+    virtual int syncFile(int descriptor);
+    virtual int closeFile(int descriptor);
+    virtual int renameFile(const std::string& from, const std::string& to);
+    virtual int removeFile(const std::string& path);
+    virtual int syncFolder(const std::string& path);
+};
+
+// The layer in use: the real one unless a test installed another.
+FileSystem& fileSystem();
+// Test hook: routes every file operation through `layer` (nullptr: the real one again).
+void setFileSystem(FileSystem* layer);
+
+// A game file name resolved on the current console: "d:NAME" on data drive d, or a bare name
+// in the home folder. Throws ConsoleError 64 for a name that could leave its folder, 71 for a
+// drive without a folder or a folder that is not there.
+struct FilePlace {
+    std::string folder;
+    std::string path;       // the existing file, matched without regard to case, or the new one
+    bool exists = false;
+};
+FilePlace resolveFileName(const Console& console, std::string_view name);
+bool isGoodFileName(std::string_view name);
+
+// The error number for an errno value.
+int errorNumberFor(int errnoValue);
+
+// Whole files, as the console reads and writes them (the name is the game's, for messages).
+std::string readWholeFile(std::string_view name);
+void replaceWholeFile(std::string_view name, const std::string& data);
+
+}  // namespace con::io

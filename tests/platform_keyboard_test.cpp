@@ -1,0 +1,162 @@
+// Keys from a script and the live keyboard, the clock the script sets, line input, sound.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/console.h"
+#include "support/harness.h"
+
+namespace {
+
+using harness::TestConsole;
+
+std::string row(const con::Console& c, int r) {
+    std::string text;
+    for (int col = 0; col < con::TEXT_COLUMNS; ++col)
+        text += static_cast<char>(c.screen.text[static_cast<std::size_t>((r - 1) * 80 + col)].character);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+class Keyboard : public testing::Test {
+protected:
+    void start(TestConsole& t) {
+        (void)t;
+        con::setTextMode();
+        con::clearScreen();
+    }
+};
+
+TEST_F(Keyboard, ScriptKeysThenTheEndOfTheRun) {
+    TestConsole t("a{Up}{Enter}");
+    EXPECT_EQ(con::pollKey(), "a");
+    EXPECT_EQ(con::pollKey(), std::string("\0H", 2));
+    EXPECT_EQ(con::pollKey(), "\r");
+    try {
+        con::pollKey();
+        FAIL() << "a headless poll without keys must end the run";
+    } catch (const con::ProgramEnd& end) {
+        EXPECT_EQ(end.status, 3);
+        EXPECT_EQ(end.reason, con::EndReason::ScriptEnded);
+    }
+}
+
+TEST_F(Keyboard, FlushDropsTypedAheadKeysButNeverScriptKeys) {
+    TestConsole t("xy");
+    t.headless().typedAhead = {"p", "q"};
+    con::flushKeyboard();
+    EXPECT_EQ(con::pollKey(), "x");
+    t.headless().typedAhead = {"p"};
+    EXPECT_EQ(con::pollKey(), "y");     // the script comes first
+    EXPECT_EQ(con::pollKey(), "p");     // then the live keyboard
+}
+
+TEST_F(Keyboard, ClockLinesTakeEffectAsSoonAsTheKeyBeforeThemIsTaken) {
+    TestConsole t("{time 08:00:00}{date 01-02-2003}a{time 09:15:30}b");
+    EXPECT_EQ(con::readTimeText(), "08:00:00");
+    EXPECT_EQ(con::readDateText(), "01-02-2003");
+    EXPECT_EQ(con::pollKey(), "a");
+    EXPECT_EQ(con::readTimeText(), "09:15:30");   // between a and b
+    EXPECT_EQ(con::pollKey(), "b");
+    EXPECT_EQ(con::readDateText(), "01-02-2003");
+}
+
+TEST_F(Keyboard, RealClockForm) {
+    TestConsole t;
+    std::string time = con::readTimeText(), date = con::readDateText();
+    EXPECT_EQ(time.size(), 8u);
+    EXPECT_EQ(time[2], ':');
+    EXPECT_EQ(date.size(), 10u);
+    EXPECT_EQ(date[5], '-');
+}
+
+TEST_F(Keyboard, InputLineEchoesAndEditsWithBackspace) {
+    TestConsole t("AB{Backspace}{Backspace}{Backspace}CD{Left}{Esc}E{Backspace}F{Enter}");
+    start(t);
+    con::moveCursor(3, 5);
+    EXPECT_EQ(con::inputLine("Name "), "CDF");
+    EXPECT_EQ(row(t.console, 3), "    Name ? CDF");
+    EXPECT_EQ(t.console.screen.cursorRow, 4);
+    EXPECT_EQ(t.console.screen.cursorColumn, 1);
+}
+
+TEST_F(Keyboard, InputLineBackspaceAcrossAWrappedRow) {
+    TestConsole t("xyz{Backspace}{Backspace}{Enter}");
+    start(t);
+    con::moveCursor(2, 77);
+    EXPECT_EQ(con::inputLine(""), "x");
+    EXPECT_EQ(row(t.console, 2).substr(76), "? x");
+    EXPECT_EQ(row(t.console, 3), "");
+}
+
+TEST_F(Keyboard, InputLineKeepsAtMost255Characters) {
+    TestConsole t(std::string(300, '7') + "{Enter}");
+    start(t);
+    EXPECT_EQ(con::inputLine(""), std::string(255, '7'));
+}
+
+TEST_F(Keyboard, InputNumberAsksAgainUntilItIsANumber) {
+    TestConsole t("12x{Enter}1,5{Enter}  -3.5E1  {Enter}");
+    start(t);
+    EXPECT_FLOAT_EQ(con::inputNumber("Hole "), -35.0f);
+    EXPECT_EQ(row(t.console, 1), "Hole ? 12x");
+    EXPECT_EQ(row(t.console, 2), "Redo from start");
+    EXPECT_EQ(row(t.console, 3), "Hole ? 1,5");
+    EXPECT_EQ(row(t.console, 4), "Redo from start");
+    EXPECT_EQ(row(t.console, 5), "Hole ?   -3.5E1");
+}
+
+TEST_F(Keyboard, InputNumberAnswers) {
+    struct Case { const char* typed; float value; };
+    const Case cases[] = {{"", 0}, {"   ", 0}, {"7", 7}, {" 7.5 ", 7.5f}, {"&H1F", 31}, {"-.25", -0.25f},
+                          {"1D2", 100}, {"5.", 5}};
+    for (const Case& c : cases) {
+        TestConsole t(std::string(c.typed) + "{Enter}");
+        start(t);
+        EXPECT_EQ(con::inputNumber(""), c.value) << c.typed;
+    }
+    for (const char* bad : {"-", ".", "4 5", "1e", "abc", "&H", "+-1"}) {
+        TestConsole t(std::string(bad) + "{Enter}0{Enter}");
+        start(t);
+        EXPECT_EQ(con::inputNumber(""), 0) << bad;
+        EXPECT_EQ(row(t.console, 2), "Redo from start") << bad;
+    }
+}
+
+TEST_F(Keyboard, SoundsAreLoggedInShortestForm) {
+    TestConsole t;
+    con::beep();
+    con::tone(1000, 0.2f);
+    con::tone(130, 4);
+    con::tone(0, 1.5f);
+    EXPECT_EQ(t.soundLog(), "beep\ntone 1000 0.2\ntone 130 4\ntone 0 1.5\n");
+}
+
+TEST_F(Keyboard, PauseCountsAreHalfMilliseconds) {
+    TestConsole t;
+    con::pause(3000);
+    EXPECT_DOUBLE_EQ(t.headless().sleptSeconds, 1.5);
+}
+
+// A backend whose tone queue drains only while the console sleeps.
+struct QueueBackend : con::HeadlessBackend {
+    int waiting = 0, maxWaiting = 0, sleeps = 0;
+    void queueTone(float, double) override { maxWaiting = std::max(maxWaiting, ++waiting); }
+    int notesWaiting() override { return waiting; }
+    void sleepSeconds(double) override {
+        ++sleeps;
+        if (waiting > 0) --waiting;
+    }
+};
+
+TEST_F(Keyboard, ToneWaitsWhileTwoNotesAreWaiting) {
+    TestConsole t;
+    QueueBackend queue;
+    t.console.backend = &queue;
+    for (int i = 0; i < 5; ++i) con::tone(440, 1);
+    EXPECT_EQ(queue.maxWaiting, 2);   // the third note waits for the first to start
+    EXPECT_EQ(queue.sleeps, 3);
+    t.console.backend = t.backend.get();
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// textValue against the reference texts, with the game's rule that a blank ends a number.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/console.h"
+
+namespace {
+
+std::string between(const std::string& s, std::size_t from = 0) {
+    std::size_t open = s.find('[', from), close = s.rfind(']');
+    return s.substr(open + 1, close - open - 1);
+}
+
+TEST(TextValue, ReferenceTexts) {
+    std::ifstream in(std::string(GLEN_REFERENCE_DIR) + "/values.tsv");
+    ASSERT_TRUE(in);
+    std::string line;
+    std::getline(in, line);   // header
+    int rows = 0;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string text, printed, note, single;
+        std::getline(fields, text, '\t');
+        std::getline(fields, printed, '\t');
+        std::getline(fields, note, '\t');
+        std::getline(fields, single, '\t');
+        text = between(text);
+        for (std::size_t at; (at = text.find("<TAB>")) != std::string::npos;) text.replace(at, 5, "\t");
+        // Here a blank inside a number ends it: the note gives the value of the text before it.
+        std::string expected = note.find("BLANKS SKIPPED") != std::string::npos ? between(note, note.find('['))
+                                                                                 : between(single);
+        EXPECT_EQ(con::numberText(con::textValue(text)) + " ", expected) << "[" << text << "]";
+        ++rows;
+    }
+    EXPECT_GT(rows, 30);
+}
+
+TEST(TextValue, RoundsTheDecimalOnceToSinglePrecision) {
+    // Just above the midpoint between 1 and the next float: rounding through double would tie to 1.
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(con::textValue("1.00000005960464477539062586736")), 0x3F800001u);
+    EXPECT_EQ(con::textValue("0.1"), 0.1f);
+    EXPECT_EQ(con::textValue("16777217"), 16777216.0f);   // a tie goes to the even neighbour
+    EXPECT_EQ(con::textValue(".0000001e7"), 1.0f);
+}
+
+TEST(TextValue, EdgesOfTheForm) {
+    EXPECT_EQ(con::textValue("1e99"), 3.40282347e38f);           // saturates, never infinite
+    EXPECT_EQ(con::textValue("1e-99"), 0.0f);
+    EXPECT_FALSE(std::signbit(con::textValue("-0")));
+    EXPECT_EQ(con::textValue("&h7fff"), 32767.0f);
+    EXPECT_EQ(con::textValue("&H8000"), -32768.0f);
+    EXPECT_EQ(con::textValue("2.5E+1x"), 25.0f);
+    EXPECT_EQ(con::textValue("3e-"), 3.0f);
+    EXPECT_EQ(con::textValue(std::string(400, '0') + "12"), 12.0f);
+}
+
+}  // namespace
