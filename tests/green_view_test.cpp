@@ -61,7 +61,7 @@ TEST(GreenView, MapsTheLandingPointTenTimesMagnifiedAroundThePin) {
         {96, 40, 100, 40, 119, 99},     // on the pin's row
         {100, 40, 100, 40, 159, 99},    // on the pin
         {100.25f, 39.75f, 100, 40, 162, 96},     // 161.5 and 96.5 round to the even neighbour
-        {100.35f, 39.65f, 100, 40, 162, 95},
+        {100.35f, 39.65f, 100, 40, 162, 96},   // 162.49998 and 95.50002
     };
     for (const Mapping& c : cases) {
         glen::GameState g;
