@@ -132,4 +132,29 @@ TEST(ItemFiles, WrongDirectionIsRefused) {
     EXPECT_THROW(con::readItem(out), con::ConsoleError);
 }
 
+TEST(ItemFiles, AnyBytesReadToTheEndWithoutHarm) {
+    harness::TempDir dir;
+    harness::TestConsole t("", dir.path);
+    unsigned seed = 12345;
+    const char alphabet[] = "ab1 .,\"\r\n\t-E\x1a";
+    for (int file = 0; file < 300; ++file) {
+        std::string bytes;
+        for (int i = 0; i < file % 40; ++i) {
+            seed = seed * 1103515245 + 12345;
+            bytes += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+        }
+        harness::writeFile(dir.path / "R.DAT", bytes);
+        con::ItemFile f = con::openItemFile("R.DAT", con::FileMode::Input);
+        int reads = 0;
+        try {
+            for (;; ++reads) {
+                ASSERT_LE(reads, 41) << "no progress in [" << bytes << "]";
+                (reads + file) % 2 ? (void)con::readItem(f) : (void)con::readNumberItem(f);
+            }
+        } catch (const con::ConsoleError& e) {
+            EXPECT_EQ(e.number, con::INPUT_PAST_END);
+        }
+    }
+}
+
 }  // namespace

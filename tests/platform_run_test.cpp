@@ -229,25 +229,27 @@ struct LiveBackend : con::Backend {
 };
 
 TEST_F(RunContract, ARecordingReplaysTheSameRun) {
-    fs::path record = dir.path / "rec.keys";
-    FakeGame live;
-    con::Program p = live.program();
-    p.makeWindow = [](const con::WindowOptions&) {
-        auto b = std::make_unique<LiveBackend>();
-        b->keys = {"x", "{", "\r", std::string("\0H", 2), "y"};
-        return std::unique_ptr<con::Backend>(std::move(b));
-    };
-    // The script's clock changes between keys; the live keys run on the real clock.
-    std::ostringstream out, err;
-    int status = con::runProgram(p, {"--keys", keys("{time 01:02:03}a{time 04:05:06}b").string(), "--record",
-                                     record.string()}, out, err);
-    EXPECT_EQ(status, 0) << err.str();
+    // Clock lines of the script, and the real clock under live keys.
+    for (const char* script : {"{time 01:02:03}a{time 04:05:06}b", "ab"}) {
+        SCOPED_TRACE(script);
+        fs::path record = dir.path / "rec.keys";
+        FakeGame live;
+        con::Program p = live.program();
+        p.makeWindow = [](const con::WindowOptions&) {
+            auto b = std::make_unique<LiveBackend>();
+            b->keys = {"x", "{", "\r", std::string("\0H", 2), "y", "\x01"};
+            return std::unique_ptr<con::Backend>(std::move(b));
+        };
+        std::ostringstream out, err;
+        int status = con::runProgram(p, {"--keys", keys(script).string(), "--record", record.string()}, out, err);
+        EXPECT_EQ(status, 0) << err.str();
 
-    FakeGame replay;
-    Outcome r = run(replay, {"--headless", "--keys", record.string()});
-    EXPECT_EQ(r.status, 3) << r.err << harness::readFile(record);
-    EXPECT_EQ(replay.seen, live.seen);
-    EXPECT_EQ(replay.times, live.times) << harness::readFile(record);
+        FakeGame replay;
+        Outcome r = run(replay, {"--headless", "--keys", record.string()});
+        EXPECT_EQ(r.status, 3) << r.err << harness::readFile(record);
+        EXPECT_EQ(replay.seen, live.seen);
+        EXPECT_EQ(replay.times, live.times) << harness::readFile(record);
+    }
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ std::size_t numberLength(std::string_view t) {
     return i;
 }
 
+// The file keeps 7 significant digits; the table keeps each yardage as the file gives it back,
+// so that saving and reading again gives exactly the same table.
+float asTheFileKeepsIt(float yards) { return con::textValue(con::numberText(yards)); }
+
 // A club file item must be a number: an item file reads a word as 0 without complaint, and a
 // club of 0 yards (or a yardage typed as "250yds") would spoil every stroke with that club.
 float readClubYards(con::ItemFile& file, int club) {
@@ -55,7 +59,7 @@ float readClubYards(con::ItemFile& file, int club) {
         throw con::ConsoleError(TYPE_MISMATCH,
                                 std::string(CLUB_FILE) + ": club " + std::to_string(club + 1) +
                                     " is not a number: \"" + text + "\"");
-    return yards;
+    return asTheFileKeepsIt(yards);
 }
 
 void drawClubValues(const GameState& g) {
@@ -94,7 +98,7 @@ void changeClubValues(GameState& g) {
         float yards = con::inputNumber("");
         // 0 (an empty answer) passes; so does a number too large for a real, which could not
         // be written to the club file and read back.
-        if (yards != 0 && std::isfinite(yards)) g.clubYards[club] = yards;
+        if (yards != 0 && std::isfinite(yards)) g.clubYards[club] = asTheFileKeepsIt(yards);
     }
 }
 

@@ -1,11 +1,101 @@
-#include "green/green.h"
+// The two status panels: the fairway panel in the lower panel of the hole screen, and the
+// green panel in the close-up's box. Values are right-aligned so they end in column 39.
+#include <algorithm>
+#include <cmath>
+#include <string>
 
-#include "platform/not_built.h"
+#include "green/green.h"
+#include "platform/console.h"
 
 namespace glen {
 
-void prepareFairwayPanel(GameState&) { notBuilt("prepareFairwayPanel"); }
-void showFairwayPanel(GameState&) { notBuilt("showFairwayPanel"); }
-void showGreenPanel(GameState&) { notBuilt("showGreenPanel"); }
+namespace {
+
+constexpr int VALUE_END_COLUMN = 39;
+constexpr float FEET_DIVISOR = 2.455f;
+constexpr float FTP_FACTOR = 0.18f;
+
+void printAt(int row, int column, const std::string& text, con::Ending ending = con::Ending::Newline) {
+    con::moveCursor(row, column);
+    con::printText(text, ending);
+}
+
+void printRightAligned(int row, const std::string& text, con::Ending ending = con::Ending::Newline) {
+    int column = VALUE_END_COLUMN + 1 - static_cast<int>(text.size());
+    printAt(row, std::max(1, column), text, ending);
+}
+
+std::string withoutFirstCharacter(const std::string& text) {
+    return text.empty() ? text : text.substr(1);
+}
+
+}  // namespace
+
+void prepareFairwayPanel(GameState& g) {
+    // Until the hole's first stroke has measured a distance, the yards to go are the length.
+    if (g.distanceToPin == 0 || g.holeStrokes == 0) g.distanceToPin = roundToInteger(g.holeLength);
+    g.lengthText = con::numberText(g.holeLength);
+    g.parText = con::numberText(g.holePar);
+    if (g.holeStrokes == 0) g.holeStrokesText = "0";
+    if (g.roundStrokes == 0) g.roundStrokesText = "0";
+}
+
+void showFairwayPanel(GameState& g) {
+    // The name is centred on column 34. A name too long for that starts in column 1, and
+    // whatever would run past the end of the row is not printed, so it never wraps over
+    // the panel below it.
+    int column = 34 - roundToInteger(static_cast<float>(g.playerName.size()) / 2.0f);
+    column = std::max(1, column);
+    std::size_t room = static_cast<std::size_t>(con::GRAPHICS_TEXT_COLUMNS - column + 1);
+    printAt(18, column, g.playerName.substr(0, room));
+
+    printAt(20, 30, "Par");
+    printAt(21, 30, "Len");
+    printAt(22, 30, "YTG     ");   // the blanks cover a longer earlier value
+    printAt(23, 30, "Stroke");
+    printAt(24, 30, "Score", con::Ending::Stay);
+
+    if (g.holeStrokes == 0) g.holeStrokesText = trimmedNumberText(g.holeStrokes);
+    printRightAligned(20, g.parText);
+    printRightAligned(21, g.lengthText);
+    // The yards to go as prepareFairwayPanel left them; nothing changes them in between.
+    printRightAligned(22, con::numberText(static_cast<float>(g.distanceToPin)));
+    printRightAligned(23, g.holeStrokesText);
+    printRightAligned(24, g.roundStrokesText, con::Ending::Stay);
+}
+
+void showGreenPanel(GameState& g) {
+    printAt(18, 33, "Hole");
+    printAt(19, 33, "Par");
+    printAt(20, 33, "Len");
+    printAt(21, 33, "FTP   ");   // the blanks cover a longer earlier value
+    printAt(22, 33, "Str");
+    printAt(23, 33, "Sco", con::Ending::Stay);
+
+    g.holeLabel = con::numberText(g.currentHole);
+    g.parText = con::numberText(g.holePar);
+    g.lengthText = con::numberText(g.holeLength);
+    g.holeStrokesText = con::numberText(g.holeStrokes);
+    g.roundStrokesText = con::numberText(g.roundStrokes);
+
+    float dx = std::fabs(g.pinX - g.ballX);
+    float dy = std::fabs(g.pinY - g.ballY);
+    g.distanceToPin = roundToInteger(std::sqrt(dx * dx + dy * dy) / FEET_DIVISOR);
+    float base = static_cast<float>(g.distanceToPin);
+    float extra = base * FTP_FACTOR;
+    std::string feetText = trimmedNumberText(std::floor(base + extra));
+
+    g.holeLabel = trimmedNumberText(g.currentHole);
+    printRightAligned(18, g.holeLabel);
+    g.parText = withoutFirstCharacter(g.parText);
+    printRightAligned(19, g.parText);
+    g.lengthText = withoutFirstCharacter(g.lengthText);
+    printRightAligned(20, g.lengthText);
+    printRightAligned(21, feetText);
+    g.holeStrokesText = withoutFirstCharacter(g.holeStrokesText);
+    printRightAligned(22, g.holeStrokesText);
+    g.roundStrokesText = withoutFirstCharacter(g.roundStrokesText);
+    printRightAligned(23, g.roundStrokesText, con::Ending::Stay);
+}
 
 }  // namespace glen

@@ -1,12 +1,12 @@
 // Pixels, lines, boxes, ellipses and arcs, flood fill and draw macros on the graphics screen.
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <utility>
-#include <vector>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/screen_draw.h"
@@ -120,8 +120,8 @@ void fillBox(float x1, float y1, float x2, float y2, int color) {
 
 namespace {
 
-// Radii beyond this reach far past the screen from any centre that could touch it; the bound
-// keeps the ellipse sums inside 64 bits.
+// Larger radii are cut to this, which keeps the ellipse sums well inside 64 bits; the game's
+// largest circle is the green's, of radius 100.
 constexpr int RADIUS_LIMIT = 16384;
 
 struct Point {

@@ -17,7 +17,8 @@ namespace con {
 namespace io {
 namespace {
 
-constexpr std::size_t MAX_ITEM = 255;
+// Leaves room for the temporary file's name (a dot, the name, seven more) within the system's 255.
+constexpr std::size_t MAX_NAME = 240;
 constexpr char END_OF_FILE = 0x1A;          // Ctrl-Z: nothing after it is read
 constexpr off_t MAX_FILE_BYTES = 64 << 20;  // far beyond any game file; refuses a runaway read
 
@@ -130,7 +131,7 @@ int errorNumberFor(int e) {
 // "..". No separators, drive marks, wildcards, quotes, blanks or control characters, so a name
 // can never reach outside its folder. Longer names than 8.3 are allowed.
 bool isGoodFileName(std::string_view name) {
-    if (name.empty() || name.size() > 255 || name.front() == '.' || name.find("..") != std::string_view::npos)
+    if (name.empty() || name.size() > MAX_NAME || name.front() == '.' || name.find("..") != std::string_view::npos)
         return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
         unsigned char u = static_cast<unsigned char>(c);
@@ -240,7 +241,8 @@ void startItem(ItemFile& f) {
 }
 
 // Items longer than 255 characters keep the first 255; the rest of the item is dropped.
-std::string cut(std::string_view text) { return std::string(text.substr(0, 255)); }
+constexpr std::size_t MAX_ITEM = 255;
+std::string cut(std::string_view text) { return std::string(text.substr(0, MAX_ITEM)); }
 
 }  // namespace
 

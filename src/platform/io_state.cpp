@@ -10,6 +10,10 @@ KeyRecorder::KeyRecorder(std::unique_ptr<std::ostream> out) : out_(std::move(out
     write("{# keys recorded by glenbrassie; replay with --headless --keys FILE}\n");
 }
 
+KeyRecorder::~KeyRecorder() {
+    if (!atLineStart_) write("\n");
+}
+
 void KeyRecorder::write(const std::string& text) {
     *out_ << text;
     out_->flush();   // a recording must survive a crash of the run it records

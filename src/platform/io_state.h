@@ -19,6 +19,9 @@ namespace con {
 class KeyRecorder {
 public:
     explicit KeyRecorder(std::unique_ptr<std::ostream> out);
+    ~KeyRecorder();
+    KeyRecorder(const KeyRecorder&) = delete;
+    KeyRecorder& operator=(const KeyRecorder&) = delete;
     void key(const std::string& key);
     void timeRead(const std::string& time) { clockRead("time", time, replayTime_, timeInGap_); }
     void dateRead(const std::string& date) { clockRead("date", date, replayDate_, dateInGap_); }

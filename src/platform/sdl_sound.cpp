@@ -58,6 +58,10 @@ void ToneSynth::dropFinished() {
 }
 
 void ToneSynth::render(float* out, int frames) {
+    if (idle()) {
+        std::fill(out, out + frames, 0.0f);
+        return;
+    }
     const float step = VOLUME / static_cast<float>(RAMP_SECONDS * rate_);
     for (int i = 0; i < frames; ++i) {
         dropFinished();

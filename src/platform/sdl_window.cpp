@@ -33,15 +33,16 @@ constexpr float BEEP_HZ = 800;
 constexpr double BEEP_SECONDS = 0.25;
 constexpr auto TITLE_MESSAGE_TIME = std::chrono::seconds(3);
 
-[[noreturn]] void sdlFailure(const std::string& what) {
-    throw std::runtime_error(what + ": " + SDL_GetError());
+// The caller reports "cannot open the window: " and this message.
+[[noreturn]] void sdlFailure(const std::string& what = "") {
+    throw std::runtime_error(what.empty() ? std::string(SDL_GetError()) : what + ": " + SDL_GetError());
 }
 
 struct VideoSubsystem {
     VideoSubsystem() {
         // Desktop full screen should survive switching to another program.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) sdlFailure("cannot open the window");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) sdlFailure();
     }
     ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
     VideoSubsystem(const VideoSubsystem&) = delete;
@@ -131,13 +132,13 @@ WindowBackend::WindowBackend(const WindowOptions& options)
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_.reset(SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    320 * scale, 240 * scale, flags));
-    if (!window_) sdlFailure("cannot open the window");
+    if (!window_) sdlFailure();
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
     if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
     // No PRESENTVSYNC: nothing in the game is paced by the display.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
-    if (!renderer_) sdlFailure("cannot draw in the window");
+    if (!renderer_) sdlFailure("no renderer");
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
         const int w = info.max_texture_width, h = info.max_texture_height;

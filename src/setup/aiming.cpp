@@ -1,12 +1,98 @@
+// The direction pointer: a ring with a needle in the centre box, turned in coarse or fine steps.
+#include "platform/console.h"
 #include "setup/setup.h"
-
-#include "platform/not_built.h"
 
 namespace glen {
 
-Phase aimStroke(GameState&) { notBuilt("aimStroke"); }
-void drawPointer(GameState&, int, int) { notBuilt("drawPointer"); }
-void eraseNeedle(GameState&, int, int) { notBuilt("eraseNeedle"); }
-void showAimMode(GameState&) { notBuilt("showAimMode"); }
+void showAimMode(GameState& g) {
+    con::moveCursor(1, 40);
+    con::printText(g.aimModeMark, con::Ending::Stay);
+}
+
+void drawPointer(GameState& g, int cx, int cy) {
+    // Keep the angle inside (-2*PI, 0) so the needle is always drawn as a negative angle.
+    // A step past zero snaps to pointing right and drops its overshoot.
+    if (g.aimAngle >= 0) {
+        g.aimAngle = -0.001f - g.PI * 2.0f + 0.0011f;
+    } else if (g.aimAngle <= -(g.PI * 2.0f)) {
+        g.aimAngle = g.PI * 2.0f + g.aimAngle;
+    }
+    g.pointerEndAngle = g.aimAngle;
+    con::drawEllipse(cx, cy, POINTER_RING_RADIUS, 3);
+    con::drawArc(cx, cy, POINTER_NEEDLE_RADIUS, 1, g.aimAngle, g.pointerEndAngle);
+}
+
+void eraseNeedle(GameState& g, int cx, int cy) {
+    con::drawArc(cx, cy, POINTER_NEEDLE_RADIUS, 0, g.aimAngle, g.pointerEndAngle);
+}
+
+namespace {
+
+// The direction figure at row 1, column 20: straight up 90, right 180 (or -180 just after the
+// snap), left 0, every clockwise coarse step 8 more.
+void showAimDegrees(GameState& g) {
+    g.aimDegrees = roundToInteger((g.PI * 2.0f + g.aimAngle) / 0.017453f - 180.0f);
+    con::moveCursor(1, 20);
+    con::printText("    ", con::Ending::Stay);
+    con::moveCursor(1, 20);
+    con::printNumber(static_cast<float>(g.aimDegrees), con::Ending::Newline);
+}
+
+}  // namespace
+
+Phase aimStroke(GameState& g) {
+    con::moveCursor(18, 2);
+    con::printText("Set Direction...", con::Ending::Newline);
+    con::moveCursor(19, 2);
+    con::printText("then press <Enter>", con::Ending::Newline);
+    g.aimAngle = -(g.PI * 0.5f);
+    g.pointerEndAngle = g.aimAngle;
+    g.fineAim = 0;
+    g.aimModeMark = "C";
+    showAimMode(g);
+
+    const float coarse = g.PI / 22.5f;
+    const float fine = g.PI / 180.0f;
+    for (;;) {
+        drawPointer(g, FAIRWAY_POINTER_X, FAIRWAY_POINTER_Y);
+        showAimDegrees(g);
+        // Wait for a key and drop the rest, so a held key turns the needle one step a drawing.
+        for (;;) {
+            pollUntilKey(g);
+            con::flushKeyboard();
+            const std::string& k = g.keyPressed;
+            if (k == con::KEY_ENTER) {
+                con::moveCursor(1, 20);
+                con::printText("    ", con::Ending::Stay);
+                clearPromptRows();
+                g.aimModeMark = " ";
+                showAimMode(g);
+                return Phase::Power;
+            }
+            if (handleOverlayKey(g)) continue;
+            if (isKey(g, 'r')) {
+                clearLowerPromptRows();
+                return Phase::StrokeRestart;
+            }
+            // "<" and ">" always turn by the coarse step; "." and "," by the current mode's.
+            bool clockwise = k == "<" || k == ".";
+            bool counter = k == ">" || k == ",";
+            if (clockwise || counter) {
+                bool fineStep = g.fineAim == 1 && (k == "." || k == ",");
+                eraseNeedle(g, FAIRWAY_POINTER_X, FAIRWAY_POINTER_Y);
+                float step = fineStep ? fine : coarse;
+                g.aimAngle = clockwise ? step + g.aimAngle : g.aimAngle - step;
+                g.pointerEndAngle = g.aimAngle;
+                break;
+            }
+            if (isKey(g, 'f')) {
+                g.fineAim = g.fineAim == 0 ? 1 : 0;
+                g.aimModeMark = g.fineAim == 1 ? "F" : "C";
+                showAimMode(g);
+                break;
+            }
+        }
+    }
+}
 
 }  // namespace glen

@@ -1,14 +1,144 @@
-#include "setup/setup.h"
+// The club menus: type (wood, iron, putter), then the wood or iron number.
+#include <initializer_list>
+#include <string>
 
-#include "platform/not_built.h"
+#include "files/files.h"
+#include "platform/console.h"
+#include "setup/setup.h"
 
 namespace glen {
 
-Phase chooseClub(GameState&) { notBuilt("chooseClub"); }
-void showClubTypeMenu() { notBuilt("showClubTypeMenu"); }
-void showWoodMenu() { notBuilt("showWoodMenu"); }
-void showIronMenu() { notBuilt("showIronMenu"); }
-void drawFlagMarker(GameState&) { notBuilt("drawFlagMarker"); }
-void showSelectedClub(GameState&) { notBuilt("showSelectedClub"); }
+namespace {
+
+constexpr int UNDERLINE_Y = 152;        // just below text row 19
+constexpr int CLUB_WOOD_FIRST = 0;      // clubYards entries 0-4
+constexpr int CLUB_IRON_FIRST = 5;      // entries 5-13
+constexpr int CLUB_PITCHING_WEDGE = 14;
+constexpr int CLUB_SAND_WEDGE = 15;
+constexpr int CLUB_PUTTER = 16;
+
+enum class MenuEnd { Selected, Restart };
+
+void showMenu(const char* title, const char* keys, std::initializer_list<int> underlineStarts) {
+    clearPromptRows();
+    con::moveCursor(18, 2);
+    con::printText(title, con::Ending::Newline);
+    con::moveCursor(19, 5);
+    con::printText(keys, con::Ending::Newline);
+    for (int x : underlineStarts) con::drawLine(x, UNDERLINE_Y, x + 7, UNDERLINE_Y, 1);
+}
+
+// "1" to "9" as a number, or 0 for any other key.
+int digitKey(const GameState& g, int highest) {
+    if (g.keyPressed.size() != 1) return 0;
+    int d = g.keyPressed[0] - '0';
+    return d >= 1 && d <= highest ? d : 0;
+}
+
+void selectClub(GameState& g, int entry, const std::string& name) {
+    g.shotLength = g.clubYards[entry];
+    g.clubName = name;
+}
+
+MenuEnd chooseWood(GameState& g) {
+    showWoodMenu();
+    for (;;) {
+        pollUntilKey(g);
+        if (int d = digitKey(g, 5)) {
+            selectClub(g, CLUB_WOOD_FIRST + d - 1, g.clubName + " No. " + g.keyPressed);
+            return MenuEnd::Selected;
+        }
+        if (handleOverlayKey(g)) continue;
+        if (isKey(g, 'r')) {
+            clearLowerPromptRows();
+            return MenuEnd::Restart;
+        }
+    }
+}
+
+MenuEnd chooseIron(GameState& g) {
+    showIronMenu();
+    for (;;) {
+        pollUntilKey(g);
+        if (int d = digitKey(g, 9)) {
+            selectClub(g, CLUB_IRON_FIRST + d - 1, g.clubName + " No. " + g.keyPressed);
+            return MenuEnd::Selected;
+        }
+        if (isKey(g, 'p')) {
+            selectClub(g, CLUB_PITCHING_WEDGE, "Pitching Wedge");
+            return MenuEnd::Selected;
+        }
+        if (isKey(g, 's')) {
+            selectClub(g, CLUB_SAND_WEDGE, "Sand Wedge");
+            return MenuEnd::Selected;
+        }
+        if (handleOverlayKey(g)) continue;
+        if (isKey(g, 'r')) {
+            clearLowerPromptRows();
+            return MenuEnd::Restart;
+        }
+    }
+}
+
+// The club-type menu; Restart is never its own answer, only that of the number menus.
+MenuEnd chooseClubType(GameState& g) {
+    showClubTypeMenu();
+    for (;;) {
+        do {
+            g.keyPressed = con::pollKey();
+            drawFlagMarker(g);
+        } while (g.keyPressed.empty());
+        if (isKey(g, 'w')) {
+            g.clubName = "Wood";
+            return chooseWood(g);
+        }
+        if (isKey(g, 'i')) {
+            g.clubName = "Iron";
+            return chooseIron(g);
+        }
+        if (isKey(g, 'p')) {
+            selectClub(g, CLUB_PUTTER, "Putter");
+            return MenuEnd::Selected;
+        }
+        if (handleOverlayKey(g)) continue;
+        if (isKey(g, 'g') || isKey(g, 'q') || g.keyPressed == con::KEY_ESC) {
+            offerSaveAndQuit(g);   // returns only when the player stays
+        }
+    }
+}
+
+}  // namespace
+
+void showClubTypeMenu() { showMenu("Select Club:", "<W>  <I>  <P>", {39, 79, 119}); }
+
+void showWoodMenu() {
+    // The line under the 4 starts at its cell, the others one pixel left of theirs.
+    showMenu("Select WOOD:", " 1 2 3 4 or 5", {39, 55, 71, 88, 127});
+}
+
+void showIronMenu() {
+    // The line under the 9 starts two pixels left of its cell.
+    showMenu("Select IRON:", "1-9, P or S", {31, 46, 71, 111});
+}
+
+void drawFlagMarker(GameState& g) {
+    con::setPixel(0, 136, 3);
+    con::drawMacro(g.flagShape);
+}
+
+void showSelectedClub(GameState& g) {
+    con::moveCursor(21, 6);
+    con::printText("* SELECTED *", con::Ending::Newline);
+    int half = roundToInteger(static_cast<float>(g.clubName.size()) / 2.0f);
+    con::moveCursor(22, 12 - half);
+    con::printText(g.clubName, con::Ending::Newline);
+}
+
+Phase chooseClub(GameState& g) {
+    if (chooseClubType(g) == MenuEnd::Restart) return Phase::StrokeRestart;
+    clearPromptRows();
+    showSelectedClub(g);
+    return Phase::Aiming;
+}
 
 }  // namespace glen

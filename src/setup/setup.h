@@ -23,4 +23,9 @@ void drawCommandBar(GameState& g);
 void showOverlay(GameState& g);
 void restoreHoleScreen(GameState& g);
 
+// Shared by the key loops of the set-up and of the green arrival.
+bool isKey(const GameState& g, char lower);   // keyPressed is that letter in either case
+// H, C or V: sets overlayScreen, shows the overlay and brings the screen back; true if it was one.
+bool handleOverlayKey(GameState& g);
+
 }  // namespace glen

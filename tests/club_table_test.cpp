@@ -1,0 +1,197 @@
+// The club table: reading and writing distance.clb, and the club values screen.
+#include <gtest/gtest.h>
+
+#include "files/files.h"
+#include "game_spine_support.h"
+
+namespace {
+
+using spine::MiniCourse;
+using spine::screenLine;
+using spine::textRow;
+
+const std::array<float, glen::CLUB_COUNT> MINI_YARDS = {250, 230, 215, 200, 190, 190, 180, 170, 160,
+                                                        150, 140, 130, 120, 110, 100, 80, 30};
+
+// Runs one club operation on a console whose home folder is the MINI folder; tells how it
+// ended ("returned", "error N", "ended N" when the keys ran out) and keeps the screen's text.
+std::string withClubs(const MiniCourse& mini, glen::GameState& g, const std::string& keys,
+                      void (*operation)(glen::GameState&), std::string* screen = nullptr) {
+    harness::TestConsole console(keys, mini.dir.path);
+    std::string how = spine::outcome([&] { operation(g); });
+    if (screen) *screen = spine::screenText(console.console.screen);
+    return how;
+}
+
+const std::string OK = "returned";
+const std::string KEYS_USED_UP = "ended 3";
+
+TEST(ClubTable, LoadsTheSeventeenYardages) {
+    MiniCourse mini;
+    glen::GameState g;
+    ASSERT_EQ(withClubs(mini, g, "", glen::loadClubTable), OK);
+    EXPECT_EQ(g.clubYards, MINI_YARDS);
+}
+
+TEST(ClubTable, SavedFileHasTwoLinesAndReadsBackTheSame) {
+    MiniCourse mini;
+    glen::GameState g;
+    g.clubYards = MINI_YARDS;
+    g.clubYards[16] = -10;
+    g.clubYards[3] = 0.5f;
+    g.clubYards[9] = 1234567;
+    ASSERT_EQ(withClubs(mini, g, "", glen::saveClubTable), OK);
+    EXPECT_EQ(harness::readFile(mini.file("distance.clb")),
+              " 250 , 230 , 215 , .5 , 190 , 190 , 180 , 170 , 160 \r\n"
+              " 1234567 , 140 , 130 , 120 , 110 , 100 , 80 ,-10 \r\n");
+    glen::GameState back;
+    ASSERT_EQ(withClubs(mini, back, "", glen::loadClubTable), OK);
+    EXPECT_EQ(back.clubYards, g.clubYards);
+}
+
+// The file holds 7 significant digits: a longer yardage, typed or read, is kept as the file
+// gives it back, so that a saved table always reads back the same.
+TEST(ClubTable, YardagesKeepWhatTheFileCanHold) {
+    MiniCourse mini;
+    harness::writeFile(mini.file("distance.clb"),
+                       "250.123456789,230,215,200,190,190,180,170,160\r\n150,140,130,120,110,100,80,30\r\n");
+    glen::GameState g;
+    ASSERT_EQ(withClubs(mini, g, "", glen::loadClubTable), OK);
+    EXPECT_EQ(g.clubYards[0], 250.1235f);
+    std::string keys = "c{Enter}0.333333333{Enter}";
+    for (int i = 2; i < glen::CLUB_COUNT; ++i) keys += "{Enter}";
+    ASSERT_EQ(withClubs(mini, g, keys + "s", glen::showClubValues), OK);
+    EXPECT_EQ(g.clubYards[1], 0.3333333f);
+    glen::GameState back;
+    ASSERT_EQ(withClubs(mini, back, "", glen::loadClubTable), OK);
+    EXPECT_EQ(back.clubYards, g.clubYards);
+}
+
+TEST(ClubTable, BadClubFilesAreRefused) {
+    struct Case {
+        const char* what;
+        const char* bytes;
+        int error;
+    };
+    const Case cases[] = {
+        {"empty", "", con::INPUT_PAST_END},
+        {"sixteen numbers", " 250 , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , 100 , 80 \r\n",
+         con::INPUT_PAST_END},
+        {"a word", " 250 , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , 100 , 80 , putter \r\n",
+         13},
+        {"a number with letters", " 250yds , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , 100 , 80 , 30 \r\n",
+         13},
+        {"an empty item", " 250 ,, 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , 100 , 80 , 30 \r\n",
+         13},
+    };
+    for (const Case& k : cases) {
+        MiniCourse mini;
+        harness::writeFile(mini.file("distance.clb"), k.bytes);
+        glen::GameState g;
+        EXPECT_EQ(withClubs(mini, g, "", glen::loadClubTable), "error " + std::to_string(k.error)) << k.what;
+    }
+    MiniCourse missing;
+    std::filesystem::remove(missing.file("distance.clb"));
+    glen::GameState g;
+    EXPECT_EQ(withClubs(missing, g, "", glen::loadClubTable), "error 53");
+}
+
+TEST(ClubTable, NumbersMayBeSeparatedAsAnyItemFileAllows) {
+    MiniCourse mini;
+    harness::writeFile(mini.file("distance.clb"), "250 230 215,200\r\n190\r\n190,180,170,160,150,140,130,120,110,100,80,30");
+    glen::GameState g;
+    ASSERT_EQ(withClubs(mini, g, "", glen::loadClubTable), OK);
+    EXPECT_EQ(g.clubYards, MINI_YARDS);
+}
+
+TEST(ClubTable, BadClubFileEndsTheProgramWithThePlatformsReport) {
+    MiniCourse mini;
+    harness::writeFile(mini.file("distance.clb"), " 250 , 230 \r\n");
+    harness::Result r = mini.run("n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(r.stderrText.empty());
+}
+
+TEST(ClubValues, EnterAtEveryPromptChangesNothing) {
+    MiniCourse mini;
+    glen::GameState g;
+    g.clubYards = MINI_YARDS;
+    std::string keys = "c";
+    for (int i = 0; i < glen::CLUB_COUNT; ++i) keys += "{Enter}";
+    keys += "{Enter}";
+    ASSERT_EQ(withClubs(mini, g, keys, glen::showClubValues), OK);
+    EXPECT_EQ(g.clubYards, MINI_YARDS);
+}
+
+TEST(ClubValues, ChangeThenSave) {
+    MiniCourse mini;
+    glen::GameState g;
+    g.titleLabel = "GLENBRASSIE:";
+    g.clubYards = MINI_YARDS;
+    // A 0 keeps the old value; the putter becomes -10; the driver 262.5; "abc" is asked again.
+    std::string keys = "c262.5{Enter}0{Enter}abc{Enter}228{Enter}";
+    for (int i = 3; i < 16; ++i) keys += "{Enter}";
+    keys += "-10{Enter}";
+    std::string changed;
+    // The script ends at the key wait of the screen drawn again with the new values.
+    EXPECT_EQ(withClubs(mini, g, keys, glen::showClubValues, &changed), KEYS_USED_UP);
+    EXPECT_EQ(g.clubYards[0], 262.5f);
+    EXPECT_EQ(g.clubYards[1], 230);
+    EXPECT_EQ(g.clubYards[2], 228);
+    EXPECT_EQ(g.clubYards[16], -10);
+    EXPECT_EQ(screenLine(changed, 1).substr(0, 12), "GLENBRASSIE:");
+    EXPECT_EQ(screenLine(changed, 2).substr(29, 20), "*** CLUB  VALUES ***");
+    EXPECT_EQ(screenLine(changed, 3), std::string(80, ' ')) << "the change heading is gone";
+    EXPECT_EQ(screenLine(changed, 5).substr(9, 40), "Wood #1 Driver       262.5 Yards        ");
+    EXPECT_EQ(screenLine(changed, 6).substr(9, 30), "Wood #2              230      ");
+    EXPECT_EQ(screenLine(changed, 19).substr(9, 30), "Pitching Wedge       100      ");
+    EXPECT_EQ(screenLine(changed, 21).substr(9, 30), "Putter              -10       ");
+    EXPECT_EQ(screenLine(changed, 23).substr(0, 74),
+              "     *** <C>hange Values, <S>ave New Values or press <Enter> to Return ***");
+    // Nothing was written yet.
+    EXPECT_EQ(harness::readFile(mini.file("distance.clb")).substr(0, 5), " 250 ");
+
+    ASSERT_EQ(withClubs(mini, g, "s", glen::showClubValues), OK);
+    glen::GameState back;
+    ASSERT_EQ(withClubs(mini, back, "", glen::loadClubTable), OK);
+    EXPECT_EQ(back.clubYards, g.clubYards);
+    std::string file = harness::readFile(mini.file("distance.clb"));
+    EXPECT_EQ(file.substr(file.size() - 7), ",-10 \r\n");
+}
+
+TEST(ClubValues, ChangeHeadingAndPromptsStandWhereTheyBelong) {
+    MiniCourse mini;
+    glen::GameState g;
+    g.clubYards = MINI_YARDS;
+    std::string screen;
+    EXPECT_EQ(withClubs(mini, g, "c{Enter}{Enter}", glen::showClubValues, &screen), KEYS_USED_UP);
+    EXPECT_EQ(screenLine(screen, 3).substr(29, 34), "Enter NEW Value or <Enter> to pass");
+    EXPECT_EQ(screenLine(screen, 5).substr(44, 3), "?  ");
+    EXPECT_EQ(screenLine(screen, 7).substr(44, 3), "?  ");
+}
+
+TEST(ClubValues, EnterReturnsWithoutSavingButKeepsTheChange) {
+    MiniCourse mini;
+    glen::GameState g;
+    g.clubYards = MINI_YARDS;
+    std::string keys = "c";
+    for (int i = 0; i < 16; ++i) keys += "{Enter}";
+    keys += "45{Enter}q{Enter}";
+    std::string before = harness::readFile(mini.file("distance.clb"));
+    ASSERT_EQ(withClubs(mini, g, keys, glen::showClubValues), OK);
+    EXPECT_EQ(g.clubYards[16], 45);
+    EXPECT_EQ(harness::readFile(mini.file("distance.clb")), before);
+}
+
+// A club file that cannot be replaced (here a folder stands in its place) is an error for the
+// error routine; the screen does not come back.
+TEST(ClubValues, SavingWhereTheFileCannotBeWrittenIsAnError) {
+    MiniCourse mini;
+    std::filesystem::remove(mini.file("distance.clb"));
+    std::filesystem::create_directory(mini.file("distance.clb"));
+    glen::GameState g;
+    g.clubYards = MINI_YARDS;
+    EXPECT_EQ(withClubs(mini, g, "s", glen::showClubValues).substr(0, 6), "error ");
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// Helpers for the stroke tests: a game state as the start-up leaves it, and the graphics
+// screen read back as pixels and text cells.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "platform/backend.h"
+#include "platform/font.h"
+
+namespace stroke {
+
+inline int pixelOf(const con::FrameBuffer& fb, int x, int y) {
+    int offset = (y % 2 ? con::BANK_BYTES : 0) + 80 * (y / 2) + x / 4;
+    return (fb[offset] >> (6 - 2 * (x % 4))) & 3;
+}
+inline int pixelOf(const std::vector<std::uint8_t>& fb, int x, int y) {
+    int offset = (y % 2 ? con::BANK_BYTES : 0) + 80 * (y / 2) + x / 4;
+    return (fb[offset] >> (6 - 2 * (x % 4))) & 3;
+}
+
+inline const con::FrameBuffer& frame() { return con::currentConsole().screen.frame; }
+inline int pixel(int x, int y) { return pixelOf(frame(), x, y); }
+
+// The character in a 40-column graphics cell: a glyph of colour 3 on 0, ' ' when blank, '?'
+// for anything else.
+inline char cellCharacter(int row, int column) {
+    const con::FrameBuffer& fb = frame();
+    con::Glyph cell{};
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            int p = pixelOf(fb, 8 * (column - 1) + c, 8 * (row - 1) + r);
+            if (p != 0 && p != 3) return '?';
+            if (p == 3) cell[r] |= static_cast<std::uint8_t>(0x80 >> c);
+        }
+    }
+    for (int ch = 32; ch <= 126; ++ch) {
+        if (con::glyph(static_cast<unsigned char>(ch)) == cell) return static_cast<char>(ch);
+    }
+    return '?';
+}
+
+// Columns `column` to `column + length - 1` of one text row.
+inline std::string screenText(int row, int column = 1, int length = 40) {
+    std::string text;
+    for (int c = column; c < column + length && c <= 40; ++c) text += cellCharacter(row, c);
+    return text;
+}
+
+// One row (from 1) of a snapshot's text, one character a cell: "?" for a cell that is not a
+// character of the font.
+inline std::string snapshotRow(const std::string& text, int row) {
+    std::size_t start = 0;
+    for (int i = 1; i < row && start != std::string::npos; ++i) {
+        start = text.find('\n', start);
+        if (start != std::string::npos) ++start;
+    }
+    std::string cells;
+    if (start == std::string::npos) return cells;
+    for (std::size_t i = start; i < text.size() && text[i] != '\n'; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) cells += static_cast<char>(c);
+        else if ((c & 0xC0) != 0x80) cells += '?';   // the first byte of a multi-byte character
+    }
+    return cells;
+}
+
+// The state as the start-up dialogue leaves it, with the MINI course's clubs.
+inline glen::GameState startedState() {
+    glen::GameState g;
+    g.PI = glen::PI_START;
+    g.ballShape = "u1;l1;d2;r2;u2;";
+    g.flagShape = "d6;e3;h3;";
+    g.blankLine = std::string(40, ' ');
+    g.titleLabel = "GLENBRASSIE:";
+    g.handicap = 10;
+    g.playerName = "Ann";
+    g.clubYards = {250, 230, 215, 200, 190, 190, 180, 170, 160, 150, 140, 130, 120, 110, 100, 80, 30};
+    g.currentHole = 1;
+    g.holeLabel = "1";
+    return g;
+}
+
+}  // namespace stroke
