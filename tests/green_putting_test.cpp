@@ -84,6 +84,7 @@ TEST(Putting, HoledOnlyWhenTheFlooredEndIsTheHolePixel) {
     for (const Case& c : {Case{49.5f, true}, Case{49.99f, true}, Case{50.5f, false}, Case{48.9f, false}}) {
         QuietClock console;
         glen::GameState g = greenState(209, 99);
+        g.shotLength = c.length;
         EXPECT_EQ(glen::playPutt(g) == glen::PuttOutcome::Holed, c.holed) << c.length;
     }
 }
@@ -165,6 +166,7 @@ TEST_F(GreenPhase, PointerStartsStraightUpAndTurnsByCoarseAndFineSteps) {
     };
     for (const AimCase& c : cases) {
         harness::TestConsole console(c.keys, dir.path);
+        con::setGraphicsMode();
         glen::GameState s = greenState(0, 0);
         glen::aimOnGreen(s);
         EXPECT_EQ(s.aimDegrees, c.degrees) << c.keys;
@@ -178,7 +180,10 @@ TEST_F(GreenPhase, PointerStartsStraightUpAndTurnsByCoarseAndFineSteps) {
 
 TEST_F(GreenPhase, APuttOfTheRightFeetDropsTheBall) {
     harness::TestConsole console("{time 10:00:30}{Enter}25{Enter}", dir.path);
-    arrive(159, 149, 1);   // 50 pixels below the hole; 25 feet are 49.71 pixels
+    // 50 pixels below and one right of the hole; 25 feet are 49.71 pixels. The game's PI is a
+    // little above pi, so a needle pointing up leans left by 8 millionths of a pixel here: the
+    // floored end lies on the hole's column.
+    arrive(160, 149, 1);
     EXPECT_EQ(glen::playGreen(g), glen::Phase::HoleEnd);
     EXPECT_EQ(g.pinX, 159);
     EXPECT_EQ(g.pinY, 99);
@@ -189,13 +194,18 @@ TEST_F(GreenPhase, APuttOfTheRightFeetDropsTheBall) {
     EXPECT_EQ(greentest::pixel(159, 99), 2);   // the ball marker's red centre in the hole
 }
 
-TEST_F(GreenPhase, ShortPuttThenTheRestAfterAnEscapeWithZeroFeet) {
-    harness::TestConsole console("{time 10:00:30}{Enter}10{Enter}{Enter}0{Enter}xr{Enter}15{Enter}", dir.path);
-    arrive(159, 149, 2);
+TEST_F(GreenPhase, PuttsUntilTheShortOneIsConcededWithAnEscapeOnTheWay) {
+    harness::TestConsole console("{time 10:00:30}{Enter}10{Enter}"   // to (160, 129)
+                                 "{Enter}0{Enter}xr"                   // no putt: aim again
+                                 "{Enter}15{Enter}"                    // to (160, 99), beside the hole
+                                 "{Enter}1{Enter}",                    // conceded from 0 feet
+                                 dir.path);
+    arrive(160, 149, 2);
     EXPECT_EQ(glen::playGreen(g), glen::Phase::HoleEnd);
-    EXPECT_EQ(g.holeStrokes, 4);   // 0 feet counted no stroke
+    EXPECT_EQ(g.holeStrokes, 5);   // 0 feet counted no stroke
+    EXPECT_EQ(g.ballX, 159);
     EXPECT_EQ(g.ballY, 99);
-    EXPECT_EQ(g.resultMessage, "PAR!!!");
+    EXPECT_EQ(g.resultMessage, "BOGIE!!!");
 }
 
 TEST_F(GreenPhase, NegativeFeetSendTheBallAgainstTheNeedle) {

@@ -105,7 +105,7 @@ TEST_F(Advance, NoMessageWithoutANamedResult) {
 }
 
 TEST_F(Advance, CardAndHelpComeBackToThePrompt) {
-    for (const char* keys : {"c{Esc}a", "h{Esc}a"}) {
+    for (const char* keys : {"c{Esc}a", "h{Enter}a"}) {
         harness::TestConsole console(keys, dir.path);
         con::setGraphicsMode();
         g.resultMessage = "BOGIE!!!";
