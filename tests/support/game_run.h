@@ -95,6 +95,12 @@ class Robot {
 public:
     Robot(glen::GameState& g, std::string_view startUpScript);
     std::string nextKey();
+    // Forget the plan and look at the screen afresh at the next key.
+    void reset() {
+        queue_.clear();
+        next_ = 0;
+        lost.clear();
+    }
     long keys = 0;              // keys typed so far
     long strokes = 0;           // club and putter strokes planned
     std::string lost;
