@@ -1,0 +1,72 @@
+// The course that ships with the game: it builds from its source, passes its own check, and
+// the class-A robot finishes every hole without the nine-stroke rule in 54 of the 60 seconds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "course_check.h"
+#include "course_disk.h"
+#include "course_robot.h"
+#include "course_source.h"
+#include "support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path SOURCE = fs::path(GLEN_SOURCE_DIR) / "course";
+
+struct Bundled : ::testing::Test {
+    static void SetUpTestSuite() {
+        disk = new harness::TempDir;
+        course::buildCourse(course::readCourseSource(SOURCE), SOURCE, disk->path);
+    }
+    static void TearDownTestSuite() { delete disk; }
+    static harness::TempDir* disk;
+};
+harness::TempDir* Bundled::disk = nullptr;
+
+TEST_F(Bundled, PassesItsOwnCheck) {
+    const course::CheckReport report = course::checkDisk(disk->path);
+    std::string all;
+    for (const auto& p : report.problems) all += p + "\n";
+    EXPECT_TRUE(report.problems.empty()) << all;
+}
+
+TEST_F(Bundled, IsEighteenHolesOfParSeventyToSeventyTwo) {
+    const course::CourseSource source = course::readCourseSource(SOURCE);
+    EXPECT_TRUE(course::validCourseName(source.name));
+    ASSERT_EQ(source.holes.size(), 18u);
+    int par = 0, threes = 0, fives = 0;
+    for (const course::HoleSource& h : source.holes) {
+        par += h.par;
+        threes += h.par == 3;
+        fives += h.par == 5;
+        const int yards = course::lengthInYards(course::lineOfPlay(h.tee, h.via, h.pin));
+        SCOPED_TRACE(h.file);
+        if (h.par == 3) {
+            EXPECT_LE(yards, 250);
+        } else if (h.par == 4) {
+            EXPECT_TRUE(yards > 250 && yards <= 470) << yards;
+        } else {
+            EXPECT_EQ(h.par, 5);
+            EXPECT_GT(yards, 470);
+        }
+    }
+    EXPECT_GE(par, 70);
+    EXPECT_LE(par, 72);
+    EXPECT_GE(threes, 3);
+    EXPECT_GE(fives, 2);
+    EXPECT_EQ(harness::readFile(disk->path / "distance.clb"), harness::readFile(SOURCE / "distance.clb"));
+}
+
+TEST_F(Bundled, TheClassARobotFinishesEveryHoleInAtLeast54Seconds) {
+    const course::Analysis a = course::analyseDisk(disk->path, {glen::HandicapClass::A});
+    ASSERT_EQ(a.holes.size(), 18u);
+    for (const course::HoleSummary& h : a.holes) {
+        const course::ClassSummary& s = h.byClass[0];
+        EXPECT_GE(s.plays - s.nineStrokeRule, 54) << "hole " << h.hole;
+    }
+}
+
+}  // namespace

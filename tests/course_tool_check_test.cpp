@@ -1,0 +1,173 @@
+// The course check: a sound two-hole disk passes, and each kind of damage is reported.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "course_check.h"
+#include "course_disk.h"
+#include "course_source.h"
+#include "support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path DUO_SOURCE = fs::path(GLEN_FIXTURE_DIR) / "coursetool-two";
+
+void buildDuo(const fs::path& disk) {
+    course::buildCourse(course::readCourseSource(DUO_SOURCE), DUO_SOURCE, disk);
+}
+
+void replaceInFile(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = harness::readFile(file);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+    text.replace(at, from.size(), to);
+    harness::writeFile(file, text);
+}
+
+void paintPicture(const fs::path& disk, int hole, int x1, int y1, int x2, int y2, int colour) {
+    con::FrameBuffer frame = course::loadHolePicture(disk, "DUO", hole);
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) course::setPixelIn(frame, x, y, colour);
+    course::saveHolePicture(frame, disk, "DUO", hole);
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
+}
+
+TEST(CourseToolCheck, ASoundCourseHasNoProblems) {
+    harness::TempDir disk;
+    buildDuo(disk.path);
+    const course::CheckReport report = course::checkDisk(disk.path);
+    EXPECT_TRUE(report.problems.empty()) << joined(report.problems);
+    EXPECT_EQ(report.summary, "DUO: 2 holes, par 8, 682 yards");
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+    std::vector<std::string> expected;   // each a part of one reported problem, in order
+};
+
+const std::vector<Damage>& damages() {
+    static const std::vector<Damage> cases = {
+        {"an item that is not a number",
+         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", ",511,", ",4x9,"); },
+         {"hole 1: the length \"4x9\" is not a number"}},
+        {"a hole count that is not a number",
+         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", "DUO\r\n2\r\n", "DUO\r\ntwo\r\n"); },
+         {"the hole count \"two\" is not a number"}},
+        {"more than 19 holes",
+         [](const fs::path& d) {
+             std::string text = harness::readFile(d / "COURSE.DAT");
+             const std::string hole2 = text.substr(text.find("Burn,"));
+             replaceInFile(d / "COURSE.DAT", "DUO\r\n2\r\n", "DUO\r\n20\r\n");
+             text = harness::readFile(d / "COURSE.DAT");
+             for (int h = 3; h <= 20; ++h) {
+                 text += hole2;
+                 for (const char* bank : {".u", ".l"})
+                     fs::copy_file(d / (std::string("DUO") + bank + "2"),
+                                   d / ("DUO" + std::string(bank) + std::to_string(h)));
+             }
+             harness::writeFile(d / "COURSE.DAT", text);
+         },
+         {"the course has 20 holes; the game keeps at most 19"}},
+        {"a course name with a dot",
+         [](const fs::path& d) {
+             replaceInFile(d / "COURSE.DAT", "DUO\r\n", "D.UO\r\n");
+             for (const char* f : {"u1", "l1", "u2", "l2"})
+                 fs::rename(d / (std::string("DUO.") + f), d / (std::string("D.UO.") + f));
+         },
+         {"the course name \"D.UO\" is not 1-8 letters or digits without blank or dot"}},
+        {"a course name of nine letters",
+         [](const fs::path& d) {
+             replaceInFile(d / "COURSE.DAT", "DUO\r\n", "DUODECIMO\r\n");
+             for (const char* f : {"u1", "l1", "u2", "l2"})
+                 fs::rename(d / (std::string("DUO.") + f), d / (std::string("DUODECIMO.") + f));
+         },
+         {"the course name \"DUODECIMO\" is not"}},
+        {"a missing picture", [](const fs::path& d) { fs::remove(d / "DUO.l2"); },
+         {"hole 2: picture file DUO.l2 is missing"}},
+        {"an oversized picture",
+         [](const fs::path& d) {
+             std::string bytes = harness::readFile(d / "DUO.u1");
+             bytes += std::string(80, '\0');
+             bytes[5] = static_cast<char>(7760 & 0xFF);
+             bytes[6] = static_cast<char>(7760 >> 8);
+             harness::writeFile(d / "DUO.u1", bytes);
+         },
+         {"hole 1: picture file DUO.u1 holds 7760 bytes, more than the 7680 of a picture"}},
+        {"a picture that is no screen image",
+         [](const fs::path& d) { harness::writeFile(d / "DUO.u1", "hello"); },
+         {"hole 1: picture file DUO.u1 is not a screen-image file"}},
+        {"a tee below the play area",
+         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", ",60,40,140,70,3", ",60,132,140,70,3"); },
+         {"hole 2: tee (60, 132) lies outside the play area", "hole 2: the length of 171 yards is far"}},
+        {"a pin at the left edge",
+         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", ",60,40,140,70,3", ",60,40,7,70,3"); },
+         {"hole 2: pin (7, 70) lies outside the play area", "hole 2: the length of 171 yards is far"}},
+        {"a tee in the hazard colour",
+         [](const fs::path& d) { paintPicture(d, 1, 40, 60, 40, 60, 2); },
+         {"hole 1: tee (40, 60) lies in the hazard colour"}},
+        {"a pin in the hazard colour",
+         [](const fs::path& d) { paintPicture(d, 2, 140, 70, 140, 70, 2); },
+         {"hole 2: pin (140, 70) lies in the hazard colour", "hole 2: no green around the pin (140, 70)"}},
+        {"a pin without a green",
+         [](const fs::path& d) { paintPicture(d, 1, 260, 40, 280, 60, 3); },
+         {"hole 1: no green around the pin (270, 50)"}},
+        {"a length far from the line of play",
+         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", ",511,", ",400,"); },
+         {"hole 1: the length of 400 yards is far from its line of play, 511 yards"}},
+        {"a dog-leg lost from item 1",
+         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", "Pond|160 110,", "Pond,"); },
+         {"hole 1: the length of 511 yards is far from its line of play, 460 yards"}},
+        {"unreadable dog-leg points",
+         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", "Pond|160 110,", "Pond|160,"); },
+         {"hole 1: item 1 \"Pond|160\" holds no readable dog-leg points"}},
+        {"a file that ends early",
+         [](const fs::path& d) {
+             std::string text = harness::readFile(d / "COURSE.DAT");
+             harness::writeFile(d / "COURSE.DAT", text.substr(0, text.find("Burn,") + 9));
+         },
+         {"COURSE.DAT ends before the items of hole 2 are complete"}},
+        {"no COURSE.DAT", [](const fs::path& d) { fs::remove(d / "COURSE.DAT"); },
+         {"COURSE.DAT cannot be read"}},
+    };
+    return cases;
+}
+
+TEST(CourseToolCheck, ReportsEveryKindOfDamage) {
+    for (const Damage& c : damages()) {
+        SCOPED_TRACE(c.name);
+        harness::TempDir disk;
+        buildDuo(disk.path);
+        c.damage(disk.path);
+        const course::CheckReport report = course::checkDisk(disk.path);
+        ASSERT_EQ(report.problems.size(), c.expected.size()) << joined(report.problems);
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(report.problems[i].rfind(c.expected[i], 0), 0u)
+                << report.problems[i] << "\ndoes not begin with\n" << c.expected[i];
+    }
+}
+
+int runTool(const std::string& arguments) {
+    const int status = std::system((std::string(GLEN_COURSE_TOOL) + " " + arguments + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CourseToolCheck, TheCommandFailsExactlyWhenSomethingIsWrong) {
+    harness::TempDir disk;
+    ASSERT_EQ(runTool("build " + DUO_SOURCE.string() + " " + disk.path.string()), 0);
+    EXPECT_EQ(runTool("check " + disk.path.string()), 0);
+    fs::remove(disk.path / "DUO.u1");
+    EXPECT_EQ(runTool("check " + disk.path.string()), 1);
+    EXPECT_EQ(runTool("--help"), 0);
+    EXPECT_EQ(runTool("chekc " + disk.path.string()), 2);
+}
+
+}  // namespace

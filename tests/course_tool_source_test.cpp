@@ -1,0 +1,81 @@
+// Reading a hole's source: the data lines, the line of play, and mistakes named by file and line.
+#include <gtest/gtest.h>
+
+#include "course_source.h"
+
+namespace {
+
+using course::parseHole;
+using course::SourceError;
+
+TEST(CourseToolSource, ReadsAHole) {
+    const course::HoleSource h = parseHole(
+        "# a comment\n"
+        "name  Auld Kirk\n"
+        "par 4\n"
+        "tee 40 108   # trailing comment\n"
+        "via 100 60\n"
+        "pin 214 42\n"
+        "green 14\n"
+        "paint rough\n"
+        "disc sand 140 88 5\n"
+        "band 2/0 6  148 8  164 130\n"
+        "line 3 0 15 319 15 0x5555\n"
+        "macro u1;l1;d2;\n",
+        "holes/01.hole");
+    EXPECT_EQ(h.name, "Auld Kirk");
+    EXPECT_EQ(h.par, 4);
+    EXPECT_EQ(h.tee.x, 40);
+    EXPECT_EQ(h.pin.y, 42);
+    ASSERT_EQ(h.via.size(), 1u);
+    EXPECT_EQ(h.greenRadius, 14);
+    ASSERT_EQ(h.commands.size(), 5u);
+    EXPECT_EQ(h.commands[0].pattern.a, 1);
+    EXPECT_EQ(h.commands[0].pattern.b, 0);
+    EXPECT_EQ(h.commands[2].pattern.a, 2);
+    EXPECT_EQ(h.commands[3].numbers.back(), 0x5555);
+    EXPECT_EQ(h.commands[4].text, "u1;l1;d2;");
+    EXPECT_EQ(course::spareItem(h), "Auld Kirk|100 60");
+
+    std::vector<course::Point> via;
+    ASSERT_TRUE(course::readViaPoints(course::spareItem(h), via));
+    ASSERT_EQ(via.size(), 1u);
+    EXPECT_EQ(via[0].x, 100);
+    EXPECT_EQ(via[0].y, 60);
+    // 2 yards a pixel along tee, dog-leg, pin: 2 * (76.84 + 115.41), rounded
+    EXPECT_EQ(course::lengthInYards(course::lineOfPlay(h.tee, h.via, h.pin)), 384);
+}
+
+TEST(CourseToolSource, NamesTheLineOfEachMistake) {
+    const std::string head = "name A\npar 3\ntee 40 40\npin 100 40\n";
+    const struct {
+        std::string text, message;
+    } cases[] = {
+        {head + "splash water 1 2 3\n", "holes/07.hole:5: unknown keyword 'splash'"},
+        {head + "disc lava 1 2 3\n", "holes/07.hole:5: 'lava' is no pattern"},
+        {head + "disc sand 1 2\n", "holes/07.hole:5: disc has the wrong count of numbers"},
+        {head + "band sand 4 1 2 3\n", "holes/07.hole:5: band has the wrong count of numbers"},
+        {head + "line 5 1 2 3 4\n", "holes/07.hole:5: '5' is no colour 0-3"},
+        {head + "box sand 1 2 x 4\n", "holes/07.hole:5: 'x' is not a number"},
+        {"name A\npar 3\ntee 40.5 40\n", "holes/07.hole:3: tee needs whole pixel numbers"},
+        {"name A, the first\n", "holes/07.hole:1: a hole name may not hold a comma"},
+        {"name A\npar 3\ntee 40 40\n", "holes/07.hole: no pin line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            parseHole(c.text, "holes/07.hole");
+            ADD_FAILURE() << "no error";
+        } catch (const SourceError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(CourseToolSource, CourseNamesMustNameFiles) {
+    for (const char* good : {"GLENLINK", "A", "LINKS-2", "old_ones"}) EXPECT_TRUE(course::validCourseName(good)) << good;
+    for (const char* bad : {"", "GLENLINKS", "ST ANDY", "A.B", "A/B", "A:B"})
+        EXPECT_FALSE(course::validCourseName(bad)) << bad;
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "course_check.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <tuple>
+#include <utility>
+
+#include "course_disk.h"
+#include "course_render.h"
+#include "shot/shot.h"
+
+namespace course {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const ITEM_NAMES[7] = {"item 1", "the length", "tee x", "tee y", "pin x", "pin y", "the par"};
+
+std::string pointText(double x, double y) {
+    auto t = [](double v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+        return s;
+    };
+    return "(" + t(x) + ", " + t(y) + ")";
+}
+
+bool inPlayArea(double x, double y) {
+    return x >= PLAY_LEFT && x <= PLAY_RIGHT && y >= PLAY_TOP && y <= PLAY_BOTTOM;
+}
+
+// The lie the game finds for a ball at (x, y) on this picture.
+bool inHazard(const con::FrameBuffer& frame, int x, int y) {
+    return glen::classifyLie(static_cast<float>(byteAt(frame, x, y))) == glen::Lie::Hazard;
+}
+
+void checkHole(const DiskCourse& course, const fs::path& disk, int hole,
+               std::vector<std::string>& problems, int& par, int& yards) {
+    const auto& items = course.holes[static_cast<std::size_t>(hole - 1)];
+    const std::string label = "hole " + std::to_string(hole) + ": ";
+    auto problem = [&](const std::string& text) { problems.push_back(label + text); };
+
+    double value[7] = {};
+    bool numbers = true;
+    for (int i = 1; i < 7; ++i) {
+        if (auto v = plainNumber(items[static_cast<std::size_t>(i)])) {
+            value[i] = *v;
+        } else {
+            problem(std::string(ITEM_NAMES[i]) + " \"" + items[static_cast<std::size_t>(i)] +
+                    "\" is not a number");
+            numbers = false;
+        }
+    }
+    bool pictures = true;
+    for (bool even : {true, false}) {
+        const std::string name = pictureFileName(course.name, hole, even);
+        const PictureFile p = readPictureFile(disk / name);
+        if (!p.exists) problem("picture file " + name + " is missing");
+        else if (!p.problem.empty()) problem("picture file " + name + " " + p.problem);
+        pictures = pictures && p.exists && p.problem.empty();
+    }
+    if (!numbers) return;
+    par += static_cast<int>(value[6]);
+    yards += static_cast<int>(value[1]);
+
+    const con::FrameBuffer frame = loadHolePicture(disk, course.name, hole);
+    const double teeX = value[2], teeY = value[3], pinX = value[4], pinY = value[5];
+    for (auto [what, x, y] : {std::tuple{"tee", teeX, teeY}, std::tuple{"pin", pinX, pinY}}) {
+        if (!inPlayArea(x, y)) {
+            problem(std::string(what) + " " + pointText(x, y) +
+                    " lies outside the play area (columns 8-311, rows 8-130)");
+        } else if (pictures && inHazard(frame, static_cast<int>(x), static_cast<int>(y))) {
+            problem(std::string(what) + " " + pointText(x, y) + " lies in the hazard colour");
+        }
+    }
+
+    // Without a sound picture there is nothing to look at: its problem is reported already.
+    if (pictures && inPlayArea(pinX, pinY)) {
+        int green = 0, hazard = 0, all = 0;
+        const int px = static_cast<int>(pinX), py = static_cast<int>(pinY);
+        for (int y = py - 7; y <= py + 7; ++y)
+            for (int x = px - 7; x <= px + 7; ++x, ++all) {
+                const int c = pixelAt(frame, x, y);
+                green += c == 1;
+                hazard += c == 2;
+            }
+        if (green < GREEN_SHARE * all || hazard > 0)
+            problem("no green around the pin " + pointText(pinX, pinY) +
+                    ": its square of 15 x 15 pixels needs " +
+                    std::to_string(static_cast<int>(GREEN_SHARE * 100)) +
+                    "% colour 1 and no hazard colour (has " + std::to_string(100 * green / all) +
+                    "% and " + std::to_string(hazard) + " hazard pixels)");
+    }
+
+    std::vector<Point> via;
+    if (!readViaPoints(items[0], via)) {
+        problem("item 1 \"" + items[0] + "\" holds no readable dog-leg points");
+        return;
+    }
+    std::vector<std::pair<double, double>> points{{teeX, teeY}};
+    for (const Point& p : via) points.emplace_back(p.x, p.y);
+    points.emplace_back(pinX, pinY);
+    double pixels = 0;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        pixels += std::hypot(points[i].first - points[i - 1].first,
+                             points[i].second - points[i - 1].second);
+    const double line = 2 * pixels;
+    const double tolerance = std::max<double>(LENGTH_TOLERANCE_YARDS, LENGTH_TOLERANCE_SHARE * line);
+    if (std::abs(value[1] - line) > tolerance)
+        problem("the length of " + items[1] + " yards is far from its line of play, " +
+                std::to_string(std::lround(line)) + " yards (2 yards a pixel)");
+}
+
+}  // namespace
+
+CheckReport checkDisk(const fs::path& disk) {
+    CheckReport report;
+    auto& problems = report.problems;
+    DiskCourse course;
+    try {
+        course = readDiskCourse(disk);
+    } catch (const con::ConsoleError& e) {
+        problems.push_back("COURSE.DAT cannot be read (" + con::errorName(e.number) + ")");
+        return report;
+    }
+    if (!validCourseName(course.name))
+        problems.push_back("the course name \"" + course.name +
+                           "\" is not 1-8 letters or digits without blank or dot");
+
+    const auto count = plainNumber(course.holeCount);
+    if (!count) {
+        problems.push_back("the hole count \"" + course.holeCount + "\" is not a number");
+    } else if (*count != std::floor(*count) || *count < 1) {
+        problems.push_back("the hole count " + course.holeCount + " is not a whole number of 1 or more");
+    } else if (*count > 19) {
+        problems.push_back("the course has " + course.holeCount +
+                           " holes; the game keeps at most 19");
+    }
+    if (course.endedEarly)
+        problems.push_back("COURSE.DAT ends before the items of hole " +
+                           std::to_string(course.holes.size() + 1) + " are complete");
+
+    int par = 0, yards = 0;
+    const int holes = static_cast<int>(std::min<std::size_t>(course.holes.size(), 19));
+    for (int hole = 1; hole <= holes; ++hole) checkHole(course, disk, hole, problems, par, yards);
+
+    report.summary = course.name + ": " + std::to_string(course.holes.size()) + " holes, par " +
+                     std::to_string(par) + ", " + std::to_string(yards) + " yards";
+    return report;
+}
+
+}  // namespace course

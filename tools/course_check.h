@@ -1,0 +1,24 @@
+// Checking a data-disk folder for everything that would spoil a round on it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace course {
+
+struct CheckReport {
+    std::vector<std::string> problems;   // one line each, "hole 3: ..."
+    std::string summary;                 // "GLENLINK: 18 holes, par 72, 6512 yards"
+};
+
+// Every hole needs a green: its pin square (the points from which a landing ball reaches the
+// green, 7 pixels each way) mostly of colour 1 and free of the hazard colour.
+constexpr double GREEN_SHARE = 0.75;
+// A length may differ from the line of play by this many yards, or this share, whichever is more.
+constexpr int LENGTH_TOLERANCE_YARDS = 10;
+constexpr double LENGTH_TOLERANCE_SHARE = 0.05;
+
+CheckReport checkDisk(const std::filesystem::path& disk);
+
+}  // namespace course

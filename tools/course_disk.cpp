@@ -1,0 +1,142 @@
+#include "course_disk.h"
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "course_render.h"
+#include "tool_console.h"
+
+namespace course {
+
+namespace fs = std::filesystem;
+
+std::string pictureFileName(const std::string& courseName, int hole, bool evenRows) {
+    return courseName + (evenRows ? ".u" : ".l") + std::to_string(hole);
+}
+
+void buildCourse(const CourseSource& source, const fs::path& sourceFolder, const fs::path& out) {
+    fs::create_directories(out);
+    ToolConsole tool(out);
+
+    // One hole a line: spare, length, tee x, tee y, pin x, pin y, par.
+    con::ItemFile file = con::openItemFile("a:COURSE.DAT", con::FileMode::Output);
+    con::writeText(file, source.name);
+    con::writeLineEnd(file);
+    con::writeText(file, std::to_string(source.holes.size()));
+    con::writeLineEnd(file);
+    for (const HoleSource& h : source.holes) {
+        const int length = lengthInYards(lineOfPlay(h.tee, h.via, h.pin));
+        con::writeText(file, spareItem(h) + "," + std::to_string(length) + "," +
+                                 std::to_string(h.tee.x) + "," + std::to_string(h.tee.y) + "," +
+                                 std::to_string(h.pin.x) + "," + std::to_string(h.pin.y) + "," +
+                                 std::to_string(h.par));
+        con::writeLineEnd(file);
+    }
+    con::closeItemFile(file);
+
+    for (const HoleSource& h : source.holes) {
+        drawHole(h);
+        con::saveScreenImage("a:" + pictureFileName(source.name, h.number, true), EVEN_ROWS_OFFSET,
+                             PICTURE_BYTES);
+        con::saveScreenImage("a:" + pictureFileName(source.name, h.number, false), ODD_ROWS_OFFSET,
+                             PICTURE_BYTES);
+    }
+
+    const fs::path clubs = sourceFolder / "distance.clb";
+    if (fs::exists(clubs)) fs::copy_file(clubs, out / "distance.clb", fs::copy_options::overwrite_existing);
+}
+
+DiskCourse readDiskCourse(const fs::path& disk) {
+    ToolConsole tool(disk);
+    DiskCourse course;
+    con::ItemFile file = con::openItemFile("a:COURSE.DAT", con::FileMode::Input);
+    try {
+        course.name = con::readItem(file);
+        course.holeCount = con::readItem(file);
+        // The game reads while the hole number does not exceed the count; a count far beyond
+        // the 19 rows is read only as far as the file goes.
+        const float count = std::min(con::textValue(course.holeCount), 1000.0f);
+        for (int hole = 1; hole <= count; ++hole) {
+            std::array<std::string, 7> items;
+            for (std::string& item : items) item = con::readItem(file);
+            course.holes.push_back(items);
+        }
+    } catch (const con::ConsoleError& e) {
+        if (e.number != con::INPUT_PAST_END) throw;
+        course.endedEarly = true;
+    }
+    con::closeItemFile(file);
+    return course;
+}
+
+PictureFile readPictureFile(const fs::path& path) {
+    PictureFile picture;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return picture;
+    picture.exists = true;
+    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), {});
+    if (data.size() < 7 || data[0] != 0xFD) {
+        picture.problem = "is not a screen-image file";
+        return picture;
+    }
+    const std::size_t length = data[5] | data[6] << 8;
+    if (data.size() - 7 < length) {
+        picture.problem = "is shorter than its header says";
+        return picture;
+    }
+    picture.bytes.assign(data.begin() + 7, data.begin() + 7 + static_cast<std::ptrdiff_t>(length));
+    if (length > PICTURE_BYTES)
+        picture.problem = "holds " + std::to_string(length) + " bytes, more than the " +
+                          std::to_string(PICTURE_BYTES) + " of a picture";
+    return picture;
+}
+
+con::FrameBuffer loadHolePicture(const fs::path& disk, const std::string& courseName, int hole) {
+    con::FrameBuffer frame{};
+    for (bool even : {true, false}) {
+        const PictureFile p = readPictureFile(disk / pictureFileName(courseName, hole, even));
+        const std::size_t offset = even ? EVEN_ROWS_OFFSET : ODD_ROWS_OFFSET;
+        const std::size_t n = std::min<std::size_t>(p.bytes.size(), PICTURE_BYTES);
+        std::copy_n(p.bytes.begin(), n, frame.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
+    return frame;
+}
+
+namespace {
+std::size_t byteOffset(int x, int y) {
+    return (y % 2 == 0 ? 0 : con::BANK_BYTES) + 80 * static_cast<std::size_t>(y / 2) +
+           static_cast<std::size_t>(x / 4);
+}
+}  // namespace
+
+std::uint8_t byteAt(const con::FrameBuffer& frame, int x, int y) { return frame[byteOffset(x, y)]; }
+
+int pixelAt(const con::FrameBuffer& frame, int x, int y) {
+    return byteAt(frame, x, y) >> (6 - 2 * (x % 4)) & 3;
+}
+
+void setPixelIn(con::FrameBuffer& frame, int x, int y, int colour) {
+    std::uint8_t& b = frame[byteOffset(x, y)];
+    const int shift = 6 - 2 * (x % 4);
+    b = static_cast<std::uint8_t>((b & ~(3 << shift)) | (colour & 3) << shift);
+}
+
+void saveHolePicture(const con::FrameBuffer& frame, const fs::path& disk,
+                     const std::string& courseName, int hole) {
+    ToolConsole tool(disk);
+    con::setGraphicsMode();
+    tool.console.screen.frame = frame;
+    con::saveScreenImage("a:" + pictureFileName(courseName, hole, true), EVEN_ROWS_OFFSET,
+                         PICTURE_BYTES);
+    con::saveScreenImage("a:" + pictureFileName(courseName, hole, false), ODD_ROWS_OFFSET,
+                         PICTURE_BYTES);
+}
+
+std::optional<double> plainNumber(const std::string& text) {
+    static const std::regex number(R"(\s*[+-]?(\d+\.?\d*|\.\d+)\s*)");
+    if (!std::regex_match(text, number)) return std::nullopt;
+    return std::stod(text);
+}
+
+}  // namespace course

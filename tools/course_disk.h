@@ -1,0 +1,64 @@
+// A data-disk folder: COURSE.DAT, two picture files per hole, and a club file beside them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "course_source.h"
+#include "platform/console.h"
+
+namespace course {
+
+constexpr int EVEN_ROWS_OFFSET = 320;     // the ".u" file: pixel rows 8, 10, ... 198
+constexpr int ODD_ROWS_OFFSET = 8512;     // the ".l" file: pixel rows 9, 11, ... 199
+constexpr int PICTURE_BYTES = 7680;       // 96 bank rows of 80 bytes
+
+// Renders the course source into OUT: COURSE.DAT and the picture files; copies the source's
+// distance.clb beside them. Throws SourceError or con::ConsoleError.
+void buildCourse(const CourseSource& source, const std::filesystem::path& sourceFolder,
+                 const std::filesystem::path& out);
+
+// The file name of a hole picture in a disk folder: "GLENLINK.u7" or "GLENLINK.l7".
+std::string pictureFileName(const std::string& courseName, int hole, bool evenRows);
+
+// COURSE.DAT as its items were written, read with the console's item reader.
+struct DiskCourse {
+    std::string name;
+    std::string holeCount;                  // as text, to be checked
+    std::vector<std::array<std::string, 7>> holes;   // items 1-7 of each hole read
+    bool endedEarly = false;                // the file ended before every item was read
+};
+// Throws con::ConsoleError when the file cannot be read at all.
+DiskCourse readDiskCourse(const std::filesystem::path& disk);
+
+// A screen-image file: its header and bytes, or why it is no picture.
+struct PictureFile {
+    bool exists = false;
+    std::string problem;                    // empty when the file is a sound picture
+    std::vector<std::uint8_t> bytes;        // the bytes after the header
+};
+PictureFile readPictureFile(const std::filesystem::path& path);
+
+// The whole screen of a hole as the game shows it after set-up, rows 0-7 cleared.
+// Missing or unsound files leave their rows at colour 0.
+con::FrameBuffer loadHolePicture(const std::filesystem::path& disk, const std::string& courseName,
+                                 int hole);
+
+// Pixel colour 0-3 of a frame buffer.
+int pixelAt(const con::FrameBuffer& frame, int x, int y);
+void setPixelIn(con::FrameBuffer& frame, int x, int y, int colour);
+// The byte that holds pixel (x, y), as the lie test finds it.
+std::uint8_t byteAt(const con::FrameBuffer& frame, int x, int y);
+
+// Stores a frame's rows 8-199 as the hole's two picture files, through the console.
+void saveHolePicture(const con::FrameBuffer& frame, const std::filesystem::path& disk,
+                     const std::string& courseName, int hole);
+
+// A plain decimal number and nothing else but blanks around it.
+std::optional<double> plainNumber(const std::string& text);
+
+}  // namespace course

@@ -1,0 +1,378 @@
+#include "course_robot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "course/course.h"
+#include "files/files.h"
+#include "game/round.h"
+#include "green/green.h"
+#include "platform/io_state.h"
+#include "setup/setup.h"
+#include "tool_console.h"
+
+namespace course {
+
+namespace fs = std::filesystem;
+using glen::GameState;
+using glen::HandicapClass;
+using glen::Phase;
+
+namespace {
+
+// The club file the game ships with (course/distance.clb), for a disk without one.
+constexpr std::array<float, glen::CLUB_COUNT> DEFAULT_CLUBS = {
+    250, 235, 220, 210, 200, 200, 190, 180, 170, 160, 150, 140, 130, 120, 110, 90, 30};
+
+// Enough keys for any hole; a robot that needs more has lost its way.
+constexpr int KEYS_PER_HOLE = 5000;
+
+struct RobotLost : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The keys that choose each club, in the order of the club table.
+const char* const CLUB_KEYS[glen::CLUB_COUNT][2] = {
+    {"w", "1"}, {"w", "2"}, {"w", "3"}, {"w", "4"}, {"w", "5"}, {"i", "1"}, {"i", "2"},
+    {"i", "3"}, {"i", "4"}, {"i", "5"}, {"i", "6"}, {"i", "7"}, {"i", "8"}, {"i", "9"},
+    {"i", "p"}, {"i", "s"}, {"p", nullptr}};
+
+// The pointer keys that turn it from straight up towards `angle` (radians, screen
+// coordinates), to the nearest degree: coarse steps of 8 degrees, then fine steps of 1.
+// Clockwise reaches up to pointing right, counter-clockwise the rest of the way round.
+std::vector<std::string> pointerKeys(double angle) {
+    double degrees = (angle + M_PI / 2) * 180 / M_PI;   // clockwise from straight up
+    while (degrees > 90) degrees -= 360;
+    while (degrees <= -270) degrees += 360;
+    const long total = std::lround(degrees);
+    const long coarse = total / 8, fine = total - 8 * coarse;
+    std::vector<std::string> keys;
+    for (long i = 0; i < std::labs(coarse); ++i) keys.push_back(coarse > 0 ? "." : ",");
+    if (fine != 0) {
+        keys.push_back("f");
+        for (long i = 0; i < std::labs(fine); ++i) keys.push_back(fine > 0 ? "." : ",");
+    }
+    keys.push_back(con::KEY_ENTER);
+    return keys;
+}
+
+// The angle the game's pointer shows after those keys, worked as the game works it.
+float pointerAngle(const GameState& g, const std::vector<std::string>& keys) {
+    float a = -(g.PI * 0.5f);
+    bool fine = false;
+    for (const std::string& k : keys) {
+        if (k == "f") fine = !fine;
+        else if (k == ".") a = (fine ? g.PI / 180 : g.PI / 22.5f) + a;
+        else if (k == ",") a = a - (fine ? g.PI / 180 : g.PI / 22.5f);
+        if (a >= 0) a = -0.001f - g.PI * 2 + 0.0011f;
+        else if (a <= -(g.PI * 2)) a = g.PI * 2 + a;
+    }
+    return a;
+}
+
+// The lie the game would find at a point of the picture now on the screen.
+bool looksLikeHazard(int x, int y) {
+    const int base = y % 2 == 0 ? 40 * y : 40 * y + 8152;
+    const int offset = base + static_cast<int>(std::floor(x / 4.0));
+    return glen::classifyLie(static_cast<float>(con::videoByte(offset))) == glen::Lie::Hazard;
+}
+
+class Robot {
+public:
+    explicit Robot(QuietBackend& backend) {
+        backend.nextKey = [this] { return nextKey(); };
+    }
+    void type(const std::vector<std::string>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+    void expectNothing() { planner_ = nullptr; }
+    void planWith(std::function<void()> planner) { planner_ = std::move(planner); }
+    void reset() {
+        keys_.clear();
+        planner_ = nullptr;
+        typed_ = 0;
+    }
+
+private:
+    std::string nextKey() {
+        if (keys_.empty() && planner_) planner_();
+        if (keys_.empty()) throw RobotLost("the game asks for a key the robot has no plan for");
+        if (++typed_ > KEYS_PER_HOLE) throw RobotLost("the hole does not end");
+        std::string key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+    std::deque<std::string> keys_;
+    std::function<void()> planner_;
+    int typed_ = 0;
+};
+
+// The stroke the robot would like, chosen as a steady player chooses it: from afar a full swing
+// of the club whose yards come nearest the yards to the pin; inside the full yards of every
+// club, a part swing of a wedge or the putter. Of those, the nearest whose landing point, as
+// far as the robot can tell without knowing the clock, is not in the hazard colour.
+struct StrokePlan {
+    int club = 0;
+    int power = 10;     // tenths; 10 is "Full"
+    std::vector<std::string> aimKeys;
+};
+
+constexpr int PITCHING_WEDGE = 14, SAND_WEDGE = 15, PUTTER = 16;
+constexpr double HAZARD_DISLIKE = 1e6;
+
+StrokePlan planStroke(const GameState& g) {
+    const double yardsToPin = glen::YARDS_PER_PIXEL * std::hypot(g.pinX - g.ballX, g.pinY - g.ballY);
+    StrokePlan plan;
+    plan.aimKeys = pointerKeys(std::atan2(g.pinY + 0.5 - g.ballY, g.pinX + 0.5 - g.ballX));
+    const float angle = pointerAngle(g, plan.aimKeys);
+
+    float shortestFull = std::numeric_limits<float>::max();
+    for (int club = 0; club < PUTTER; ++club) shortestFull = std::min(shortestFull, g.clubYards[club]);
+    std::vector<std::pair<int, int>> candidates;   // club, tenths
+    if (yardsToPin >= shortestFull) {
+        for (int club = 0; club < PUTTER; ++club) candidates.emplace_back(club, 10);
+    } else {
+        for (int club : {PITCHING_WEDGE, SAND_WEDGE, PUTTER})
+            for (int power = 10; power >= 1; --power) candidates.emplace_back(club, power);
+    }
+
+    double best = std::numeric_limits<double>::max();
+    for (auto [club, power] : candidates) {
+        const float yards = g.clubYards[static_cast<std::size_t>(club)] * (power == 10 ? 1.0f : power / 10.0f);
+        const float pixels = yards / glen::YARDS_PER_PIXEL;
+        const float x = std::floor(g.ballX + pixels * std::cos(angle));
+        const float y = std::floor(g.ballY + pixels * std::sin(angle));
+        double dislike = std::abs(yards - yardsToPin);
+        if (looksLikeHazard(static_cast<int>(x), static_cast<int>(y))) dislike += HAZARD_DISLIKE;
+        if (dislike < best) {
+            best = dislike;
+            plan.club = club;
+            plan.power = power;
+        }
+    }
+    return plan;
+}
+
+std::vector<std::string> clubKeys(int club) {
+    std::vector<std::string> keys{CLUB_KEYS[club][0]};
+    if (CLUB_KEYS[club][1]) keys.push_back(CLUB_KEYS[club][1]);
+    return keys;
+}
+
+// One putt: the pointer to the cup, then the feet the ball lies from it.
+std::vector<std::string> puttKeys(const GameState& g) {
+    const double dx = g.pinX + 0.5 - g.ballX, dy = g.pinY + 0.5 - g.ballY;
+    std::vector<std::string> keys = pointerKeys(std::atan2(dy, dx));
+    const double feet = std::max(0.1, std::hypot(dx, dy) / (glen::PUTT_PIXELS_PER_100_FEET / 100));
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", feet);
+    for (const char* c = text; *c; ++c) keys.emplace_back(1, *c);
+    keys.push_back(con::KEY_ENTER);
+    return keys;
+}
+
+// A console with the course loaded, on which the robot plays hole after hole.
+struct Links {
+    explicit Links(const fs::path& disk) : tool(disk), robot(tool.backend) {
+        tool.console.io = std::make_shared<con::ConsoleIo>();
+        start.blankLine = std::string(40, ' ');
+        start.PI = glen::PI_START;
+        start.ballShape = std::string("u1;") + "l1;" + "d2;" + "r2;" + "u2;";
+        start.flagShape = std::string("d6;") + "e3;" + "h3;";
+        start.titleLabel = "GLENBRASSIE:";
+        start.dataDrive = "a";
+        start.playerName = "ROBOT";
+        if (fs::exists(disk / "distance.clb")) glen::loadClubTable(start);
+        else start.clubYards = DEFAULT_CLUBS;
+        glen::loadCourse(start);
+    }
+    ToolConsole tool;
+    Robot robot;
+    GameState start;
+};
+
+HolePlay play(Links& links, int hole, HandicapClass c, int second) {
+    GameState g = links.start;
+    Robot& robot = links.robot;
+    robot.reset();
+    g.handicap = robotHandicap(c);
+    g.startHole = g.lastHole = g.currentHole = static_cast<float>(hole);
+    g.holeLabel = glen::trimmedNumberText(g.currentHole);
+    char time[16];
+    std::snprintf(time, sizeof time, "10:00:%02d", second);
+    links.tool.console.io->fixedTime = time;
+
+    HolePlay result;
+    int swings = 0;
+    Phase phase = Phase::HoleSetUp;
+    StrokePlan plan;
+    while (phase != Phase::HoleEnd) {
+        robot.expectNothing();
+        switch (phase) {
+        case Phase::HoleSetUp:
+            glen::setUpHole(g);
+            phase = Phase::StrokeStart;
+            break;
+        case Phase::StrokeStart: phase = glen::beginStroke(g); break;
+        case Phase::StrokeRestart: phase = glen::restartStroke(g); break;
+        case Phase::ClubChoice:
+            plan = planStroke(g);
+            robot.type(clubKeys(plan.club));
+            phase = glen::chooseClub(g);
+            break;
+        case Phase::Aiming:
+            robot.type(plan.aimKeys);
+            phase = glen::aimStroke(g);
+            break;
+        case Phase::Power:
+            robot.type({plan.power == 10 ? "f" : std::to_string(plan.power)});
+            phase = glen::choosePower(g);
+            break;
+        case Phase::Stroke:
+            ++swings;
+            phase = glen::playShot(g);
+            break;
+        case Phase::GreenArrival:
+            robot.type({" "});
+            phase = glen::awaitGreen(g);
+            break;
+        case Phase::Green:
+            // Each time the keys run out on the green, the last putt has stopped: plan the next.
+            robot.planWith([&] {
+                ++result.putts;
+                robot.type(puttKeys(g));
+            });
+            phase = glen::playGreen(g);
+            break;
+        default: throw RobotLost("the game went on past the hole's end");
+        }
+    }
+    result.strokes = static_cast<int>(g.holeStrokes);
+    result.penalties = result.strokes - swings - result.putts;
+    result.nineStrokeRule = !(g.ballX == g.pinX && g.ballY == g.pinY);
+    return result;
+}
+
+std::string holeError(int hole, const std::string& what) {
+    return "hole " + std::to_string(hole) + ": " + what;
+}
+
+HolePlay playOrExplain(Links& links, int hole, HandicapClass c, int second) {
+    try {
+        return play(links, hole, c, second);
+    } catch (const con::ConsoleError& e) {
+        throw std::runtime_error(holeError(hole, "the game stopped with error " +
+                                                     std::to_string(e.number) + " (" +
+                                                     con::errorName(e.number) + ")"));
+    } catch (const RobotLost& e) {
+        throw std::runtime_error(holeError(hole, e.what()));
+    }
+}
+
+}  // namespace
+
+float robotHandicap(HandicapClass c) {
+    switch (c) {
+    case HandicapClass::A: return 1;
+    case HandicapClass::B: return 6;
+    case HandicapClass::C: return 11;
+    case HandicapClass::D: return 16;
+    }
+    return 16;
+}
+
+HolePlay playHole(const fs::path& disk, int hole, HandicapClass c, int second) {
+    Links links(disk);
+    return playOrExplain(links, hole, c, second);
+}
+
+Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& classes) {
+    Links links(disk);
+    Analysis analysis;
+    analysis.courseName = links.start.courseName;
+    analysis.classes = classes;
+    const int holes = static_cast<int>(std::min(links.start.courseHoleCount, 19.0f));
+    for (int hole = 1; hole <= holes; ++hole) {
+        HoleSummary summary;
+        const glen::HoleRecord& record = glen::holeRow(links.start, static_cast<float>(hole));
+        summary.hole = hole;
+        summary.par = static_cast<int>(con::textValue(record[glen::ITEM_PAR]));
+        summary.yards = static_cast<int>(con::textValue(record[glen::ITEM_LENGTH]));
+        for (HandicapClass c : classes) {
+            ClassSummary& s = summary.byClass[static_cast<std::size_t>(c)];
+            for (int second = 0; second < SECONDS; ++second) {
+                const HolePlay p = playOrExplain(links, hole, c, second);
+                ++s.plays;
+                s.strokesOverPar += p.strokes - summary.par;
+                s.penalties += p.penalties;
+                s.nineStrokeRule += p.nineStrokeRule;
+            }
+        }
+        analysis.holes.push_back(summary);
+    }
+    return analysis;
+}
+
+std::string analysisTable(const Analysis& a) {
+    std::ostringstream out;
+    auto cell = [&](const char* format, auto... values) {
+        char text[200];
+        std::snprintf(text, sizeof text, format, values...);
+        out << text;
+    };
+    int par = 0, yards = 0;
+    for (const HoleSummary& h : a.holes) {
+        par += h.par;
+        yards += h.yards;
+    }
+    out << a.courseName << ": " << a.holes.size() << " holes, par " << par << ", " << yards
+        << " yards. Each hole played " << SECONDS
+        << " times per handicap class, the clock standing at second 0, 1, ... 59.\n"
+        << "Mean strokes against par; penalty strokes and holes closed by the nine-stroke rule,"
+        << " of the " << SECONDS << " plays.\n\n";
+    out << "Hole  Par Yards";
+    for (HandicapClass c : a.classes) cell(" | %c: vs par  pen  9s", 'A' + static_cast<int>(c));
+    out << "\n";
+    std::array<ClassSummary, 4> total{};
+    std::array<double, 4> totalMean{};
+    for (const HoleSummary& h : a.holes) {
+        cell("%4d  %3d %5d", h.hole, h.par, h.yards);
+        for (HandicapClass c : a.classes) {
+            const auto i = static_cast<std::size_t>(c);
+            const ClassSummary& s = h.byClass[i];
+            cell(" | %+9.2f %4d %3d", s.meanOverPar(), s.penalties, s.nineStrokeRule);
+            total[i].penalties += s.penalties;
+            total[i].nineStrokeRule += s.nineStrokeRule;
+            totalMean[i] += s.meanOverPar();
+        }
+        out << "\n";
+    }
+    cell("Total %3d %5d", par, yards);
+    for (HandicapClass c : a.classes) {
+        const auto i = static_cast<std::size_t>(c);
+        cell(" | %+9.2f %4d %3d", totalMean[i], total[i].penalties, total[i].nineStrokeRule);
+    }
+    out << "\n";
+    for (HandicapClass c : a.classes) {
+        const auto i = static_cast<std::size_t>(c);
+        int worst = SECONDS + 1, worstHole = 0;
+        for (const HoleSummary& h : a.holes) {
+            const int finished = SECONDS - h.byClass[i].nineStrokeRule;
+            if (finished < worst) {
+                worst = finished;
+                worstHole = h.hole;
+            }
+        }
+        if (worstHole == 0) continue;
+        cell("\nClass %c: every hole holed without the nine-stroke rule in at least %d of the %d"
+             " seconds (fewest on hole %d).",
+             'A' + static_cast<int>(i), worst, SECONDS, worstHole);
+    }
+    out << "\n";
+    return out.str();
+}
+
+}  // namespace course

@@ -1,0 +1,166 @@
+// glenbrassie-course: builds, paints, checks and plays courses for Glenbrassie.
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "course_check.h"
+#include "course_disk.h"
+#include "course_png.h"
+#include "course_robot.h"
+#include "course_source.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const HELP = R"(Usage: glenbrassie-course COMMAND ...
+
+Makes courses for Glenbrassie. A course is a data-disk folder holding COURSE.DAT and two
+picture files per hole (NAME.u1 and NAME.l1 for hole 1, ...), with a distance.clb beside them.
+
+Commands:
+  build SRC OUT            Render a course source folder (SRC/course.txt, SRC/holes/01.hole, ...)
+                           into the data-disk folder OUT.
+  import PNG DISK HOLE     Store a 320x200 PNG as the picture of hole HOLE of the course in DISK.
+                           Each pixel becomes the nearest of the four colours of palette 0 or 1
+                           (whichever suits the picture better, or --palette N); an indexed PNG
+                           whose pixels use entries 0-3 only is taken as it is. Rows 0-7 hold
+                           the title during play and are not stored.
+  export DISK HOLE PNG     Write the picture of hole HOLE as an indexed PNG in the colours of
+                           palette 0 (or --palette 1).
+  check DISK               Report every problem of the course in DISK. Exit status 1 when
+                           there is one.
+  analyse DISK             A robot plays every hole through the game's own code, once for each
+                           second 0-59 of the clock and each handicap class (--class A to play
+                           one class only); prints per hole and in total the mean strokes against
+                           par, the penalty strokes and how often the nine-stroke rule closed the
+                           hole. The clubs are DISK/distance.clb, or the game's defaults.
+
+Options:
+  --palette N              0 (green, red, brown) or 1 (cyan, magenta, white) for import/export.
+  --class X                A, B, C or D for analyse; may be given more than once.
+  --help                   This text.
+
+Colours of a hole picture: 0 the background (blue), 1 grass and greens, 2 the hazard (water,
+out of bounds: a ball landing there costs a stroke), 3 sand, paths and the flag.
+)";
+
+int usage(const std::string& message) {
+    std::cerr << "glenbrassie-course: " << message << "\nTry 'glenbrassie-course --help'.\n";
+    return 2;
+}
+
+std::optional<int> holeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int n = std::stoi(text);
+    if (n < 1 || n > 19) return std::nullopt;
+    return n;
+}
+
+std::string diskCourseName(const fs::path& disk) {
+    const course::DiskCourse c = course::readDiskCourse(disk);
+    if (!course::validCourseName(c.name))
+        throw std::runtime_error(disk.string() + "/COURSE.DAT: the course name \"" + c.name +
+                                 "\" cannot name picture files");
+    return c.name;
+}
+
+int run(const std::vector<std::string>& all) {
+    std::vector<std::string> args;
+    std::optional<int> palette;
+    std::vector<glen::HandicapClass> classes;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const std::string& a = all[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << HELP;
+            return 0;
+        } else if (a == "--palette") {
+            if (i + 1 == all.size() || (all[i + 1] != "0" && all[i + 1] != "1"))
+                return usage("--palette needs 0 or 1");
+            palette = all[++i][0] - '0';
+        } else if (a == "--class") {
+            const std::string c = i + 1 < all.size() ? all[++i] : "";
+            if (c.size() != 1 || c[0] < 'A' || c[0] > 'D') return usage("--class needs A, B, C or D");
+            classes.push_back(static_cast<glen::HandicapClass>(c[0] - 'A'));
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage("unknown option " + a);
+        } else {
+            args.push_back(a);
+        }
+    }
+    if (args.empty()) return usage("no command given");
+    const std::string& command = args[0];
+    auto needs = [&](std::size_t n) { return args.size() == n + 1; };
+
+    if (command == "build") {
+        if (!needs(2)) return usage("build needs SRC OUT");
+        const course::CourseSource source = course::readCourseSource(args[1]);
+        course::buildCourse(source, args[1], args[2]);
+        std::cout << "built " << source.name << " (" << source.holes.size() << " holes) in "
+                  << args[2] << "\n";
+        return 0;
+    }
+    if (command == "import") {
+        if (!needs(3)) return usage("import needs PNG DISK HOLE");
+        const auto hole = holeNumber(args[3]);
+        if (!hole) return usage("HOLE must be a number from 1 to 19");
+        const std::string name = diskCourseName(args[2]);
+        course::saveHolePicture(course::readPicturePng(args[1], palette), args[2], name, *hole);
+        std::cout << "stored " << args[1] << " as " << course::pictureFileName(name, *hole, true)
+                  << " and " << course::pictureFileName(name, *hole, false) << "\n";
+        return 0;
+    }
+    if (command == "export") {
+        if (!needs(3)) return usage("export needs DISK HOLE PNG");
+        const auto hole = holeNumber(args[2]);
+        if (!hole) return usage("HOLE must be a number from 1 to 19");
+        const std::string name = diskCourseName(args[1]);
+        for (bool even : {true, false}) {
+            const std::string file = course::pictureFileName(name, *hole, even);
+            const course::PictureFile p = course::readPictureFile(fs::path(args[1]) / file);
+            if (!p.exists) throw std::runtime_error(file + " is missing");
+            if (!p.problem.empty()) throw std::runtime_error(file + " " + p.problem);
+        }
+        course::writePicturePng(args[3], course::loadHolePicture(args[1], name, *hole), palette.value_or(0));
+        std::cout << "wrote " << args[3] << "\n";
+        return 0;
+    }
+    if (command == "check") {
+        if (!needs(1)) return usage("check needs DISK");
+        const course::CheckReport report = course::checkDisk(args[1]);
+        for (const std::string& p : report.problems) std::cout << p << "\n";
+        if (!report.summary.empty()) std::cout << report.summary << ": ";
+        std::cout << (report.problems.empty() ? std::string("no problems")
+                                              : std::to_string(report.problems.size()) + " problem(s)")
+                  << "\n";
+        return report.problems.empty() ? 0 : 1;
+    }
+    if (command == "analyse" || command == "analyze") {
+        if (!needs(1)) return usage("analyse needs DISK");
+        if (classes.empty())
+            classes = {glen::HandicapClass::A, glen::HandicapClass::B, glen::HandicapClass::C,
+                       glen::HandicapClass::D};
+        std::cout << course::analysisTable(course::analyseDisk(args[1], classes));
+        return 0;
+    }
+    return usage("unknown command " + command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const con::ConsoleError& e) {
+        std::cerr << "glenbrassie-course: " << con::errorName(e.number)
+                  << (std::string(e.what()).empty() ? "" : std::string(": ") + e.what()) << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "glenbrassie-course: " << e.what() << "\n";
+    }
+    return 1;
+}
