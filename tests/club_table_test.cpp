@@ -78,11 +78,11 @@ TEST(ClubTable, BadClubFilesAreRefused) {
         {"sixteen numbers", " 250 , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , 100 , 80 \r\n",
          con::INPUT_PAST_END},
         {"a word", " 250 , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , 100 , 80 , putter \r\n",
-         13},
+         con::TYPE_MISMATCH},
         {"a number with letters", " 250yds , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , 100 , 80 , 30 \r\n",
-         13},
+         con::TYPE_MISMATCH},
         {"an empty item", " 250 ,, 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , 100 , 80 , 30 \r\n",
-         13},
+         con::TYPE_MISMATCH},
     };
     for (const Case& k : cases) {
         MiniCourse mini;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/console.h"
@@ -220,7 +221,8 @@ TEST_F(StrokeFixture, OffThePictureCostsAStrokeAndIsPlayedFromThere) {
 TEST_F(StrokeFixture, AWildYardageIsPlayedOutOfBoundsWithoutHarm) {
     // A club file may hold any number: the ball flies far beyond the picture, the path is
     // clipped, and the lie is out of bounds.
-    for (float yards : {1e5f, -1e5f, 3e38f}) {
+    for (float yards : {1e5f, -1e5f, 3e38f, std::numeric_limits<float>::infinity(),
+                        std::numeric_limits<float>::quiet_NaN()}) {
         g.ballX = 60;
         g.ballY = 100;
         g.holeStrokes = 0;

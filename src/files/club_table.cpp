@@ -19,7 +19,6 @@ constexpr const char* CLUB_NAMES[CLUB_COUNT] = {
 
 constexpr const char* CLUB_FILE = "distance.clb";
 constexpr int FIRST_LINE_CLUBS = 9;
-constexpr int TYPE_MISMATCH = 13;     // the console's number for a text where a number belongs
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -56,7 +55,7 @@ float readClubYards(con::ItemFile& file, int club) {
     // A blank after the number starts the next number of the line.
     bool number = length > 0 && (length == text.size() || text[length] == ' ');
     if (!number || !std::isfinite(yards))
-        throw con::ConsoleError(TYPE_MISMATCH,
+        throw con::ConsoleError(con::TYPE_MISMATCH,
                                 std::string(CLUB_FILE) + ": club " + std::to_string(club + 1) +
                                     " is not a number: \"" + text + "\"");
     return asTheFileKeepsIt(yards);

@@ -52,7 +52,7 @@ void offerSaveAndQuit(GameState& g) {
     con::printText(g.blankLine);
     con::moveCursor(1, 1);
     g.answerText = con::inputLine("Save this Game ");
-    if (g.answerText == "Y" || g.answerText == "y") writeSavedGame(g);
+    if (isYesAnswer(g.answerText)) writeSavedGame(g);   // "yes" stores nothing
     confirmQuit(g);
     con::moveCursor(1, 1);
     con::printText(g.blankLine);

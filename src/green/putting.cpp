@@ -28,12 +28,6 @@ void clearMessageLine(GameState& g) {
     con::printText(g.blankLine);
 }
 
-std::string waitForKey(GameState& g) {
-    do g.keyPressed = con::pollKey();
-    while (g.keyPressed.empty());
-    return g.keyPressed;
-}
-
 void overlay(GameState& g, int screen) {
     g.overlayScreen = screen;
     showOverlay(g);
@@ -103,7 +97,7 @@ void aimOnGreen(GameState& g) {
     for (;;) {
         drawGreenPointer(g);
         for (bool redraw = false; !redraw;) {
-            const std::string key = waitForKey(g);
+            const std::string key = pollUntilKey(g);
             con::flushKeyboard();   // a held key turns the needle one step per drawing
             if (key == con::KEY_ENTER) {
                 con::moveCursor(2, 1);
@@ -136,7 +130,7 @@ void askPuttFeet(GameState& g) {
 void puttMenu(GameState& g) {
     showMessage(g, "<H>elp  <C>ard  <R>e-Direct");
     for (;;) {
-        const std::string key = waitForKey(g);
+        const std::string key = pollUntilKey(g);
         if (isKey(key, 'r')) return;
         handledAsOverlay(g, key);
     }

@@ -19,6 +19,7 @@ ConsoleError::ConsoleError(int errorNumber, const std::string& detailText)
 std::string errorName(int number) {
     switch (number) {
     case SUBSCRIPT_OUT_OF_RANGE: return "subscript out of range";
+    case TYPE_MISMATCH: return "type mismatch";
     case BAD_FILE_MODE: return "bad file mode";
     case FILE_NOT_FOUND: return "file not found";
     case DEVICE_IO_ERROR: return "device I/O error";

@@ -9,6 +9,7 @@ namespace con {
 
 enum ErrorNumber : int {
     SUBSCRIPT_OUT_OF_RANGE = 9,
+    TYPE_MISMATCH = 13,
     FILE_NOT_FOUND = 53,
     BAD_FILE_MODE = 54,             // reading a file opened for output, or writing one for input
     DEVICE_IO_ERROR = 57,

@@ -57,9 +57,7 @@ Phase finishHole(GameState& g) {
         con::moveCursor(1, 1);
         con::printText("<A>dvance", con::Ending::Newline);
         for (;;) {
-            do g.keyPressed = con::pollKey();
-            while (g.keyPressed.empty());
-            const std::string& key = g.keyPressed;
+            const std::string& key = pollUntilKey(g);
             if (key == "a" || key == "A") return Phase::HoleAdvance;
             if (key == "h" || key == "H") g.overlayScreen = 1;
             else if (key == "c" || key == "C") g.overlayScreen = 2;
