@@ -1,7 +1,10 @@
 // Whole rounds on the MINI course, headless: every hole is closed by the nine-stroke rule with
 // short putts straight up the picture, so the round's course does not depend on the shot model.
+#include <set>
+
 #include <gtest/gtest.h>
 
+#include "game/round.h"
 #include "game_spine_support.h"
 
 namespace {
@@ -109,6 +112,35 @@ TEST(Round, ContinuedGameWithoutItsFileIsFileNotFound) {
     harness::Result r = mini.run("n1 10{Enter}y{snap error}e");
     EXPECT_EQ(screenLine(r.text("error"), 1), "<S>ave for restart or <E>nd             ");
     EXPECT_EQ(r.status, 0);
+}
+
+// Every stroke and every hole comes back to the club choice at the same depth of the stack.
+TEST(Round, StackDoesNotGrowFromStrokeToStrokeOrHoleToHole) {
+    MiniCourse mini;
+    std::string script = TO_RANGE + "1{Enter}2{Enter}" + nineStrokeHole() + nineStrokeHole();
+    std::deque<std::string> keys;
+    // The same keys, one by one, for a backend of our own ({Enter} is a carriage return).
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        if (script.compare(i, 7, "{Enter}") == 0) {
+            keys.push_back("\r");
+            i += 6;
+        } else {
+            keys.push_back(std::string(1, script[i]));
+        }
+    }
+    spine::RecordedConsole rc(keys, mini.dir.path);
+    glen::GameState g;
+    EXPECT_EQ(spine::outcome([&] { glen::runGame(g); }), "keys used up");
+    EXPECT_EQ(g.lastFinishedHole, 2);
+    std::set<std::uintptr_t> depths;
+    int clubChoices = 0;
+    for (const auto& [key, depth] : rc.backend.taken)
+        if (key == "p") {
+            depths.insert(depth);
+            ++clubChoices;
+        }
+    EXPECT_EQ(clubChoices, 18);
+    EXPECT_EQ(depths.size(), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // pauses (the error routine's messages are overwritten before the next key is asked for).
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -91,10 +92,13 @@ class RecordingBackend : public con::Backend {
 public:
     explicit RecordingBackend(std::deque<std::string> keys) : keys_(std::move(keys)) {}
     std::vector<std::string> events;   // "beep", "pause", with row 1 after each as "row1: ..."
+    // Each key handed out, with the stack's depth (the frame address) at that moment.
+    std::vector<std::pair<std::string, std::uintptr_t>> taken;
     std::string takeKey() override {
         if (keys_.empty()) return "";
         std::string k = keys_.front();
         keys_.pop_front();
+        taken.emplace_back(k, reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
         return k;
     }
     void discardKeys() override {}

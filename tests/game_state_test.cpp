@@ -32,9 +32,10 @@ TEST(GameState, TableRowsOutsideZeroToNineteenAreErrorNine) {
     EXPECT_EQ(glen::holeRow(g, 19)[1], "nineteen");
     EXPECT_EQ(glen::holeRow(g, 19.4f)[1], "nineteen");
     EXPECT_EQ(glen::cardRow(g, 0)[1], "zero");
+    EXPECT_EQ(glen::cardRow(g, -0.5f)[1], "zero");   // the nearest row, halves to even
     EXPECT_EQ(&glen::holeRow(g, 7), &g.courseHoles[7]);
     EXPECT_EQ(&glen::cardRow(g, 7), &g.cardRows[7]);
-    const float bad[] = {20, 19.5f, -1, -0.5f, 1e9f, std::numeric_limits<float>::quiet_NaN(),
+    const float bad[] = {20, 19.5f, -1, -0.6f, 1e9f, std::numeric_limits<float>::quiet_NaN(),
                          std::numeric_limits<float>::infinity()};
     auto errorOf = [](auto&& f) {
         try {
@@ -92,6 +93,16 @@ TEST(GameState, JsonSurvivesAnyBytesInATextAndAnExtendedKey) {
     nlohmann::json j = nlohmann::json::parse(glen::stateJson(g));
     EXPECT_EQ(j["keyPressed"], std::string("\0H", 2));
     EXPECT_TRUE(j["playerName"].is_string());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameState, PointerStepsAreTheRunTimeQuotients) {
+    volatile float pi = 3.141593f;   // computed at run time, as the game does from its PI
+    EXPECT_EQ(glen::COARSE_STEP, pi / 22.5f);
+    EXPECT_EQ(glen::FINE_STEP, pi / 180.0f);
 }
 
 }  // namespace

@@ -15,10 +15,12 @@ std::string trimmedNumberText(float value) {
 
 namespace {
 
-// Tables are indexed by the nearest whole row; anything outside 0-19 (NaN included) is error 9.
+// Tables are indexed by the nearest whole row, halves to even; anything outside 0-19 (NaN
+// included) is error 9.
 int tableRow(float hole) {
-    if (!(hole > -0.5f && hole < TABLE_ROWS - 0.5f)) throw con::ConsoleError(con::SUBSCRIPT_OUT_OF_RANGE);
-    return roundToInteger(hole);
+    const float row = std::nearbyint(hole);
+    if (!(row >= 0 && row < TABLE_ROWS)) throw con::ConsoleError(con::SUBSCRIPT_OUT_OF_RANGE);
+    return static_cast<int>(row);
 }
 
 }  // namespace
