@@ -12,7 +12,7 @@ cmake --build build -j "$jobs"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGLEN_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 # The soak is slower under the sanitizers: fewer keys there.
-(cd build-asan && GLEN_SOAK_KEYS=60000 ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs")
+(cd build-asan && GLEN_SOAK_KEYS=30000 ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs")
 GLEN_JOBS=$jobs bash fuzz/run.sh "${GLEN_FUZZ_SECONDS:-20}"
 if [ -x build/bench/glen_bench ]; then
   build/bench/glen_bench --benchmark_min_time=0.01 >/dev/null

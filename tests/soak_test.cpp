@@ -34,7 +34,8 @@
 #define GLEN_SOAK_ASAN 1
 #endif
 #ifdef GLEN_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's own count of the bytes in use (its allocator replaces malloc's).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
@@ -97,7 +98,7 @@ class Monkey {
 public:
     Monkey(std::uint32_t seed, glen::GameState& g) : rng_(seed), robot_(g, "") {}
 
-    std::string next(const std::string& screen, const con::ScreenState& state) {
+    std::string next(const con::ScreenState& state) {
         if (!pending_.empty()) {
             std::string k = pending_.front();
             pending_.pop_front();
@@ -112,9 +113,9 @@ public:
         std::string k = robot_.nextKey();
         if (!k.empty()) return k;
         robot_.reset();
-        answer(screen, promptRows(state));
+        answer(con::screenText(state), promptRows(state));
         if (pending_.empty()) return randomKey();
-        return next(screen, state);
+        return next(state);
     }
 
 private:
@@ -231,6 +232,8 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
         auto io = std::make_shared<con::ConsoleIo>();
         gamerun::DrivenBackend backend;
         long runKeys = 0;
+        std::uint64_t seenVersion = 0;
+        int seenKind = -1;
         float hole = -1;
         const char* base = static_cast<const char*>(__builtin_frame_address(0));
         backend.nextKey = [&]() -> std::string {
@@ -250,9 +253,13 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
                 io->fixedTime = time;
             }
             const con::ScreenState& screen = gamerun::currentScreen();
-            const std::string text = con::screenText(screen);
-            if (int kind = screenKind(text); kind >= 0) ++visits[static_cast<std::size_t>(kind)];
-            return monkey.next(text, screen);
+            // A screen unchanged since the last key is the screen it was.
+            if (screen.version != seenVersion || delivered == 1) {
+                seenVersion = screen.version;
+                seenKind = screenKind(con::screenText(screen));
+            }
+            if (seenKind >= 0) ++visits[static_cast<std::size_t>(seenKind)];
+            return monkey.next(screen);
         };
         gamerun::RunSetup setup;
         setup.folder = data.string();
