@@ -16,7 +16,7 @@ void printAt(int row, int column, std::string_view text, Ending ending = Ending:
     con::printText(text, ending);
 }
 
-// Step 5: the menu again after every refused key, at the same rows.
+// The data-drive menu, printed again at the same rows after every refused key.
 void askDataDrive(GameState& g) {
     static const char* const messages[] = {
         "INSERT Data Disk in DRIVE A and press any key...",
@@ -32,7 +32,7 @@ void askDataDrive(GameState& g) {
         printAt(13, 10, "<4> Hard Drive D");
         printAt(15, 1, "Which configuration are you using... <1> or <2> or <3> or <4>");
         con::moveCursor(17, 1);
-        // The drive key is read straight into dataDrive, as the game always has.
+        // The key is polled straight into dataDrive and then turned into the drive letter.
         do g.dataDrive = con::pollKey();
         while (g.dataDrive.empty());
         const std::string& key = g.dataDrive;
@@ -56,7 +56,7 @@ void printTooMany(const GameState& g) {
     con::printText("", Ending::Newline);
 }
 
-// Step 14. A refusal below 1 (a NaN included) clears the screen and asks again; one beyond the
+// The hole range. A refusal below 1 (a NaN included) clears the screen and asks again; one beyond the
 // course asks again below the message.
 void askStartHole(GameState& g) {
     for (;;) {
@@ -124,7 +124,7 @@ void askHandicap(GameState& g) {
 
 void runStartUp(GameState& g) {
     // The shared texts are in place before anything can show them: the error routine clears
-    // row 1 with blankLine, and the club values screen of step 11 is headed by titleLabel.
+    // row 1 with blankLine, and the club values screen offered below is headed by titleLabel.
     g.blankLine = std::string(40, ' ');
     g.PI = PI_START;
     g.ballShape = std::string("u1;") + "l1;" + "d2;" + "r2;" + "u2;";
