@@ -1,5 +1,6 @@
 #include "course_robot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -291,13 +292,16 @@ HolePlay playHole(const fs::path& disk, int hole, HandicapClass c, int second) {
     return playOrExplain(course, hole, c, second);
 }
 
-Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& classes) {
+Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& classes,
+                     const std::vector<int>& onlyHoles) {
     RobotCourse course(disk);
     Analysis analysis;
     analysis.courseName = course.start.courseName;
     analysis.classes = classes;
     const int holes = static_cast<int>(std::min(course.start.courseHoleCount, 19.0f));
     for (int hole = 1; hole <= holes; ++hole) {
+        if (!onlyHoles.empty() && std::find(onlyHoles.begin(), onlyHoles.end(), hole) == onlyHoles.end())
+            continue;
         HoleSummary summary;
         const glen::HoleRecord& record = glen::holeRow(course.start, static_cast<float>(hole));
         summary.hole = hole;

@@ -37,6 +37,8 @@ std::string stripLine(std::string line) {
     return line.substr(first, last - first + 1);
 }
 
+constexpr float MAX_NUMBER = 65535;   // the largest line style
+
 bool parseNumber(const std::string& word, float& value) {
     const char* begin = word.c_str();
     char* end = nullptr;
@@ -45,7 +47,8 @@ bool parseNumber(const std::string& word, float& value) {
     } else {
         value = std::strtof(begin, &end);
     }
-    return end != begin && *end == '\0' && std::isfinite(value);
+    // Far beyond the screen every number means the same; the bound keeps them sane.
+    return end != begin && *end == '\0' && std::isfinite(value) && std::abs(value) <= MAX_NUMBER;
 }
 
 const std::map<std::string, Pattern>& namedPatterns() {
@@ -114,7 +117,7 @@ HoleSource parseHole(const std::string& text, const std::string& file) {
             std::vector<float> numbers;
             for (std::size_t i = first; i < words.size(); ++i) {
                 float v = 0;
-                if (!parseNumber(words[i], v)) fail("'" + words[i] + "' is not a number");
+                if (!parseNumber(words[i], v)) fail("'" + words[i] + "' is not a number from -65535 to 65535");
                 numbers.push_back(v);
             }
             return numbers;

@@ -38,11 +38,13 @@ Commands:
                            second 0-59 of the clock and each handicap class (--class A to play
                            one class only); prints per hole and in total the mean strokes against
                            par, the penalty strokes and how often the nine-stroke rule closed the
-                           hole. The clubs are DISK/distance.clb, or the game's defaults.
+                           hole (--hole N for some holes only). The clubs are DISK/distance.clb,
+                           or the game's defaults.
 
 Options:
   --palette N              0 (green, red, brown) or 1 (cyan, magenta, white) for import/export.
   --class X                A, B, C or D for analyse; may be given more than once.
+  --hole N                 a hole for analyse; may be given more than once.
   --help                   This text.
 
 Colours of a hole picture: 0 the background (blue), 1 grass and greens, 2 the hazard (water,
@@ -74,6 +76,7 @@ int run(const std::vector<std::string>& all) {
     std::vector<std::string> args;
     std::optional<int> palette;
     std::vector<glen::HandicapClass> classes;
+    std::vector<int> holes;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const std::string& a = all[i];
         if (a == "--help" || a == "-h") {
@@ -87,6 +90,10 @@ int run(const std::vector<std::string>& all) {
             const std::string c = i + 1 < all.size() ? all[++i] : "";
             if (c.size() != 1 || c[0] < 'A' || c[0] > 'D') return usage("--class needs A, B, C or D");
             classes.push_back(static_cast<glen::HandicapClass>(c[0] - 'A'));
+        } else if (a == "--hole") {
+            const auto hole = holeNumber(i + 1 < all.size() ? all[++i] : "");
+            if (!hole) return usage("--hole needs a number from 1 to 19");
+            holes.push_back(*hole);
         } else if (a.size() > 1 && a[0] == '-') {
             return usage("unknown option " + a);
         } else {
@@ -103,6 +110,10 @@ int run(const std::vector<std::string>& all) {
         course::buildCourse(source, args[1], args[2]);
         std::cout << "built " << source.name << " (" << source.holes.size() << " holes) in "
                   << args[2] << "\n";
+        // What the check would say, at once; the build itself has succeeded.
+        const course::CheckReport report = course::checkDisk(args[2]);
+        for (const std::string& p : report.problems) std::cout << "check: " << p << "\n";
+        for (const std::string& w : report.warnings) std::cout << "check: warning: " << w << "\n";
         return 0;
     }
     if (command == "import") {
@@ -146,7 +157,7 @@ int run(const std::vector<std::string>& all) {
         if (classes.empty())
             classes = {glen::HandicapClass::A, glen::HandicapClass::B, glen::HandicapClass::C,
                        glen::HandicapClass::D};
-        std::cout << course::analysisTable(course::analyseDisk(args[1], classes));
+        std::cout << course::analysisTable(course::analyseDisk(args[1], classes, holes));
         return 0;
     }
     return usage("unknown command " + command);
