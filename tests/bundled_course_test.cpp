@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "course_check.h"
 #include "course_disk.h"
@@ -67,6 +68,41 @@ TEST_F(Bundled, TheClassARobotFinishesEveryHoleInAtLeast54Seconds) {
         const course::ClassSummary& s = h.byClass[0];
         EXPECT_GE(s.plays - s.nineStrokeRule, 54) << "hole " << h.hole;
     }
+}
+
+}  // namespace
+
+namespace {
+
+int runLauncher(const fs::path& xdg, const fs::path& keys) {
+    const std::string command = "XDG_DATA_HOME='" + xdg.string() + "' '" GLEN_LAUNCHER "' --headless --keys '" +
+                                keys.string() + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The launcher puts the course in the player's data folder and starts the game there; the
+// player's saved game, club values and snapshot are never replaced.
+TEST(BundledLauncher, SetsUpThePlayersFolderAndKeepsTheirFiles) {
+    harness::TempDir xdg;
+    const fs::path data = xdg.path / "glenbrassie";
+    const fs::path keys = xdg.path / "start.keys";
+    harness::writeFile(keys, "n3 ");   // palette, drive C, any key: the course file is read
+    ASSERT_EQ(runLauncher(xdg.path, keys), 3);   // the script is used up at the handicap
+    EXPECT_EQ(harness::readFile(data / "COURSE.DAT"), harness::readFile(fs::path(GLEN_COURSE_DISK) / "COURSE.DAT"));
+    EXPECT_EQ(harness::readFile(data / "GLENLINK.u18"), harness::readFile(fs::path(GLEN_COURSE_DISK) / "GLENLINK.u18"));
+    EXPECT_EQ(harness::readFile(data / "distance.clb"), harness::readFile(fs::path(GLEN_COURSE_DISK) / "distance.clb"));
+
+    const std::string clubs = " 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 \r\n 10 , 11 , 12 , 13 , 14 , 15 , 16 , 17 \r\n";
+    harness::writeFile(data / "distance.clb", clubs);
+    harness::writeFile(data / "CONTINUE.GME", "the player's round");
+    harness::writeFile(data / "hold.dat", "a snapshot");
+    harness::writeFile(data / "COURSE.DAT", "damaged");
+    ASSERT_EQ(runLauncher(xdg.path, keys), 3);
+    EXPECT_EQ(harness::readFile(data / "distance.clb"), clubs);
+    EXPECT_EQ(harness::readFile(data / "CONTINUE.GME"), "the player's round");
+    EXPECT_EQ(harness::readFile(data / "hold.dat"), "a snapshot");
+    EXPECT_EQ(harness::readFile(data / "COURSE.DAT"), harness::readFile(fs::path(GLEN_COURSE_DISK) / "COURSE.DAT"));
 }
 
 }  // namespace

@@ -91,6 +91,9 @@ const std::vector<Damage>& damages() {
                  fs::rename(d / (std::string("DUO.") + f), d / (std::string("DUODECIMO.") + f));
          },
          {"the course name \"DUODECIMO\" is not"}},
+        {"a course name that leaves the folder",
+         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", "DUO\r\n", "../DUO\r\n"); },
+         {"the course name \"../DUO\" is not"}},
         {"a missing picture", [](const fs::path& d) { fs::remove(d / "DUO.l2"); },
          {"hole 2: picture file DUO.l2 is missing"}},
         {"an oversized picture",

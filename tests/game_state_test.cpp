@@ -96,3 +96,13 @@ TEST(GameState, JsonSurvivesAnyBytesInATextAndAnExtendedKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameState, PointerStepsAreTheRunTimeQuotients) {
+    volatile float pi = 3.141593f;   // computed at run time, as the game does from its PI
+    EXPECT_EQ(glen::COARSE_STEP, pi / 22.5f);
+    EXPECT_EQ(glen::FINE_STEP, pi / 180.0f);
+}
+
+}  // namespace

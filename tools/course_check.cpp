@@ -36,7 +36,7 @@ bool inHazard(const con::FrameBuffer& frame, int x, int y) {
     return glen::classifyLie(static_cast<float>(byteAt(frame, x, y))) == glen::Lie::Hazard;
 }
 
-void checkHole(const DiskCourse& course, const fs::path& disk, int hole,
+void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lookAtPictures,
                std::vector<std::string>& problems, int& par, int& yards) {
     const auto& items = course.holes[static_cast<std::size_t>(hole - 1)];
     const std::string label = "hole " + std::to_string(hole) + ": ";
@@ -53,8 +53,9 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole,
             numbers = false;
         }
     }
-    bool pictures = true;
+    bool pictures = lookAtPictures;
     for (bool even : {true, false}) {
+        if (!lookAtPictures) break;
         const std::string name = pictureFileName(course.name, hole, even);
         const PictureFile p = readPictureFile(disk / name);
         if (!p.exists) problem("picture file " + name + " is missing");
@@ -144,7 +145,11 @@ CheckReport checkDisk(const fs::path& disk) {
 
     int par = 0, yards = 0;
     const int holes = static_cast<int>(std::min<std::size_t>(course.holes.size(), 19));
-    for (int hole = 1; hole <= holes; ++hole) checkHole(course, disk, hole, problems, par, yards);
+    // A name that cannot name files in the folder (a blank, a dot, a slash) is reported above;
+    // its pictures are not looked for, so that the check reads nothing outside the folder.
+    const bool pictures = validCourseName(course.name);
+    for (int hole = 1; hole <= holes; ++hole)
+        checkHole(course, disk, hole, pictures, problems, par, yards);
 
     report.summary = course.name + ": " + std::to_string(course.holes.size()) + " holes, par " +
                      std::to_string(par) + ", " + std::to_string(yards) + " yards";

@@ -18,6 +18,8 @@ constexpr int FAIRWAY_POINTER_X = 199, FAIRWAY_POINTER_Y = 155;
 constexpr int GREEN_POINTER_X = 25, GREEN_POINTER_Y = 99;
 constexpr int POINTER_RING_RADIUS = 25;
 constexpr int POINTER_NEEDLE_RADIUS = 23;
+constexpr float COARSE_STEP = PI_START / 22.5f;   // pointer turns: the same single-precision
+constexpr float FINE_STEP = PI_START / 180.0f;    // quotients as PI / 22.5 and PI / 180 at run time
 constexpr int TABLE_ROWS = 20;          // courseHoles and cardRows rows 0-19
 constexpr int CLUB_COUNT = 17;
 
