@@ -31,7 +31,8 @@ TEST_F(Bundled, PassesItsOwnCheck) {
     const course::CheckReport report = course::checkDisk(disk->path);
     std::string all;
     for (const auto& p : report.problems) all += p + "\n";
-    EXPECT_TRUE(report.problems.empty()) << all;
+    for (const auto& w : report.warnings) all += w + "\n";
+    EXPECT_TRUE(report.problems.empty() && report.warnings.empty()) << all;
 }
 
 TEST_F(Bundled, IsEighteenHolesOfParSeventyToSeventyTwo) {

@@ -51,7 +51,7 @@ bool parseNumber(const std::string& word, float& value) {
 const std::map<std::string, Pattern>& namedPatterns() {
     // The colours keep the game's meanings: 2 is the hazard, 1 the grass, 3 sand and paths.
     static const std::map<std::string, Pattern> patterns = {
-        {"plain", {0, 0}},   {"fairway", {1, 1}}, {"green", {1, 1}}, {"rough", {1, 0}},
+        {"plain", {0, 0}},   {"edge", {0, 0}},    {"fairway", {1, 1}}, {"green", {1, 1}}, {"rough", {1, 0}},
         {"sand", {3, 3}},    {"path", {3, 3}},    {"gorse", {3, 1}}, {"water", {2, 0}},
         {"hazard", {2, 2}},
     };

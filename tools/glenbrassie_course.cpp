@@ -134,6 +134,7 @@ int run(const std::vector<std::string>& all) {
         if (!needs(1)) return usage("check needs DISK");
         const course::CheckReport report = course::checkDisk(args[1]);
         for (const std::string& p : report.problems) std::cout << p << "\n";
+        for (const std::string& w : report.warnings) std::cout << "warning: " << w << "\n";
         if (!report.summary.empty()) std::cout << report.summary << ": ";
         std::cout << (report.problems.empty() ? std::string("no problems")
                                               : std::to_string(report.problems.size()) + " problem(s)")
