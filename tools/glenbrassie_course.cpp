@@ -103,6 +103,11 @@ int run(const std::vector<std::string>& all) {
     if (args.empty()) return usage("no command given");
     const std::string& command = args[0];
     auto needs = [&](std::size_t n) { return args.size() == n + 1; };
+    auto noFolder = [](const std::string& disk) {
+        if (fs::is_directory(disk)) return false;
+        std::cerr << "glenbrassie-course: " << disk << " is no folder\n";
+        return true;
+    };
 
     if (command == "build") {
         if (!needs(2)) return usage("build needs SRC OUT");
@@ -120,6 +125,7 @@ int run(const std::vector<std::string>& all) {
         if (!needs(3)) return usage("import needs PNG DISK HOLE");
         const auto hole = holeNumber(args[3]);
         if (!hole) return usage("HOLE must be a number from 1 to 19");
+        if (noFolder(args[2])) return 1;
         const std::string name = diskCourseName(args[2]);
         course::saveHolePicture(course::readPicturePng(args[1], palette), args[2], name, *hole);
         std::cout << "stored " << args[1] << " as " << course::pictureFileName(name, *hole, true)
@@ -130,6 +136,7 @@ int run(const std::vector<std::string>& all) {
         if (!needs(3)) return usage("export needs DISK HOLE PNG");
         const auto hole = holeNumber(args[2]);
         if (!hole) return usage("HOLE must be a number from 1 to 19");
+        if (noFolder(args[1])) return 1;
         const std::string name = diskCourseName(args[1]);
         for (bool even : {true, false}) {
             const std::string file = course::pictureFileName(name, *hole, even);
@@ -143,6 +150,7 @@ int run(const std::vector<std::string>& all) {
     }
     if (command == "check") {
         if (!needs(1)) return usage("check needs DISK");
+        if (noFolder(args[1])) return 1;
         const course::CheckReport report = course::checkDisk(args[1]);
         for (const std::string& p : report.problems) std::cout << p << "\n";
         for (const std::string& w : report.warnings) std::cout << "warning: " << w << "\n";
@@ -154,6 +162,7 @@ int run(const std::vector<std::string>& all) {
     }
     if (command == "analyse" || command == "analyze") {
         if (!needs(1)) return usage("analyse needs DISK");
+        if (noFolder(args[1])) return 1;
         if (classes.empty())
             classes = {glen::HandicapClass::A, glen::HandicapClass::B, glen::HandicapClass::C,
                        glen::HandicapClass::D};
@@ -169,8 +178,8 @@ int main(int argc, char** argv) {
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const con::ConsoleError& e) {
-        std::cerr << "glenbrassie-course: " << con::errorName(e.number)
-                  << (std::string(e.what()).empty() ? "" : std::string(": ") + e.what()) << "\n";
+        const std::string detail = e.what();
+        std::cerr << "glenbrassie-course: " << (detail.empty() ? con::errorName(e.number) : detail) << "\n";
     } catch (const std::exception& e) {
         std::cerr << "glenbrassie-course: " << e.what() << "\n";
     }
