@@ -92,8 +92,10 @@ public:
     void expectNothing() { planner_ = nullptr; }
     void planWith(std::function<void()> planner) { planner_ = std::move(planner); }
     bool hasKeys() const { return !keys_.empty(); }
+    std::vector<std::string> typedKeys;
     void reset() {
         keys_.clear();
+        typedKeys.clear();
         planner_ = nullptr;
         typed_ = 0;
     }
@@ -105,6 +107,7 @@ private:
         if (++typed_ > KEYS_PER_HOLE) throw RobotLost("the hole does not end");
         std::string key = keys_.front();
         keys_.pop_front();
+        typedKeys.push_back(key);
         return key;
     }
     std::deque<std::string> keys_;
@@ -256,6 +259,7 @@ HolePlay play(RobotCourse& course, int hole, HandicapClass c, int second) {
     result.strokes = static_cast<int>(g.holeStrokes);
     result.penalties = result.strokes - swings - result.putts;
     result.nineStrokeRule = !(g.ballX == g.pinX && g.ballY == g.pinY);
+    result.keys = robot.typedKeys;
     return result;
 }
 

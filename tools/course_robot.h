@@ -21,6 +21,7 @@ struct HolePlay {
     int penalties = 0;
     int putts = 0;
     bool nineStrokeRule = false;   // closed by the nine-stroke rule, not holed
+    std::vector<std::string> keys; // every key the robot typed, in pollKey's form
 };
 
 // The plays of one hole by one handicap class, one per second 0-59.
