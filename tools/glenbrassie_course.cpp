@@ -48,7 +48,10 @@ Options:
   --help                   This text.
 
 Colours of a hole picture: 0 the background (blue), 1 grass and greens, 2 the hazard (water,
-out of bounds: a ball landing there costs a stroke), 3 sand, paths and the flag.
+out of bounds: a ball landing there costs a stroke), 3 sand, paths and the flag. The source
+format of a course is described in README.md, "Making courses".
+
+Exit status: 0 done, 1 a problem found by check or a command that failed, 2 a bad command line.
 )";
 
 int usage(const std::string& message) {
