@@ -9,6 +9,7 @@
 #include "course_disk.h"
 #include "course_robot.h"
 #include "course_source.h"
+#include "platform/key_script.h"
 #include "support/harness.h"
 
 namespace {
@@ -31,7 +32,8 @@ TEST_F(Bundled, PassesItsOwnCheck) {
     const course::CheckReport report = course::checkDisk(disk->path);
     std::string all;
     for (const auto& p : report.problems) all += p + "\n";
-    EXPECT_TRUE(report.problems.empty()) << all;
+    for (const auto& w : report.warnings) all += w + "\n";
+    EXPECT_TRUE(report.problems.empty() && report.warnings.empty()) << all;
 }
 
 TEST_F(Bundled, IsEighteenHolesOfParSeventyToSeventyTwo) {
@@ -59,6 +61,26 @@ TEST_F(Bundled, IsEighteenHolesOfParSeventyToSeventyTwo) {
     EXPECT_GE(threes, 3);
     EXPECT_GE(fives, 2);
     EXPECT_EQ(harness::readFile(disk->path / "distance.clb"), harness::readFile(SOURCE / "distance.clb"));
+}
+
+// The robot's keys for every hole, typed into the whole program: the round runs from the
+// start-up through the eighteen holes to the summary, with the robot's own score.
+TEST_F(Bundled, TheRobotsKeysPlayAWholeRoundThroughTheProgram) {
+    std::string script = "n3 1{Enter}nROBOT{Enter}n1{Enter}18{Enter}";
+    int strokes = 0;
+    for (int hole = 1; hole <= 18; ++hole) {
+        const course::HolePlay p = course::playHole(disk->path, hole, glen::HandicapClass::A, 30);
+        for (const std::string& key : p.keys) script += con::keyScriptText(key);
+        script += "a";   // <A>dvance
+        strokes += p.strokes;
+    }
+    script += "{snap summary}";
+    const harness::Result r = harness::run(
+        script, {"--disk", disk->path.string(), "--home", disk->path.string(), "--clock", "10:00:30"});
+    EXPECT_EQ(r.status, 3) << r.stderrText;
+    const std::string summary = r.text("summary");
+    EXPECT_NE(summary.find("You finished 18 Holes at the"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("with a score of " + std::to_string(strokes) + "."), std::string::npos) << summary;
 }
 
 TEST_F(Bundled, TheClassARobotFinishesEveryHoleInAtLeast54Seconds) {

@@ -45,6 +45,7 @@ TEST(CourseToolCheck, ASoundCourseHasNoProblems) {
     buildDuo(disk.path);
     const course::CheckReport report = course::checkDisk(disk.path);
     EXPECT_TRUE(report.problems.empty()) << joined(report.problems);
+    EXPECT_TRUE(report.warnings.empty()) << joined(report.warnings);
     EXPECT_EQ(report.summary, "DUO: 2 holes, par 8, 682 yards");
 }
 
@@ -156,6 +157,21 @@ TEST(CourseToolCheck, ReportsEveryKindOfDamage) {
             EXPECT_EQ(report.problems[i].rfind(c.expected[i], 0), 0u)
                 << report.problems[i] << "\ndoes not begin with\n" << c.expected[i];
     }
+}
+
+// A checkerboard of 0 and 3 reads as the hazard colour: worth a warning, no problem.
+TEST(CourseToolCheck, WarnsOfCheckerboardsThatReadAsHazards) {
+    harness::TempDir disk;
+    buildDuo(disk.path);
+    con::FrameBuffer frame = course::loadHolePicture(disk.path, "DUO", 2);
+    for (int y = 100; y < 104; ++y)
+        for (int x = 200; x < 216; ++x) course::setPixelIn(frame, x, y, (x + y) % 2 == 0 ? 0 : 3);
+    course::saveHolePicture(frame, disk.path, "DUO", 2);
+    const course::CheckReport report = course::checkDisk(disk.path);
+    EXPECT_TRUE(report.problems.empty()) << joined(report.problems);
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_EQ(report.warnings[0], "hole 2: 16 groups of four pixels of colours 0 and 3 alternating count as"
+                                  " the hazard colour, the first at (200, 100)");
 }
 
 int runTool(const std::string& arguments) {

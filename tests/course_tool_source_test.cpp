@@ -1,7 +1,11 @@
 // Reading a hole's source: the data lines, the line of play, and mistakes named by file and line.
 #include <gtest/gtest.h>
 
+#include "course_disk.h"
 #include "course_source.h"
+#include "support/harness.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -57,6 +61,7 @@ TEST(CourseToolSource, NamesTheLineOfEachMistake) {
         {head + "band sand 4 1 2 3\n", "holes/07.hole:5: band has the wrong count of numbers"},
         {head + "line 5 1 2 3 4\n", "holes/07.hole:5: '5' is no colour 0-3"},
         {head + "box sand 1 2 x 4\n", "holes/07.hole:5: 'x' is not a number"},
+        {head + "disc sand 100 100 1e30\n", "holes/07.hole:5: '1e30' is not a number from -65535 to 65535"},
         {"name A\npar 3\ntee 40.5 40\n", "holes/07.hole:3: tee needs whole pixel numbers"},
         {"name A, the first\n", "holes/07.hole:1: a hole name may not hold a comma"},
         {"name A\npar 3\ntee 40 40\n", "holes/07.hole: no pin line"},
@@ -76,6 +81,30 @@ TEST(CourseToolSource, CourseNamesMustNameFiles) {
     for (const char* good : {"GLENLINK", "A", "LINKS-2", "old_ones"}) EXPECT_TRUE(course::validCourseName(good)) << good;
     for (const char* bad : {"", "GLENLINKS", "ST ANDY", "A.B", "A/B", "A:B"})
         EXPECT_FALSE(course::validCourseName(bad)) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+// Shapes far larger than the screen, or of no size, draw what lies on the screen and no more.
+TEST(CourseToolSource, HugeAndEmptyShapesAreCutToTheScreen) {
+    harness::TempDir out;
+    const fs::path src = out.path / "src";
+    fs::create_directories(src / "holes");
+    harness::writeFile(src / "course.txt", "name BIG\n");
+    harness::writeFile(src / "holes" / "01.hole",
+                       "name Big\npar 3\ntee 40 40\npin 100 40\n"
+                       "disc water 160 100 60000\n"
+                       "band sand 65535  -60000 -60000  60000 60000\n"
+                       "box gorse -65535 -65535 65535 65535\n"
+                       "disc sand 50 50 0 0\n"
+                       "band path -4  10 10  20 20\n");
+    course::buildCourse(course::readCourseSource(src), src, out.path / "disk");
+    const con::FrameBuffer frame = course::loadHolePicture(out.path / "disk", "BIG", 1);
+    EXPECT_EQ(course::pixelAt(frame, 0, 8), 3);     // the gorse covers everything, a 3/1 checkerboard
+    EXPECT_EQ(course::pixelAt(frame, 1, 8), 1);
+    EXPECT_EQ(course::pixelAt(frame, 319, 199), 3);
 }
 
 }  // namespace

@@ -240,4 +240,17 @@ TEST_F(GreenPhase, FeetPromptAndMenuShowOnTheMessageLine) {
     EXPECT_EQ(g.holeStrokes, 1);
 }
 
+TEST_F(GreenPhase, APuttFarOffTheScreenIsPlayedFromWhereItLies) {
+    // 1000 feet carry the ball 1989 pixels up, past the screen's edge, where nothing is drawn; a
+    // number too large for a real sends it beyond every pixel. Both putt on from there.
+    for (const char* feet : {"1000", "1E+30", "1E+39"}) {
+        harness::TestConsole console(std::string("{time 10:00:30}{Enter}") + feet + "{Enter}", dir.path);
+        arrive(160, 149, 1);
+        EXPECT_THROW(glen::playGreen(g), con::ProgramEnd) << feet;   // the keys end at the next aim
+        EXPECT_EQ(g.holeStrokes, 2) << feet;
+        EXPECT_LT(g.ballY, -1000) << feet;
+        EXPECT_EQ(greentest::cells(1, 1, 37), "Set Direction and Press ENTER when OK") << feet;
+    }
+}
+
 }  // namespace

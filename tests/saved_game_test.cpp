@@ -5,6 +5,8 @@
 #include <string>
 
 #include "files/files.h"
+#include "game/round.h"
+#include "game_spine_support.h"
 #include "green_screen_text.h"
 #include "support/harness.h"
 
@@ -250,6 +252,31 @@ TEST_F(SavedGameTest, DialogueEndsTheProgramOnAYesToTheQuitQuestion) {
     g.currentHole = 1;
     EXPECT_THROW(glen::offerSaveAndQuit(g), con::ProgramEnd);
     EXPECT_EQ(harness::readFile(file()), " 0 , 0 ,ANN, 0 " + CRLF);
+}
+
+// ---- Continuing at start-up ---------------------------------------------------------------
+
+TEST(SavedGameStartUp, ADamagedFileEndsInTheErrorRoutineWithItsMessage) {
+    struct Damage { std::string bytes; std::string message; };
+    const Damage cases[] = {
+        {" 1 , 1 ,ANN, 4 " + CRLF + "4" + CRLF, "Error No.  62 "},                  // ends early
+        {" 25 , 1 ,ANN, 4 " + CRLF + "4" + CRLF + "P" + CRLF, "Error No.  9 "},    // no such row
+        {" 1 , 7 ,ANN, 4 " + CRLF, "Error No.  9 "},                              // rows before hole 1
+    };
+    for (const Damage& c : cases) {
+        spine::MiniCourse mini;
+        harness::writeFile(mini.file("CONTINUE.GME"), c.bytes);
+        // No Tandy, drive A, a key, handicap 10, continue; then E at the save-or-end choice.
+        spine::RecordedConsole console({"n", "1", " ", "1", "0", "\r", "y", "x", "e"}, mini.dir.path);
+        glen::GameState g;
+        EXPECT_EQ(spine::outcome([&] { glen::runGame(g); }), "ended 0") << c.message;
+        const std::vector<std::string> rows = console.rowsShown();
+        bool named = false;
+        for (const std::string& row : rows) named = named || row.rfind(c.message, 0) == 0;
+        EXPECT_TRUE(named) << c.message;
+        EXPECT_EQ(greentest::cells(1, 1, 27), "<S>ave for restart or <E>nd") << c.message;
+        EXPECT_EQ(harness::readFile(mini.file("CONTINUE.GME")), c.bytes) << c.message;   // left alone
+    }
 }
 
 }  // namespace

@@ -36,8 +36,28 @@ bool inHazard(const con::FrameBuffer& frame, int x, int y) {
     return glen::classifyLie(static_cast<float>(byteAt(frame, x, y))) == glen::Lie::Hazard;
 }
 
+// Groups of four pixels of colour 0 and 3 alternating are hazards as well, easily painted by
+// accident with a dithering brush: they are counted over the play area.
+void warnOfHiddenHazards(const con::FrameBuffer& frame, const std::string& label,
+                         std::vector<std::string>& warnings) {
+    int count = 0, firstX = 0, firstY = 0;
+    for (int y = PLAY_TOP; y <= PLAY_BOTTOM; ++y)
+        for (int x = 0; x < con::SCREEN_WIDTH; x += 4)
+            if (const std::uint8_t b = byteAt(frame, x, y); b == 0x33 || b == 0xCC) {
+                if (count++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+            }
+    if (count > 0)
+        warnings.push_back(label + std::to_string(count) +
+                           " groups of four pixels of colours 0 and 3 alternating count as the hazard"
+                           " colour, the first at " + pointText(firstX, firstY));
+}
+
 void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lookAtPictures,
-               std::vector<std::string>& problems, int& par, int& yards) {
+               CheckReport& report, int& par, int& yards) {
+    std::vector<std::string>& problems = report.problems;
     const auto& items = course.holes[static_cast<std::size_t>(hole - 1)];
     const std::string label = "hole " + std::to_string(hole) + ": ";
     auto problem = [&](const std::string& text) { problems.push_back(label + text); };
@@ -67,6 +87,7 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
     yards += static_cast<int>(value[1]);
 
     const con::FrameBuffer frame = loadHolePicture(disk, course.name, hole);
+    if (pictures) warnOfHiddenHazards(frame, label, report.warnings);
     const double teeX = value[2], teeY = value[3], pinX = value[4], pinY = value[5];
     for (auto [what, x, y] : {std::tuple{"tee", teeX, teeY}, std::tuple{"pin", pinX, pinY}}) {
         if (!inPlayArea(x, y)) {
@@ -149,7 +170,7 @@ CheckReport checkDisk(const fs::path& disk) {
     // its pictures are not looked for, so that the check reads nothing outside the folder.
     const bool pictures = validCourseName(course.name);
     for (int hole = 1; hole <= holes; ++hole)
-        checkHole(course, disk, hole, pictures, problems, par, yards);
+        checkHole(course, disk, hole, pictures, report, par, yards);
 
     report.summary = course.name + ": " + std::to_string(course.holes.size()) + " holes, par " +
                      std::to_string(par) + ", " + std::to_string(yards) + " yards";

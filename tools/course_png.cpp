@@ -55,9 +55,17 @@ Decoded decode(const fs::path& path) {
     char message[200] = "not a PNG file";
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, message, pngError, pngWarning);
     png_infop info = png_create_info_struct(png);
-    Decoded out;
-    std::vector<std::uint8_t> rows;
-    std::vector<png_bytep> rowPointers;
+    // What changes after setjmp lives on the heap: a long jump back leaves locals changed
+    // since then undefined, but not the objects they point to.
+    struct Buffers {
+        Decoded out;
+        std::vector<std::uint8_t> rows;
+        std::vector<png_bytep> rowPointers;
+    };
+    const auto buffers = std::make_unique<Buffers>();
+    Decoded& out = buffers->out;
+    std::vector<std::uint8_t>& rows = buffers->rows;
+    std::vector<png_bytep>& rowPointers = buffers->rowPointers;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         throw std::runtime_error(path.string() + ": " + message);
@@ -106,7 +114,7 @@ Decoded decode(const fs::path& path) {
         std::copy(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(3 * pixels), out.rgb.begin());
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    return out;
+    return std::move(out);
 }
 
 long distance2(const std::uint8_t* rgb, std::uint32_t c) {

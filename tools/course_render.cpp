@@ -45,16 +45,21 @@ void paint(const Mask& mask, Pattern p) {
     }
 }
 
+// A range of rows or columns from a to b, cut to the screen, as loop bounds.
+int firstOnScreen(float a, int least) { return static_cast<int>(std::max<float>(std::floor(a), least)); }
+int lastOnScreen(float b, int most) { return static_cast<int>(std::min<float>(std::ceil(b), most)); }
+
 // The console's ellipses are 213/256 as high as they are wide.
 int verticalRadius(float radius) { return static_cast<int>(std::nearbyint(radius * 213 / 256)); }
 
 void discMask(Mask& m, float cx, float cy, float rx, float ry) {
-    for (int y = static_cast<int>(std::floor(cy - ry)); y <= static_cast<int>(std::ceil(cy + ry)); ++y) {
+    if (ry <= 0) return;
+    for (int y = firstOnScreen(cy - ry, PICTURE_TOP); y <= lastOnScreen(cy + ry, SCREEN_HEIGHT - 1); ++y) {
         const float dy = (y - cy) / ry;
-        if (ry <= 0 || dy * dy > 1) continue;
+        if (dy * dy > 1) continue;
         const float half = rx * std::sqrt(1 - dy * dy);
-        const int left = static_cast<int>(std::nearbyint(cx - half));
-        const int right = static_cast<int>(std::nearbyint(cx + half));
+        const int left = firstOnScreen(std::nearbyint(cx - half), 0);
+        const int right = lastOnScreen(std::nearbyint(cx + half), SCREEN_WIDTH - 1);
         for (int x = left; x <= right; ++x) m.set(x, y);
     }
 }
@@ -71,10 +76,10 @@ void bandMask(Mask& m, float width, const std::vector<float>& points) {
     const float half = width / 2;
     for (std::size_t i = 0; i + 3 < points.size(); i += 2) {
         const float x1 = points[i], y1 = points[i + 1], x2 = points[i + 2], y2 = points[i + 3];
-        const int left = static_cast<int>(std::floor(std::min(x1, x2) - half));
-        const int right = static_cast<int>(std::ceil(std::max(x1, x2) + half));
-        const int top = static_cast<int>(std::floor(std::min(y1, y2) - half));
-        const int bottom = static_cast<int>(std::ceil(std::max(y1, y2) + half));
+        const int left = firstOnScreen(std::min(x1, x2) - half, 0);
+        const int right = lastOnScreen(std::max(x1, x2) + half, SCREEN_WIDTH - 1);
+        const int top = firstOnScreen(std::min(y1, y2) - half, PICTURE_TOP);
+        const int bottom = lastOnScreen(std::max(y1, y2) + half, SCREEN_HEIGHT - 1);
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x <= right; ++x)
                 if (distanceToSegment(x, y, x1, y1, x2, y2) <= half) m.set(x, y);
@@ -108,8 +113,10 @@ void drawCommand(const DrawCommand& c) {
         if (k == "paint") {
             for (int y = PICTURE_TOP; y < SCREEN_HEIGHT; ++y) mask.on[y].fill(true);
         } else if (k == "box") {
-            for (int y = static_cast<int>(std::min(n[1], n[3])); y <= std::max(n[1], n[3]); ++y)
-                for (int x = static_cast<int>(std::min(n[0], n[2])); x <= std::max(n[0], n[2]); ++x)
+            for (int y = firstOnScreen(std::min(n[1], n[3]), PICTURE_TOP);
+                 y <= lastOnScreen(std::max(n[1], n[3]), SCREEN_HEIGHT - 1); ++y)
+                for (int x = firstOnScreen(std::min(n[0], n[2]), 0);
+                     x <= lastOnScreen(std::max(n[0], n[2]), SCREEN_WIDTH - 1); ++x)
                     mask.set(x, y);
         } else if (k == "disc") {
             discMask(mask, n[0], n[1], n[2], n.size() > 3 ? n[3] : verticalRadius(n[2]));

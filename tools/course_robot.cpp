@@ -1,5 +1,6 @@
 #include "course_robot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -90,8 +91,11 @@ public:
     void type(const std::vector<std::string>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
     void expectNothing() { planner_ = nullptr; }
     void planWith(std::function<void()> planner) { planner_ = std::move(planner); }
+    bool hasKeys() const { return !keys_.empty(); }
+    std::vector<std::string> typedKeys;
     void reset() {
         keys_.clear();
+        typedKeys.clear();
         planner_ = nullptr;
         typed_ = 0;
     }
@@ -103,6 +107,7 @@ private:
         if (++typed_ > KEYS_PER_HOLE) throw RobotLost("the hole does not end");
         std::string key = keys_.front();
         keys_.pop_front();
+        typedKeys.push_back(key);
         return key;
     }
     std::deque<std::string> keys_;
@@ -175,8 +180,8 @@ std::vector<std::string> puttKeys(const GameState& g) {
 }
 
 // A console with the course loaded, on which the robot plays hole after hole.
-struct Links {
-    explicit Links(const fs::path& disk) : tool(disk), robot(tool.backend) {
+struct RobotCourse {
+    explicit RobotCourse(const fs::path& disk) : tool(disk), robot(tool.backend) {
         tool.console.io = std::make_shared<con::ConsoleIo>();
         start.blankLine = std::string(40, ' ');
         start.PI = glen::PI_START;
@@ -194,16 +199,16 @@ struct Links {
     GameState start;
 };
 
-HolePlay play(Links& links, int hole, HandicapClass c, int second) {
-    GameState g = links.start;
-    Robot& robot = links.robot;
+HolePlay play(RobotCourse& course, int hole, HandicapClass c, int second) {
+    GameState g = course.start;
+    Robot& robot = course.robot;
     robot.reset();
     g.handicap = robotHandicap(c);
     g.startHole = g.lastHole = g.currentHole = static_cast<float>(hole);
     g.holeLabel = glen::trimmedNumberText(g.currentHole);
     char time[16];
     std::snprintf(time, sizeof time, "10:00:%02d", second);
-    links.tool.console.io->fixedTime = time;
+    course.tool.console.io->fixedTime = time;
 
     HolePlay result;
     int swings = 0;
@@ -249,10 +254,12 @@ HolePlay play(Links& links, int hole, HandicapClass c, int second) {
             break;
         default: throw RobotLost("the game went on past the hole's end");
         }
+        if (robot.hasKeys()) throw RobotLost("the game left some of the robot's keys unread");
     }
     result.strokes = static_cast<int>(g.holeStrokes);
     result.penalties = result.strokes - swings - result.putts;
     result.nineStrokeRule = !(g.ballX == g.pinX && g.ballY == g.pinY);
+    result.keys = robot.typedKeys;
     return result;
 }
 
@@ -260,9 +267,9 @@ std::string holeError(int hole, const std::string& what) {
     return "hole " + std::to_string(hole) + ": " + what;
 }
 
-HolePlay playOrExplain(Links& links, int hole, HandicapClass c, int second) {
+HolePlay playOrExplain(RobotCourse& course, int hole, HandicapClass c, int second) {
     try {
-        return play(links, hole, c, second);
+        return play(course, hole, c, second);
     } catch (const con::ConsoleError& e) {
         throw std::runtime_error(holeError(hole, "the game stopped with error " +
                                                      std::to_string(e.number) + " (" +
@@ -285,26 +292,29 @@ float robotHandicap(HandicapClass c) {
 }
 
 HolePlay playHole(const fs::path& disk, int hole, HandicapClass c, int second) {
-    Links links(disk);
-    return playOrExplain(links, hole, c, second);
+    RobotCourse course(disk);
+    return playOrExplain(course, hole, c, second);
 }
 
-Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& classes) {
-    Links links(disk);
+Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& classes,
+                     const std::vector<int>& onlyHoles) {
+    RobotCourse course(disk);
     Analysis analysis;
-    analysis.courseName = links.start.courseName;
+    analysis.courseName = course.start.courseName;
     analysis.classes = classes;
-    const int holes = static_cast<int>(std::min(links.start.courseHoleCount, 19.0f));
+    const int holes = static_cast<int>(std::min(course.start.courseHoleCount, 19.0f));
     for (int hole = 1; hole <= holes; ++hole) {
+        if (!onlyHoles.empty() && std::find(onlyHoles.begin(), onlyHoles.end(), hole) == onlyHoles.end())
+            continue;
         HoleSummary summary;
-        const glen::HoleRecord& record = glen::holeRow(links.start, static_cast<float>(hole));
+        const glen::HoleRecord& record = glen::holeRow(course.start, static_cast<float>(hole));
         summary.hole = hole;
         summary.par = static_cast<int>(con::textValue(record[glen::ITEM_PAR]));
         summary.yards = static_cast<int>(con::textValue(record[glen::ITEM_LENGTH]));
         for (HandicapClass c : classes) {
             ClassSummary& s = summary.byClass[static_cast<std::size_t>(c)];
             for (int second = 0; second < SECONDS; ++second) {
-                const HolePlay p = playOrExplain(links, hole, c, second);
+                const HolePlay p = playOrExplain(course, hole, c, second);
                 ++s.plays;
                 s.strokesOverPar += p.strokes - summary.par;
                 s.penalties += p.penalties;

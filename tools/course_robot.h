@@ -21,6 +21,7 @@ struct HolePlay {
     int penalties = 0;
     int putts = 0;
     bool nineStrokeRule = false;   // closed by the nine-stroke rule, not holed
+    std::vector<std::string> keys; // every key the robot typed, in pollKey's form
 };
 
 // The plays of one hole by one handicap class, one per second 0-59.
@@ -50,9 +51,10 @@ float robotHandicap(glen::HandicapClass c);
 // stops with an error or the robot finds a prompt it does not know.
 HolePlay playHole(const std::filesystem::path& disk, int hole, glen::HandicapClass c, int second);
 
-// Every hole, every second 0-59, each class given. The clubs are DISK/distance.clb if there is
-// one, else the club file the game ships with.
-Analysis analyseDisk(const std::filesystem::path& disk, const std::vector<glen::HandicapClass>& classes);
+// Every hole (or the holes given), every second 0-59, each class given. The clubs are
+// DISK/distance.clb if there is one, else the club file the game ships with.
+Analysis analyseDisk(const std::filesystem::path& disk, const std::vector<glen::HandicapClass>& classes,
+                     const std::vector<int>& onlyHoles = {});
 
 std::string analysisTable(const Analysis& analysis);
 

@@ -37,6 +37,8 @@ std::string stripLine(std::string line) {
     return line.substr(first, last - first + 1);
 }
 
+constexpr float MAX_NUMBER = 65535;   // the largest line style
+
 bool parseNumber(const std::string& word, float& value) {
     const char* begin = word.c_str();
     char* end = nullptr;
@@ -45,13 +47,14 @@ bool parseNumber(const std::string& word, float& value) {
     } else {
         value = std::strtof(begin, &end);
     }
-    return end != begin && *end == '\0' && std::isfinite(value);
+    // Far beyond the screen every number means the same; the bound keeps them sane.
+    return end != begin && *end == '\0' && std::isfinite(value) && std::abs(value) <= MAX_NUMBER;
 }
 
 const std::map<std::string, Pattern>& namedPatterns() {
     // The colours keep the game's meanings: 2 is the hazard, 1 the grass, 3 sand and paths.
     static const std::map<std::string, Pattern> patterns = {
-        {"plain", {0, 0}},   {"fairway", {1, 1}}, {"green", {1, 1}}, {"rough", {1, 0}},
+        {"plain", {0, 0}},   {"edge", {0, 0}},    {"fairway", {1, 1}}, {"green", {1, 1}}, {"rough", {1, 0}},
         {"sand", {3, 3}},    {"path", {3, 3}},    {"gorse", {3, 1}}, {"water", {2, 0}},
         {"hazard", {2, 2}},
     };
@@ -114,7 +117,7 @@ HoleSource parseHole(const std::string& text, const std::string& file) {
             std::vector<float> numbers;
             for (std::size_t i = first; i < words.size(); ++i) {
                 float v = 0;
-                if (!parseNumber(words[i], v)) fail("'" + words[i] + "' is not a number");
+                if (!parseNumber(words[i], v)) fail("'" + words[i] + "' is not a number from -65535 to 65535");
                 numbers.push_back(v);
             }
             return numbers;

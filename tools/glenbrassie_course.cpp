@@ -38,15 +38,20 @@ Commands:
                            second 0-59 of the clock and each handicap class (--class A to play
                            one class only); prints per hole and in total the mean strokes against
                            par, the penalty strokes and how often the nine-stroke rule closed the
-                           hole. The clubs are DISK/distance.clb, or the game's defaults.
+                           hole (--hole N for some holes only). The clubs are DISK/distance.clb,
+                           or the game's defaults.
 
 Options:
   --palette N              0 (green, red, brown) or 1 (cyan, magenta, white) for import/export.
   --class X                A, B, C or D for analyse; may be given more than once.
+  --hole N                 a hole for analyse; may be given more than once.
   --help                   This text.
 
 Colours of a hole picture: 0 the background (blue), 1 grass and greens, 2 the hazard (water,
-out of bounds: a ball landing there costs a stroke), 3 sand, paths and the flag.
+out of bounds: a ball landing there costs a stroke), 3 sand, paths and the flag. The source
+format of a course is described in README.md, "Making courses".
+
+Exit status: 0 done, 1 a problem found by check or a command that failed, 2 a bad command line.
 )";
 
 int usage(const std::string& message) {
@@ -74,6 +79,7 @@ int run(const std::vector<std::string>& all) {
     std::vector<std::string> args;
     std::optional<int> palette;
     std::vector<glen::HandicapClass> classes;
+    std::vector<int> holes;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const std::string& a = all[i];
         if (a == "--help" || a == "-h") {
@@ -87,6 +93,10 @@ int run(const std::vector<std::string>& all) {
             const std::string c = i + 1 < all.size() ? all[++i] : "";
             if (c.size() != 1 || c[0] < 'A' || c[0] > 'D') return usage("--class needs A, B, C or D");
             classes.push_back(static_cast<glen::HandicapClass>(c[0] - 'A'));
+        } else if (a == "--hole") {
+            const auto hole = holeNumber(i + 1 < all.size() ? all[++i] : "");
+            if (!hole) return usage("--hole needs a number from 1 to 19");
+            holes.push_back(*hole);
         } else if (a.size() > 1 && a[0] == '-') {
             return usage("unknown option " + a);
         } else {
@@ -96,6 +106,11 @@ int run(const std::vector<std::string>& all) {
     if (args.empty()) return usage("no command given");
     const std::string& command = args[0];
     auto needs = [&](std::size_t n) { return args.size() == n + 1; };
+    auto noFolder = [](const std::string& disk) {
+        if (fs::is_directory(disk)) return false;
+        std::cerr << "glenbrassie-course: " << disk << " is no folder\n";
+        return true;
+    };
 
     if (command == "build") {
         if (!needs(2)) return usage("build needs SRC OUT");
@@ -103,12 +118,17 @@ int run(const std::vector<std::string>& all) {
         course::buildCourse(source, args[1], args[2]);
         std::cout << "built " << source.name << " (" << source.holes.size() << " holes) in "
                   << args[2] << "\n";
+        // What the check would say, at once; the build itself has succeeded.
+        const course::CheckReport report = course::checkDisk(args[2]);
+        for (const std::string& p : report.problems) std::cout << "check: " << p << "\n";
+        for (const std::string& w : report.warnings) std::cout << "check: warning: " << w << "\n";
         return 0;
     }
     if (command == "import") {
         if (!needs(3)) return usage("import needs PNG DISK HOLE");
         const auto hole = holeNumber(args[3]);
         if (!hole) return usage("HOLE must be a number from 1 to 19");
+        if (noFolder(args[2])) return 1;
         const std::string name = diskCourseName(args[2]);
         course::saveHolePicture(course::readPicturePng(args[1], palette), args[2], name, *hole);
         std::cout << "stored " << args[1] << " as " << course::pictureFileName(name, *hole, true)
@@ -119,6 +139,7 @@ int run(const std::vector<std::string>& all) {
         if (!needs(3)) return usage("export needs DISK HOLE PNG");
         const auto hole = holeNumber(args[2]);
         if (!hole) return usage("HOLE must be a number from 1 to 19");
+        if (noFolder(args[1])) return 1;
         const std::string name = diskCourseName(args[1]);
         for (bool even : {true, false}) {
             const std::string file = course::pictureFileName(name, *hole, even);
@@ -132,8 +153,10 @@ int run(const std::vector<std::string>& all) {
     }
     if (command == "check") {
         if (!needs(1)) return usage("check needs DISK");
+        if (noFolder(args[1])) return 1;
         const course::CheckReport report = course::checkDisk(args[1]);
         for (const std::string& p : report.problems) std::cout << p << "\n";
+        for (const std::string& w : report.warnings) std::cout << "warning: " << w << "\n";
         if (!report.summary.empty()) std::cout << report.summary << ": ";
         std::cout << (report.problems.empty() ? std::string("no problems")
                                               : std::to_string(report.problems.size()) + " problem(s)")
@@ -142,10 +165,11 @@ int run(const std::vector<std::string>& all) {
     }
     if (command == "analyse" || command == "analyze") {
         if (!needs(1)) return usage("analyse needs DISK");
+        if (noFolder(args[1])) return 1;
         if (classes.empty())
             classes = {glen::HandicapClass::A, glen::HandicapClass::B, glen::HandicapClass::C,
                        glen::HandicapClass::D};
-        std::cout << course::analysisTable(course::analyseDisk(args[1], classes));
+        std::cout << course::analysisTable(course::analyseDisk(args[1], classes, holes));
         return 0;
     }
     return usage("unknown command " + command);
@@ -157,8 +181,8 @@ int main(int argc, char** argv) {
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const con::ConsoleError& e) {
-        std::cerr << "glenbrassie-course: " << con::errorName(e.number)
-                  << (std::string(e.what()).empty() ? "" : std::string(": ") + e.what()) << "\n";
+        const std::string detail = e.what();
+        std::cerr << "glenbrassie-course: " << (detail.empty() ? con::errorName(e.number) : detail) << "\n";
     } catch (const std::exception& e) {
         std::cerr << "glenbrassie-course: " << e.what() << "\n";
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "help/help.h"
 #include "platform/console.h"
@@ -30,7 +31,9 @@ std::string nameItem(const std::string& name) {
 }
 
 // A damaged file ends in the error routine, as a row outside the tables does.
-[[noreturn]] void damaged() { throw con::ConsoleError(con::SUBSCRIPT_OUT_OF_RANGE, "CONTINUE.GME"); }
+[[noreturn]] void damaged() {
+    throw con::ConsoleError(con::SUBSCRIPT_OUT_OF_RANGE, "CONTINUE.GME");
+}
 
 bool isWhole(float value, float low, float high) {
     return std::isfinite(value) && value == std::floor(value) && value >= low && value <= high;
@@ -42,7 +45,8 @@ bool isStrokesText(const std::string& text) {
 }
 
 bool isResultMark(const std::string& text) {
-    return text.empty() || (text.size() == 1 && std::string_view("$#*PB").find(text[0]) != std::string_view::npos);
+    constexpr std::string_view MARKS = "$#*PB";
+    return text.empty() || (text.size() == 1 && MARKS.find(text[0]) != std::string_view::npos);
 }
 
 }  // namespace

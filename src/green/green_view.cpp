@@ -98,7 +98,8 @@ void toGreenView(GameState& g) {
 
 void markBallOnGreen(float x, float y) {
     for (float row = y - 1; row <= y + 1; ++row)
-        for (float column = x - 1; column <= x + 1; ++column) con::setPixel(column, row, BACKGROUND);
+        for (float column = x - 1; column <= x + 1; ++column)
+            con::setPixel(column, row, BACKGROUND);
     con::setPixel(x, y, SAND);
 }
 
