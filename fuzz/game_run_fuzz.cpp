@@ -91,8 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setup.backend = &backend;
     setup.io = io;
     gamerun::Outcome outcome = gamerun::runGame(setup);
-    // Parts of the game still being written end a run this way until they land.
-    if (outcome.internal.rfind("not built yet", 0) == 0) return 0;
     if (!outcome.internal.empty()) {
         std::fprintf(stderr, "game_run_fuzz: the game ended with an internal error: %s\n", outcome.internal.c_str());
         std::abort();
