@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a normal build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short while on
+# its seed corpus, and one quick pass of the benchmarks to see that they still run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,4 +11,10 @@ cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGLEN_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs")
+# The soak is slower under the sanitizers: fewer keys there.
+(cd build-asan && GLEN_SOAK_KEYS=30000 ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs")
+GLEN_JOBS=$jobs bash fuzz/run.sh "${GLEN_FUZZ_SECONDS:-20}"
+if [ -x build/bench/glen_bench ]; then
+  build/bench/glen_bench --benchmark_min_time=0.01 >/dev/null
+  echo "benchmarks: all ran"
+fi

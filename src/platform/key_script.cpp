@@ -94,9 +94,12 @@ KeyScript parseKeyScript(std::string_view text) {
         char c = text[i];
         if (c == '\n') { ++line; lineStart = i + 1; continue; }
         if (c == '\r') continue;
+        int column = static_cast<int>(i - lineStart) + 1;
+        // A lone NUL is no key the keyboard can give (it only starts an extended key), and a
+        // recording could not write it back.
+        if (c == '\0') throw KeyScriptError(line, column, "a NUL byte is not a key (write {Scan N} for an extended key)");
         if (c != '{') { key(std::string(1, c)); continue; }
 
-        int column = static_cast<int>(i - lineStart) + 1;
         std::size_t close = text.find('}', i + 1);
         std::size_t lineEnd = text.find_first_of("\r\n", i + 1);
         if (close == std::string_view::npos || (lineEnd != std::string_view::npos && lineEnd < close))
