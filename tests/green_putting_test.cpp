@@ -216,7 +216,9 @@ TEST_F(GreenPhase, FeetEntryErasesThePointerAndTurnsFeetIntoPixelsDividingFirst)
         s.shotLength = 7;
         con::drawEllipse(glen::GREEN_POINTER_X, glen::GREEN_POINTER_Y, glen::POINTER_RING_RADIUS, 3);
         con::drawArc(glen::GREEN_POINTER_X, glen::GREEN_POINTER_Y, glen::POINTER_NEEDLE_RADIUS, 1, -1.5f, -1.5f);
-        con::setPixel(52, 99, 3);   // just outside the pointer's box
+        con::setPixel(0, 74, 3);    // the corners of the pointer's box, inside it
+        con::setPixel(51, 119, 3);
+        con::setPixel(52, 99, 3);   // just outside it
         glen::askPuttFeet(s);
         EXPECT_EQ(s.shotPower, c.feet) << c.keys;
         EXPECT_EQ(s.shotLength, c.length) << c.keys;
