@@ -29,6 +29,17 @@ TEST(CourseToolAnalyse, TheSameCourseGivesTheSameFiguresTwice) {
     EXPECT_NE(table.find("DUO: 2 holes, par 8, 682 yards"), std::string::npos) << table;
 }
 
+// A disk without a club file is played with the clubs the game ships with.
+TEST(CourseToolAnalyse, WithoutAClubFileTheShippedClubsAreUsed) {
+    harness::TempDir disk;
+    course::buildCourse(course::readCourseSource(DUO_SOURCE), DUO_SOURCE, disk.path);
+    ASSERT_EQ(harness::readFile(disk.path / "distance.clb"),
+              harness::readFile(fs::path(GLEN_SOURCE_DIR) / "course" / "distance.clb"));
+    const std::string shipped = course::analysisTable(course::analyseDisk(disk.path, {HandicapClass::B}));
+    fs::remove(disk.path / "distance.clb");
+    EXPECT_EQ(course::analysisTable(course::analyseDisk(disk.path, {HandicapClass::B})), shipped);
+}
+
 // With the clock at a second that spoils nothing, the robot plays the burn hole in two or
 // three strokes; at second 0 every stroke goes 0.4 of its length and turns aside, so it takes
 // more.

@@ -66,6 +66,16 @@ TEST(AimStrokeTest, FiguresOfTheSteps) {
     }
 }
 
+TEST(AimStrokeTest, AHeldKeyTurnsTheNeedleOneStepADrawing) {
+    // Three "<" typed ahead of the first poll: one is read, the rest are dropped.
+    harness::TestConsole console;
+    console.headless().typedAhead = {"<", "<", "<"};
+    con::setGraphicsMode();
+    glen::GameState g = stroke::startedState();
+    EXPECT_THROW(glen::aimStroke(g), con::ProgramEnd);   // no key is left for the next wait
+    EXPECT_EQ(g.aimDegrees, 98);
+}
+
 TEST(AimStrokeTest, SnappedAngleIsTheFixedValue) {
     AimRun run = aimWith(repeat("<", 12) + "{Enter}");
     EXPECT_EQ(run.g.aimAngle, -0.001f - glen::PI_START * 2.0f + 0.0011f);

@@ -1,7 +1,9 @@
 // The club menus: keys, the selected club's yardage and name, and where the name stands.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "setup/setup.h"
@@ -130,6 +132,34 @@ TEST(ClubMenuTest, FlagMarkerIsRedrawnWhileTheTypeMenuWaits) {
         }
     }
     EXPECT_EQ(again, flag);
+}
+
+// A live keyboard on which nobody types for a few polls; each wait erases the flag marker
+// and notes whether the pass before had drawn it.
+struct SlowKeyboard : con::HeadlessBackend {
+    int quietPolls = 3;
+    std::vector<int> markerSeen;
+    std::string takeKey() override { return quietPolls > 0 ? "" : "p"; }
+    void idle(const con::ScreenState&) override {
+        markerSeen.push_back(stroke::pixel(0, 136));
+        con::fillBox(0, 130, 7, 150, 0);
+        --quietPolls;
+    }
+    bool interactive() const override { return true; }
+};
+
+TEST(ClubMenuTest, FlagMarkerIsDrawnOnEveryPassOfTheWait) {
+    harness::TestConsole console;
+    auto keyboard = std::make_unique<SlowKeyboard>();
+    SlowKeyboard& k = *keyboard;
+    console.backend = std::move(keyboard);
+    console.console.backend = &k;
+    con::setGraphicsMode();
+    glen::GameState g = stroke::startedState();
+    EXPECT_EQ(glen::chooseClub(g), Phase::Aiming);
+    // The first wait comes before any pass; every empty poll was followed by the marker.
+    EXPECT_EQ(k.markerSeen, (std::vector<int>{0, 3, 3}));
+    EXPECT_EQ(stroke::pixel(0, 136), 3);
 }
 
 }  // namespace

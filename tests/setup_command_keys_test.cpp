@@ -71,10 +71,10 @@ TEST(ShowOverlayTest, SnapshotFileHoldsTheWholeFrameBuffer) {
     ASSERT_EQ(file.size(), 16391u);
     EXPECT_EQ(file.substr(0, 7), std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7));
     EXPECT_EQ(file.substr(7), std::string(before.begin(), before.end()));
-    // A code that names no overlay is reset to 0; the screen still comes back.
+    // The code is left as set, also one that names no overlay; the screen still comes back.
     g.overlayScreen = 7;
     glen::showOverlay(g);
-    EXPECT_EQ(g.overlayScreen, 0);
+    EXPECT_EQ(g.overlayScreen, 7);
     EXPECT_EQ(stroke::frame(), before);
 }
 

@@ -160,6 +160,39 @@ TEST_F(StrokeFixture, PenaltyCountsFirstAndTheRuleComparesWithNine) {
     }
 }
 
+TEST_F(StrokeFixture, PenaltyComesBeforeTheFlightAndTheMarkAfterThePause) {
+    // From (60, 100) 50 pixels right onto a single hazard pixel at (110, 100).
+    stroke::SoundWitness& witness = stroke::SoundWitness::install(console);
+    con::setPixel(110, 100, 2);
+    con::setPixel(199, 155, 1);   // something in the centre box
+    g.ballX = 60;
+    g.ballY = 100;
+    g.shotLength = 100;
+    g.shotPower = 1;
+    g.aimAngle = -0.001f - g.PI * 2.0f + 0.0011f;
+    EXPECT_EQ(glen::playShot(g), Phase::StrokeStart);
+    ASSERT_EQ(g.ballX, 110);
+    ASSERT_EQ(g.ballY, 100);
+    EXPECT_EQ(witness.events(), "beep\ntone 130\ntone 0\ntone 50\npause\n");
+    auto pathPixels = [](const con::FrameBuffer& fb) {
+        int n = 0;
+        for (int x = 61; x <= 107; ++x) n += stroke::pixelOf(fb, x, 100) == 3;
+        return n;
+    };
+    const con::FrameBuffer& tune = witness.first("tone 130")->frame;
+    EXPECT_EQ(pathPixels(tune), 0);
+    const con::FrameBuffer& paused = witness.first("pause")->frame;
+    EXPECT_EQ(pathPixels(paused), 24);            // every other pixel of the dotted path
+    EXPECT_EQ(stroke::pixelOf(paused, 110, 100), 2);   // the ball's centre, no mark yet
+    EXPECT_EQ(stroke::pixelOf(paused, 107, 97), 0);
+    EXPECT_EQ(stroke::pixelOf(paused, 199, 155), 1);
+    EXPECT_EQ(stroke::pixel(110, 100), 3);
+    EXPECT_EQ(stroke::pixel(107, 97), 2);
+    EXPECT_EQ(stroke::pixel(113, 103), 2);
+    EXPECT_EQ(stroke::pixel(114, 104), 0);
+    EXPECT_EQ(stroke::pixel(199, 155), 0);        // the centre box is cleared last
+}
+
 TEST_F(StrokeFixture, AHazardOnThePinIsChargedBeforeTheBallIsHoled) {
     con::fillBox(150, 50, 170, 70, 2);
     EXPECT_EQ(strokeInPlace(0, 0), Phase::HoleEnd);
@@ -232,6 +265,35 @@ TEST_F(StrokeFixture, AWildYardageIsPlayedOutOfBoundsWithoutHarm) {
         EXPECT_EQ(glen::playShot(g), Phase::StrokeStart) << yards;
         EXPECT_EQ(g.holeStrokes, 2) << yards;
     }
+}
+
+TEST(AwaitGreenTest, SweepThenBarThenTheWaitForSpace) {
+    harness::TestConsole console("rRqQgG{Esc}{Up}x ");
+    stroke::SoundWitness& witness = stroke::SoundWitness::install(console);
+    con::setGraphicsMode();
+    glen::GameState g = stroke::startedState();
+    g.holeLength = 300;
+    g.holePar = 4;
+    g.holeStrokes = 2;
+    g.holeStrokesText = " 2";
+    g.roundStrokes = 2;
+    g.roundStrokesText = " 2";
+    g.distanceToPin = 10;
+    con::moveCursor(18, 2);
+    con::printText("How Hard..?");
+    con::setPixel(199, 155, 1);
+    EXPECT_EQ(glen::awaitGreen(g), Phase::Green);
+    std::string sweep;
+    for (int f = 1000; f <= 6000; f += 100) sweep += "tone " + std::to_string(f) + "\n";
+    EXPECT_EQ(witness.events(), sweep);
+    // The bar and the panel come after the sweep, with the yards left by the stroke.
+    const con::FrameBuffer& during = witness.moments.back().frame;
+    EXPECT_EQ(stroke::screenTextOf(during, 24, 3, 26), std::string(26, ' '));
+    EXPECT_EQ(stroke::screenText(24, 3, 26), "Help Reset Card Value Quit");
+    EXPECT_EQ(stroke::screenText(22, 30, 10), "YTG     10");
+    EXPECT_EQ(stroke::screenText(18, 2, 20), "On the GREEN        ");
+    EXPECT_EQ(stroke::screenText(19, 2, 20), "Press <SPACE>       ");
+    EXPECT_EQ(stroke::pixel(199, 155), 0);
 }
 
 }  // namespace

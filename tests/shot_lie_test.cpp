@@ -77,6 +77,23 @@ TEST_F(LieFixture, OffThePictureIsOutOfBounds) {
     EXPECT_EQ(lieAt(0, 0), 0x55);
 }
 
+TEST_F(LieFixture, PenaltyMessagesStandOverThePowerQuestionDuringTheTune) {
+    stroke::SoundWitness& witness = stroke::SoundWitness::install(console);
+    con::moveCursor(18, 2);
+    con::printText("How Hard..?");
+    con::drawLine(20, 152, 150, 152, 1);
+    g.lieByte = 0x33;
+    glen::chargePenalty(g);
+    EXPECT_EQ(witness.events(), "tone 130\ntone 0\ntone 50\n");
+    const con::FrameBuffer& tune = witness.moments.front().frame;
+    EXPECT_EQ(stroke::screenTextOf(tune, 18, 1, 22), "  **** PENALTY *****  ");
+    EXPECT_EQ(stroke::screenTextOf(tune, 19, 1, 22), "    1-Stroke Added    ");
+    // The line that removes the underlines runs from x 30 to x 135.
+    EXPECT_EQ(stroke::pixelOf(tune, 29, 152), 1);
+    for (int x = 30; x <= 135; ++x) ASSERT_EQ(stroke::pixelOf(tune, x, 152), 0) << x;
+    EXPECT_EQ(stroke::pixelOf(tune, 136, 152), 1);
+}
+
 TEST_F(LieFixture, PenaltyShowsItsMessagesCountsAndPlaysItsTune) {
     g.holeStrokes = 3;
     g.roundStrokes = 10;

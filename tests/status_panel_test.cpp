@@ -55,6 +55,11 @@ TEST_F(PanelFixture, YardsToGoStartFromTheRoundedLength) {
     EXPECT_EQ(right(22), "YTG      7");
     EXPECT_EQ(right(23), "Stroke   1");
     EXPECT_EQ(right(24), "Score   30");
+    // A distance of 0 falls back on the length too, strokes or not.
+    g.distanceToPin = 0;
+    showFairway();
+    EXPECT_EQ(right(22), "YTG    384");
+    EXPECT_EQ(g.distanceToPin, 384);
 }
 
 TEST_F(PanelFixture, NameColumns) {
@@ -79,6 +84,13 @@ TEST_F(PanelFixture, VeryLongNameStartsInColumnOneAndStaysOnItsRow) {
     EXPECT_EQ(stroke::screenText(18), name.substr(0, 40));
     EXPECT_EQ(stroke::screenText(19), std::string(40, ' '));
     EXPECT_EQ(right(20), "Par      4");
+
+    // A name of 20 centres on column 24 and is cut after column 40 instead of wrapping.
+    con::clearScreen();
+    g.playerName = name.substr(0, 20);
+    showFairway();
+    EXPECT_EQ(stroke::screenText(18), std::string(23, ' ') + name.substr(0, 17));
+    EXPECT_EQ(stroke::screenText(19), std::string(40, ' '));
 }
 
 TEST_F(PanelFixture, GreenPanelFeet) {

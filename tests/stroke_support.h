@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/game_state.h"
 #include "platform/backend.h"
 #include "platform/font.h"
+#include "platform/headless.h"
+#include "support/harness.h"
 
 namespace stroke {
 
@@ -26,8 +29,7 @@ inline int pixel(int x, int y) { return pixelOf(frame(), x, y); }
 
 // The character in a 40-column graphics cell: a glyph of colour 3 on 0, ' ' when blank, '?'
 // for anything else.
-inline char cellCharacter(int row, int column) {
-    const con::FrameBuffer& fb = frame();
+inline char cellCharacterOf(const con::FrameBuffer& fb, int row, int column) {
     con::Glyph cell{};
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
@@ -41,12 +43,16 @@ inline char cellCharacter(int row, int column) {
     }
     return '?';
 }
+inline char cellCharacter(int row, int column) { return cellCharacterOf(frame(), row, column); }
 
-// Columns `column` to `column + length - 1` of one text row.
-inline std::string screenText(int row, int column = 1, int length = 40) {
+// Columns `column` to `column + length - 1` of one text row, of a kept frame or the screen.
+inline std::string screenTextOf(const con::FrameBuffer& fb, int row, int column = 1, int length = 40) {
     std::string text;
-    for (int c = column; c < column + length && c <= 40; ++c) text += cellCharacter(row, c);
+    for (int c = column; c < column + length && c <= 40; ++c) text += cellCharacterOf(fb, row, c);
     return text;
+}
+inline std::string screenText(int row, int column = 1, int length = 40) {
+    return screenTextOf(frame(), row, column, length);
 }
 
 // One row (from 1) of a snapshot's text, one character a cell: "?" for a cell that is not a
@@ -66,6 +72,42 @@ inline std::string snapshotRow(const std::string& text, int row) {
     }
     return cells;
 }
+
+// A headless backend that keeps the screen as it stood at every sound and every pause, so a
+// test can tell what was drawn before and after each of them.
+struct SoundWitness : con::HeadlessBackend {
+    struct Moment {
+        std::string event;   // "tone 130" (its frequency), "beep" or "pause"
+        con::FrameBuffer frame;
+    };
+    std::vector<Moment> moments;
+    void queueTone(float frequencyHz, double) override {
+        note("tone " + std::to_string(static_cast<int>(frequencyHz)));
+    }
+    void beep() override { note("beep"); }
+    void present(const con::ScreenState&) override { note("pause"); }
+    void note(const std::string& event) { moments.push_back({event, con::currentConsole().screen.frame}); }
+    // The first moment of this event, or nullptr.
+    const Moment* first(const std::string& event) const {
+        for (const Moment& m : moments) {
+            if (m.event == event) return &m;
+        }
+        return nullptr;
+    }
+    std::string events() const {
+        std::string all;
+        for (const Moment& m : moments) all += m.event + "\n";
+        return all;
+    }
+    // Takes the place of the test console's backend.
+    static SoundWitness& install(harness::TestConsole& console) {
+        auto witness = std::make_unique<SoundWitness>();
+        SoundWitness& w = *witness;
+        console.backend = std::move(witness);
+        console.console.backend = &w;
+        return w;
+    }
+};
 
 // The state as the start-up dialogue leaves it, with the MINI course's clubs.
 inline glen::GameState startedState() {

@@ -1,6 +1,8 @@
 #include "game/game_state.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -38,6 +40,16 @@ int roundToInteger(float value) {
     return static_cast<int>(rounded);
 }
 
+// A real as JSON: whole values as integers, others as the shortest decimal that reads back as
+// the same single-precision value (3.141593, not the double 3.1415929794311523).
+static nlohmann::ordered_json number(float value) {
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15f)
+        return static_cast<long long>(value);
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::strtod(std::string(text, end).c_str(), nullptr);
+}
+
 std::string stateJson(const GameState& g) {
     auto rows = [](const auto& table) {
         nlohmann::ordered_json out = nlohmann::ordered_json::array();
@@ -49,58 +61,59 @@ std::string stateJson(const GameState& g) {
     j["palette"] = g.palette;
     j["dataDrive"] = g.dataDrive;
     j["courseName"] = g.courseName;
-    j["courseHoleCount"] = g.courseHoleCount;
+    j["courseHoleCount"] = number(g.courseHoleCount);
     j["playerName"] = g.playerName;
-    j["handicap"] = g.handicap;
-    j["clubYards"] = g.clubYards;
+    j["handicap"] = number(g.handicap);
+    j["clubYards"] = nlohmann::ordered_json::array();
+    for (float yards : g.clubYards) j["clubYards"].push_back(number(yards));
     j["blankLine"] = g.blankLine;
     j["ballShape"] = g.ballShape;
     j["flagShape"] = g.flagShape;
     j["titleLabel"] = g.titleLabel;
-    j["PI"] = g.PI;
+    j["PI"] = number(g.PI);
 
-    j["startHole"] = g.startHole;
-    j["lastHole"] = g.lastHole;
-    j["currentHole"] = g.currentHole;
+    j["startHole"] = number(g.startHole);
+    j["lastHole"] = number(g.lastHole);
+    j["currentHole"] = number(g.currentHole);
     j["holeLabel"] = g.holeLabel;
-    j["roundStrokes"] = g.roundStrokes;
+    j["roundStrokes"] = number(g.roundStrokes);
     j["roundStrokesText"] = g.roundStrokesText;
-    j["lastFinishedHole"] = g.lastFinishedHole;
-    j["cardRowCount"] = g.cardRowCount;
+    j["lastFinishedHole"] = number(g.lastFinishedHole);
+    j["cardRowCount"] = number(g.cardRowCount);
     j["courseHoles"] = rows(g.courseHoles);
     j["cardRows"] = rows(g.cardRows);
 
-    j["teeX"] = g.teeX;
-    j["teeY"] = g.teeY;
-    j["pinX"] = g.pinX;
-    j["pinY"] = g.pinY;
-    j["holeLength"] = g.holeLength;
-    j["holePar"] = g.holePar;
+    j["teeX"] = number(g.teeX);
+    j["teeY"] = number(g.teeY);
+    j["pinX"] = number(g.pinX);
+    j["pinY"] = number(g.pinY);
+    j["holeLength"] = number(g.holeLength);
+    j["holePar"] = number(g.holePar);
     j["lengthText"] = g.lengthText;
     j["parText"] = g.parText;
-    j["holeStrokes"] = g.holeStrokes;
+    j["holeStrokes"] = number(g.holeStrokes);
     j["holeStrokesText"] = g.holeStrokesText;
     j["distanceToPin"] = g.distanceToPin;
     j["resultMessage"] = g.resultMessage;
     j["resultMark"] = g.resultMark;
 
-    j["ballX"] = g.ballX;
-    j["ballY"] = g.ballY;
-    j["shotX"] = g.shotX;
-    j["shotY"] = g.shotY;
-    j["lieByte"] = g.lieByte;
+    j["ballX"] = number(g.ballX);
+    j["ballY"] = number(g.ballY);
+    j["shotX"] = number(g.shotX);
+    j["shotY"] = number(g.shotY);
+    j["lieByte"] = number(g.lieByte);
     j["clubName"] = g.clubName;
-    j["shotLength"] = g.shotLength;
-    j["shotPower"] = g.shotPower;
-    j["aimAngle"] = g.aimAngle;
-    j["pointerEndAngle"] = g.pointerEndAngle;
+    j["shotLength"] = number(g.shotLength);
+    j["shotPower"] = number(g.shotPower);
+    j["aimAngle"] = number(g.aimAngle);
+    j["pointerEndAngle"] = number(g.pointerEndAngle);
     j["fineAim"] = g.fineAim;
     j["aimModeMark"] = g.aimModeMark;
     j["aimDegrees"] = g.aimDegrees;
     j["overlayScreen"] = g.overlayScreen;
     j["penaltyTaken"] = g.penaltyTaken;
-    j["pinOffsetX"] = g.pinOffsetX;
-    j["pinOffsetY"] = g.pinOffsetY;
+    j["pinOffsetX"] = number(g.pinOffsetX);
+    j["pinOffsetY"] = number(g.pinOffsetY);
     j["greenBallX"] = g.greenBallX;
     j["greenBallY"] = g.greenBallY;
     j["answerText"] = g.answerText;

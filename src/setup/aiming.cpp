@@ -18,7 +18,7 @@ void drawPointer(GameState& g, int cx, int cy) {
         g.aimAngle = g.PI * 2.0f + g.aimAngle;
     }
     g.pointerEndAngle = g.aimAngle;
-    con::drawEllipse(cx, cy, POINTER_RING_RADIUS, 3);
+    con::drawArc(cx, cy, POINTER_RING_RADIUS, 3, 0, g.PI * 2.0f);
     con::drawArc(cx, cy, POINTER_NEEDLE_RADIUS, 1, g.aimAngle, g.pointerEndAngle);
 }
 
@@ -82,8 +82,7 @@ Phase aimStroke(GameState& g) {
                 eraseNeedle(g, FAIRWAY_POINTER_X, FAIRWAY_POINTER_Y);
                 float step = fineStep ? fine : coarse;
                 g.aimAngle = clockwise ? step + g.aimAngle : g.aimAngle - step;
-                g.pointerEndAngle = g.aimAngle;
-                break;
+                break;   // drawPointer sets the end angle with the normalised one
             }
             if (isKey(g, 'f')) {
                 g.fineAim = g.fineAim == 0 ? 1 : 0;

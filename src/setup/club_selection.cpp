@@ -40,35 +40,20 @@ void selectClub(GameState& g, int entry, const std::string& name) {
     g.clubName = name;
 }
 
-MenuEnd chooseWood(GameState& g) {
-    showWoodMenu();
+// The wood or iron number: "1" up to `highest` picks that entry from `firstEntry` on, and the
+// iron menu also offers the two wedges.
+MenuEnd chooseNumber(GameState& g, int firstEntry, int highest, bool wedges) {
     for (;;) {
         pollUntilKey(g);
-        if (int d = digitKey(g, 5)) {
-            selectClub(g, CLUB_WOOD_FIRST + d - 1, g.clubName + " No. " + g.keyPressed);
+        if (int d = digitKey(g, highest)) {
+            selectClub(g, firstEntry + d - 1, g.clubName + " No. " + g.keyPressed);
             return MenuEnd::Selected;
         }
-        if (handleOverlayKey(g)) continue;
-        if (isKey(g, 'r')) {
-            clearLowerPromptRows();
-            return MenuEnd::Restart;
-        }
-    }
-}
-
-MenuEnd chooseIron(GameState& g) {
-    showIronMenu();
-    for (;;) {
-        pollUntilKey(g);
-        if (int d = digitKey(g, 9)) {
-            selectClub(g, CLUB_IRON_FIRST + d - 1, g.clubName + " No. " + g.keyPressed);
-            return MenuEnd::Selected;
-        }
-        if (isKey(g, 'p')) {
+        if (wedges && isKey(g, 'p')) {
             selectClub(g, CLUB_PITCHING_WEDGE, "Pitching Wedge");
             return MenuEnd::Selected;
         }
-        if (isKey(g, 's')) {
+        if (wedges && isKey(g, 's')) {
             selectClub(g, CLUB_SAND_WEDGE, "Sand Wedge");
             return MenuEnd::Selected;
         }
@@ -90,11 +75,13 @@ MenuEnd chooseClubType(GameState& g) {
         } while (g.keyPressed.empty());
         if (isKey(g, 'w')) {
             g.clubName = "Wood";
-            return chooseWood(g);
+            showWoodMenu();
+            return chooseNumber(g, CLUB_WOOD_FIRST, 5, false);
         }
         if (isKey(g, 'i')) {
             g.clubName = "Iron";
-            return chooseIron(g);
+            showIronMenu();
+            return chooseNumber(g, CLUB_IRON_FIRST, 9, true);
         }
         if (isKey(g, 'p')) {
             selectClub(g, CLUB_PUTTER, "Putter");

@@ -59,7 +59,6 @@ void showOverlay(GameState& g) {
     case 1: showHelp(g); break;
     case 2: showScoreCard(g); break;
     case 3: showClubValues(g); break;
-    default: g.overlayScreen = 0; break;
     }
     restoreHoleScreen(g);
 }
