@@ -31,6 +31,9 @@ void runStartUp(GameState& g);
 void askHandicap(GameState& g);
 
 void playRound(GameState& g, Phase first = Phase::HoleSetUp);
+// Where the round opens after the start-up: the hole set-up, or the summary for a restored
+// round whose next hole lies beyond the course.
+Phase openingPhase(GameState& g);
 Phase beginStroke(GameState& g);
 Phase restartStroke(GameState& g);
 Phase advanceHole(GameState& g);
