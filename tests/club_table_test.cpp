@@ -49,22 +49,37 @@ TEST(ClubTable, SavedFileHasTwoLinesAndReadsBackTheSame) {
     EXPECT_EQ(back.clubYards, g.clubYards);
 }
 
-// The file holds 7 significant digits: a longer yardage, typed or read, is kept as the file
-// gives it back, so that a saved table always reads back the same.
-TEST(ClubTable, YardagesKeepWhatTheFileCanHold) {
+// The table holds each yardage as read or typed; the file holds 7 significant digits of it.
+TEST(ClubTable, YardagesAreKeptAsReadOrTypedAndSavedToSevenDigits) {
     MiniCourse mini;
     harness::writeFile(mini.file("distance.clb"),
                        "250.123456789,230,215,200,190,190,180,170,160\r\n150,140,130,120,110,100,80,30\r\n");
     glen::GameState g;
     ASSERT_EQ(withClubs(mini, g, "", glen::loadClubTable), OK);
-    EXPECT_EQ(g.clubYards[0], 250.1235f);
+    EXPECT_EQ(g.clubYards[0], 250.123456789f);
     std::string keys = "c{Enter}0.333333333{Enter}";
     for (int i = 2; i < glen::CLUB_COUNT; ++i) keys += "{Enter}";
     ASSERT_EQ(withClubs(mini, g, keys + "s", glen::showClubValues), OK);
-    EXPECT_EQ(g.clubYards[1], 0.3333333f);
+    EXPECT_EQ(g.clubYards[1], 0.333333333f);
+    EXPECT_EQ(harness::readFile(mini.file("distance.clb")).substr(0, 24), " 250.1235 , .3333333 , 2");
     glen::GameState back;
     ASSERT_EQ(withClubs(mini, back, "", glen::loadClubTable), OK);
-    EXPECT_EQ(back.clubYards, g.clubYards);
+    EXPECT_EQ(back.clubYards[0], 250.1235f);
+    EXPECT_EQ(back.clubYards[1], 0.3333333f);
+}
+
+// A number too large for a real stands as the largest one, which the file can hold.
+TEST(ClubValues, HugeTypedYardageIsKeptAndReadsBack) {
+    MiniCourse mini;
+    glen::GameState g;
+    g.clubYards = MINI_YARDS;
+    std::string keys = "c1e39{Enter}";
+    for (int i = 1; i < glen::CLUB_COUNT; ++i) keys += "{Enter}";
+    ASSERT_EQ(withClubs(mini, g, keys + "s", glen::showClubValues), OK);
+    EXPECT_GT(g.clubYards[0], 3.4e38f);
+    glen::GameState back;
+    ASSERT_EQ(withClubs(mini, back, "", glen::loadClubTable), OK);
+    EXPECT_EQ(back.clubYards[0], 3.402823e38f);
 }
 
 TEST(ClubTable, BadClubFilesAreRefused) {
@@ -157,6 +172,26 @@ TEST(ClubValues, ChangeThenSave) {
     EXPECT_EQ(back.clubYards, g.clubYards);
     std::string file = harness::readFile(mini.file("distance.clb"));
     EXPECT_EQ(file.substr(file.size() - 7), ",-10 \r\n");
+}
+
+TEST(ClubValues, Colours) {
+    MiniCourse mini;
+    glen::GameState g;
+    g.titleLabel = "GLENBRASSIE:";
+    g.clubYards = MINI_YARDS;
+    harness::TestConsole console("c", mini.dir.path);
+    EXPECT_EQ(spine::outcome([&] { glen::showClubValues(g); }), KEYS_USED_UP);
+    auto colour = [&](int r, int c) { return console.console.screen.text[(r - 1) * 80 + (c - 1)].attribute; };
+    constexpr int YELLOW = 0x0E, MAGENTA = 0x0D, WHITE = 0x0F;
+    EXPECT_EQ(colour(1, 1), YELLOW);
+    EXPECT_EQ(colour(2, 30), YELLOW);
+    EXPECT_EQ(colour(3, 30), WHITE) << "the change heading";
+    for (int r = 5; r <= 21; ++r) {
+        EXPECT_EQ(colour(r, 10), MAGENTA) << r;
+        EXPECT_EQ(colour(r, 31), YELLOW) << r;
+    }
+    EXPECT_EQ(colour(5, 35), YELLOW) << "Yards";
+    EXPECT_EQ(colour(23, 6), WHITE);
 }
 
 TEST(ClubValues, ChangeHeadingAndPromptsStandWhereTheyBelong) {

@@ -153,3 +153,47 @@ TEST(PanelClearing, EachFillsItsCornersInColourZero) {
 }
 
 }  // namespace
+
+namespace {
+
+using spine::MiniCourse;
+using spine::screenLine;
+
+// A round stored after the course's last hole (here from an error at the summary) opens at the
+// summary again, on the graphics screen even after a club review, instead of at a hole without
+// pictures.
+TEST(RoundSummary, RestoredRoundPastTheCourseOpensAtTheSummary) {
+    for (const char* review : {"n", "y{Enter}"}) {
+        MiniCourse mini;
+        harness::writeFile(mini.file("CONTINUE.GME"), " 2 , 2 ,ANN, 9 \r\n4\r\n*\r\n5\r\n\r\n");
+        harness::Result r = mini.run(std::string("n1 10{Enter}y") + review);
+        std::string t = r.text();
+        EXPECT_EQ(r.json()["mode"], "graphics") << review;
+        EXPECT_EQ(screenLine(t, 1), "      You finished 2 Holes at the       ") << review;
+        EXPECT_EQ(screenLine(t, 2), "          MINI Country Club             ") << review;
+        EXPECT_EQ(screenLine(t, 3), "         with a score of 9.             ") << review;
+        EXPECT_EQ(screenLine(t, 7), "        To QUIT, press <Esc>ape         ") << review;
+    }
+}
+
+TEST(RoundSummary, OpeningPhase) {
+    struct Case {
+        float currentHole, courseHoles;
+        glen::Phase phase;
+    };
+    const Case cases[] = {
+        {1, 2, glen::Phase::HoleSetUp}, {2, 2, glen::Phase::HoleSetUp}, {3, 2, glen::Phase::Summary},
+        {10, 9.5f, glen::Phase::Summary}, {9, 9.5f, glen::Phase::HoleSetUp},
+    };
+    for (const Case& c : cases) {
+        harness::TestConsole console;
+        glen::GameState g;
+        g.currentHole = c.currentHole;
+        g.courseHoleCount = c.courseHoles;
+        g.roundStrokes = 30;
+        EXPECT_EQ(glen::openingPhase(g), c.phase) << c.currentHole << " of " << c.courseHoles;
+        EXPECT_EQ(g.roundStrokesText, c.phase == glen::Phase::Summary ? "30" : "");
+    }
+}
+
+}  // namespace

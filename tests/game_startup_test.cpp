@@ -24,6 +24,40 @@ TEST(StartUp, TitleScreenAndPaletteQuestion) {
     EXPECT_EQ(r.soundLog, "beep\n");
 }
 
+// Text-mode colour of a cell of a run's final text screen: bright white 15 or yellow 14 on black.
+int colourAt(const harness::Result& r, int row, int column) {
+    return r.frame()[((row - 1) * 80 + (column - 1)) * 2 + 1];
+}
+constexpr int WHITE = 0x0F, YELLOW = 0x0E;
+
+TEST(StartUp, ColoursOfTheTitleAndTheDriveMenu) {
+    MiniCourse mini;
+    harness::Result title = mini.run("");
+    EXPECT_EQ(colourAt(title, 1, 28), WHITE);
+    EXPECT_EQ(colourAt(title, 1, 51), WHITE);
+    EXPECT_EQ(colourAt(title, 2, 28), YELLOW);
+    EXPECT_EQ(colourAt(title, 3, 14), YELLOW);
+    EXPECT_EQ(colourAt(title, 4, 1), WHITE);
+    EXPECT_EQ(colourAt(title, 4, 80), WHITE);
+    EXPECT_EQ(colourAt(title, 6, 1), YELLOW);
+
+    // A refused key: the menu and "Must be ..." in yellow; the chosen drive's message in white
+    // over it, leaving the end of the longer one in yellow.
+    harness::Result chosen = mini.run("n53");
+    std::string t = chosen.text();
+    EXPECT_EQ(screenLine(t, 17).substr(0, 26), "Data on Hard Drive C...4. ");
+    for (int column = 1; column <= 23; ++column) EXPECT_EQ(colourAt(chosen, 17, column), WHITE) << column;
+    EXPECT_EQ(colourAt(chosen, 17, 24), YELLOW);
+    EXPECT_EQ(colourAt(chosen, 17, 25), YELLOW);
+    for (int row : {8, 10, 11, 12, 13, 15}) EXPECT_EQ(colourAt(chosen, row, row == 8 || row == 15 ? 1 : 10), YELLOW) << row;
+
+    // After the key that follows the message, yellow again for the handicap question.
+    harness::Result handicap = mini.run("n1 ");
+    EXPECT_EQ(colourAt(handicap, 17, 1), WHITE);
+    EXPECT_EQ(colourAt(handicap, 19, 1), YELLOW);
+    EXPECT_EQ(colourAt(handicap, 21, 1), YELLOW);
+}
+
 TEST(StartUp, PaletteIsOneOnlyForY) {
     const std::pair<const char*, int> cases[] = {
         {"y", 1}, {"Y", 1}, {"n", 0}, {"{Enter}", 0}, {"{Esc}", 0}, {"{Up}", 0}, {"t", 0},
@@ -131,8 +165,11 @@ TEST(StartUp, ClubValuesCanBeReviewedBeforeTheHoleRange) {
     harness::Result r = mini.run("n1 10{Enter}nANN{Enter}y");
     std::string t = r.text();
     EXPECT_EQ(r.json()["mode"], "text");
-    EXPECT_EQ(screenLine(t, 1).substr(0, 12), "GLENBRASSIE:");
+    // The heading text is set only after this question, so the review of the start-up has an
+    // empty heading row.
+    EXPECT_EQ(screenLine(t, 1), std::string(80, ' '));
     EXPECT_EQ(screenLine(t, 2).substr(29, 20), "*** CLUB  VALUES ***");
+    EXPECT_EQ(screenLine(t, 5).substr(9, 14), "Wood #1 Driver");
 
     // Enter returns to the hole range, on the graphics screen again.
     harness::Result back = mini.run("n1 10{Enter}nANN{Enter}y{Enter}");
@@ -140,8 +177,12 @@ TEST(StartUp, ClubValuesCanBeReviewedBeforeTheHoleRange) {
     EXPECT_EQ(screenLine(back.text(), 1).substr(0, 29), "Enter Hole-Number to Start ? ");
 }
 
-TEST(StartUp, SharedTextsAreSet) {
+TEST(StartUp, SharedTextsAreSetAfterTheClubValuesQuestion) {
     MiniCourse mini;
+    nlohmann::json before = mini.run("n1 10{Enter}nANN{Enter}").json()["state"];
+    for (const char* field : {"blankLine", "ballShape", "flagShape", "titleLabel"}) EXPECT_EQ(before[field], "") << field;
+    EXPECT_EQ(before["PI"], 0);
+
     nlohmann::json s = mini.run("n1 10{Enter}nANN{Enter}n").json()["state"];
     EXPECT_EQ(s["blankLine"], std::string(40, ' '));
     EXPECT_EQ(s["ballShape"], "u1;l1;d2;r2;u2;");

@@ -45,6 +45,7 @@ TEST(Putting, ConcedesAPuttFromZeroOrOneFootButNotFromTwo) {
     };
     for (const Concession& c : cases) {
         QuietClock console;
+        con::setGraphicsMode();
         glen::GameState g = greenState(c.ballX, 99);
         g.aimAngle = -glen::PI_START / 2;   // straight up, away from the hole
         g.shotLength = 30;
@@ -52,6 +53,7 @@ TEST(Putting, ConcedesAPuttFromZeroOrOneFootButNotFromTwo) {
         EXPECT_EQ(g.distanceToPin, c.feet) << c.ballX;
         EXPECT_EQ(outcome == glen::PuttOutcome::Holed, c.holed) << c.ballX;
         EXPECT_EQ(g.holeStrokes, 1);
+        EXPECT_EQ(greentest::pixel(static_cast<int>(c.ballX), 69), 2) << c.ballX;   // the track stays
         if (c.holed) {
             EXPECT_EQ(g.ballX, 159);
             EXPECT_EQ(g.ballY, 99);
@@ -175,6 +177,57 @@ TEST_F(GreenPhase, PointerStartsStraightUpAndTurnsByCoarseAndFineSteps) {
         EXPECT_GT(s.aimAngle, -2 * glen::PI_START) << c.keys;
         EXPECT_EQ(greentest::cells(1, 1, 37), "Set Direction and Press ENTER when OK") << c.keys;
         EXPECT_EQ(greentest::cells(2, 1, 4), "    ") << c.keys;   // Enter blanks the figure
+    }
+}
+
+TEST_F(GreenPhase, AimingDropsKeysTypedAheadButTheMenuAfterZeroFeetKeepsThem) {
+    {
+        harness::TestConsole console("", dir.path);
+        con::setGraphicsMode();
+        console.headless().typedAhead = {".", "\r"};   // Enter typed while the needle was drawn
+        glen::GameState s = greenState(0, 0);
+        EXPECT_THROW(glen::aimOnGreen(s), con::ProgramEnd);
+        EXPECT_EQ(s.aimDegrees, 98);
+    }
+    {
+        harness::TestConsole console("", dir.path);
+        con::setGraphicsMode();
+        console.headless().typedAhead = {"x", "r"};
+        glen::GameState s = greenState(0, 0);
+        glen::puttMenu(s);
+        EXPECT_EQ(greentest::cells(1, 1, 27), "<H>elp  <C>ard  <R>e-Direct");
+    }
+}
+
+TEST_F(GreenPhase, FeetEntryErasesThePointerAndTurnsFeetIntoPixelsDividingFirst) {
+    struct FeetCase { const char* keys; float feet, length; };
+    const FeetCase cases[] = {
+        {"33{Enter}", 33, 65.622154f},   // multiplying first would give 65.622147
+        {"10{Enter}", 10, 19.8855f},
+        {"3{Enter}", 3, 5.9656496f},     // multiplying first: 5.9656501
+        {"-25{Enter}", -25, -49.71375f},
+        {"0{Enter}", 0, 7},              // no putt: the length stays as it was
+        {"{Enter}", 0, 7},
+    };
+    for (const FeetCase& c : cases) {
+        harness::TestConsole console(c.keys, dir.path);
+        con::setGraphicsMode();
+        glen::GameState s = greenState(0, 0);
+        s.shotLength = 7;
+        con::drawEllipse(glen::GREEN_POINTER_X, glen::GREEN_POINTER_Y, glen::POINTER_RING_RADIUS, 3);
+        con::drawArc(glen::GREEN_POINTER_X, glen::GREEN_POINTER_Y, glen::POINTER_NEEDLE_RADIUS, 1, -1.5f, -1.5f);
+        con::setPixel(0, 74, 3);    // the corners of the pointer's box, inside it
+        con::setPixel(51, 119, 3);
+        con::setPixel(52, 99, 3);   // just outside it
+        glen::askPuttFeet(s);
+        EXPECT_EQ(s.shotPower, c.feet) << c.keys;
+        EXPECT_EQ(s.shotLength, c.length) << c.keys;
+        EXPECT_EQ(greentest::cells(1, 1, 32), "FEET (.1 to 33) (0 to escape) ? ") << c.keys;
+        int lit = 0;
+        for (int y = 74; y <= 119; ++y)
+            for (int x = 0; x <= 51; ++x) lit += greentest::pixel(x, y) != 0;
+        EXPECT_EQ(lit, 0) << c.keys;
+        EXPECT_EQ(greentest::pixel(52, 99), 3) << c.keys;
     }
 }
 

@@ -125,8 +125,9 @@ TEST(ErrorRoutine, InForceFromTheDriveMenuOn) {
         std::vector<std::string> rows = rc.rowsShown();
         ASSERT_GE(rows.size(), 2u) << k.what;
         EXPECT_EQ(rows.back().substr(0, std::string(k.message).size()), k.message) << k.what;
-        // 40 blanks clear only half of the 80-column row.
-        EXPECT_EQ(textRow(rc.console.screen, 1), pad("<S>ave for restart or <E>nd", 40) + pad("Version 4.3", 40)) << k.what;
+        // Row 1 is cleared with a text that the start-up has not set yet: the title stays
+        // behind the save-or-end row.
+        EXPECT_EQ(textRow(rc.console.screen, 1), pad("<S>ave for restart or <E>ndGlenbrassie  Version 4.3", 80)) << k.what;
     }
 }
 

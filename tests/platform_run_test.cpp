@@ -237,7 +237,7 @@ TEST_F(RunContract, ARecordingReplaysTheSameRun) {
         con::Program p = live.program();
         p.makeWindow = [](const con::WindowOptions&) {
             auto b = std::make_unique<LiveBackend>();
-            b->keys = {"x", "{", "\r", std::string("\0H", 2), "y", "\x01"};
+            b->keys = {"x", " ", "{", "\r", std::string("\0H", 2), "y", "\x01", " "};
             return std::unique_ptr<con::Backend>(std::move(b));
         };
         std::ostringstream out, err;
@@ -249,6 +249,9 @@ TEST_F(RunContract, ARecordingReplaysTheSameRun) {
         EXPECT_EQ(r.status, 3) << r.err << harness::readFile(record);
         EXPECT_EQ(replay.seen, live.seen);
         EXPECT_EQ(replay.times, live.times) << harness::readFile(record);
+        // An editor that drops blanks at line ends must not lose a key.
+        const std::string recorded = harness::readFile(record);
+        EXPECT_EQ(recorded.find(" \n"), std::string::npos) << recorded;
     }
 }
 

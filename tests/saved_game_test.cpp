@@ -158,6 +158,8 @@ TEST_F(SavedGameTest, EveryNameReadsBackWholeAndPlainNamesAreWrittenUnchanged) {
         {" ANN", "\" ANN\"", " ANN"},
         {"\"ACE\"", "\"'ACE'\"", "'ACE'"},        // a quoted text cannot hold a double quote
         {"A,\"B\"", "\"A,'B'\"", "A,'B'"},
+        {std::string(255, 'N'), std::string(255, 'N'), std::string(255, 'N')},   // the longest typed
+        {std::string(254, 'N') + ",", "\"" + std::string(254, 'N') + ",\"", std::string(254, 'N') + ","},
     };
     for (const NameCase& c : cases) {
         harness::TestConsole console("", dir.path);

@@ -77,6 +77,30 @@ TEST_F(Card, StrokesEndBeforeTheirEndColumnOnBothHalves) {
     EXPECT_EQ(cells(23, 31, 37), "72   27");
 }
 
+TEST_F(Card, DrawsTheFrameTheHalvesTheRulesAndTheFilledBoxes) {
+    glen::GameState g = course(18, std::vector<int>(18, 4));
+    glen::showScoreCard(g);
+    struct Dot { int x, y, colour; const char* what; };
+    const Dot dots[] = {
+        {0, 0, 2, "screen frame"}, {319, 199, 2, "screen frame"}, {300, 0, 2, "screen frame"}, {0, 150, 2, "screen frame"},
+        {1, 100, 1, "left half"}, {109, 100, 1, "left half"}, {209, 100, 1, "right half"},
+        {318, 100, 1, "right half"}, {150, 100, 0, "between the halves"},
+        {40, 12, 1, "rule 12"}, {40, 26, 1, "rule 26"}, {40, 27, 0, "between 26 and 28"},
+        {40, 28, 1, "rule 28"}, {40, 43, 1, "rule 43"}, {250, 187, 1, "rule 187"},
+        {50, 173, 1, "rule 173"}, {250, 173, 1, "rule 173"}, {40, 174, 0, "below 173"},
+        {3, 45, 1, "column 3"}, {26, 45, 1, "column 26"}, {58, 45, 1, "column 58"},
+        {90, 45, 1, "column 90"}, {107, 45, 1, "column 107"}, {10, 45, 0, "between the columns"},
+        {211, 45, 1, "column 211"}, {234, 45, 1, "column 234"}, {266, 45, 1, "column 266"},
+        {298, 45, 1, "column 298"}, {316, 45, 1, "column 316"}, {240, 45, 0, "between the columns"},
+        {98, 19, 2, "heading box"}, {92, 14, 2, "heading box corner"}, {105, 24, 2, "heading box corner"},
+        {307, 19, 2, "heading box"}, {314, 24, 2, "heading box corner"},
+        {14, 180, 2, "totals number box"}, {24, 185, 2, "totals number box corner"},
+        {222, 180, 2, "totals number box"}, {98, 180, 2, "totals symbol box"},
+        {307, 180, 2, "totals symbol box"}, {300, 175, 2, "totals symbol box corner"},
+    };
+    for (const Dot& d : dots) EXPECT_EQ(greentest::pixel(d.x, d.y), d.colour) << d.what << " " << d.x << "," << d.y;
+}
+
 TEST_F(Card, TextsAreCentredWithHalvesToTheEvenColumn) {
     glen::GameState g = course(9, std::vector<int>(9, 4));
     g.courseName = "LAKES";     // 20 - 2.5 = 17.5: column 18

@@ -7,18 +7,23 @@ std::string pictureName(const GameState& g, bool evenRows) {
     return g.dataDrive + ":" + g.courseName + (evenRows ? ".u" : ".l") + g.holeLabel;
 }
 
-void setUpHole(GameState& g) {
+void readHoleValues(GameState& g) {
     const HoleRecord& hole = holeRow(g, g.currentHole);
-    g.teeX = con::textValue(hole[ITEM_TEE_X]);
-    g.teeY = con::textValue(hole[ITEM_TEE_Y]);
+    g.ballX = con::textValue(hole[ITEM_TEE_X]);
+    g.ballY = con::textValue(hole[ITEM_TEE_Y]);
     g.pinX = con::textValue(hole[ITEM_PIN_X]);
     g.pinY = con::textValue(hole[ITEM_PIN_Y]);
     g.holeLength = con::textValue(hole[ITEM_LENGTH]);
     g.holePar = con::textValue(hole[ITEM_PAR]);
+}
+
+void setUpHole(GameState& g) {
+    readHoleValues(g);
+    g.teeX = g.ballX;
+    g.teeY = g.ballY;
+    const HoleRecord& hole = holeRow(g, g.currentHole);
     g.lengthText = hole[ITEM_LENGTH];
     g.parText = hole[ITEM_PAR];
-    g.ballX = g.teeX;
-    g.ballY = g.teeY;
     g.roundStrokesText = trimmedNumberText(g.roundStrokes);
     g.holeStrokesText = trimmedNumberText(g.holeStrokes);
 

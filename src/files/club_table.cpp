@@ -1,4 +1,3 @@
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -41,10 +40,6 @@ std::size_t numberLength(std::string_view t) {
     return i;
 }
 
-// The file keeps 7 significant digits; the table keeps each yardage as the file gives it back,
-// so that saving and reading again gives exactly the same table.
-float asTheFileKeepsIt(float yards) { return con::textValue(con::numberText(yards)); }
-
 // A club file item must be a number: an item file reads a word as 0 without complaint, and a
 // club of 0 yards (or a yardage typed as "250yds") would spoil every stroke with that club.
 float readClubYards(con::ItemFile& file, int club) {
@@ -54,11 +49,11 @@ float readClubYards(con::ItemFile& file, int club) {
     const std::size_t length = numberLength(text);
     // A blank after the number starts the next number of the line.
     bool number = length > 0 && (length == text.size() || text[length] == ' ');
-    if (!number || !std::isfinite(yards))
+    if (!number)
         throw con::ConsoleError(con::TYPE_MISMATCH,
                                 std::string(CLUB_FILE) + ": club " + std::to_string(club + 1) +
                                     " is not a number: \"" + text + "\"");
-    return asTheFileKeepsIt(yards);
+    return yards;
 }
 
 void drawClubValues(const GameState& g) {
@@ -95,9 +90,7 @@ void changeClubValues(GameState& g) {
     for (int club = 0; club < CLUB_COUNT; ++club) {
         con::moveCursor(5 + club, 45);
         float yards = con::inputNumber("");
-        // 0 (an empty answer) passes; so does a number too large for a real, which could not
-        // be written to the club file and read back.
-        if (yards != 0 && std::isfinite(yards)) g.clubYards[club] = asTheFileKeepsIt(yards);
+        if (yards != 0) g.clubYards[club] = yards;   // 0 (an empty answer) keeps the old value
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "course/course.h"
 #include "help/help.h"
 #include "platform/console.h"
 
@@ -119,13 +120,7 @@ void restoreSavedGame(GameState& g) {
     g.cardRows = rows;
     g.currentHole = lastFinished + 1;
     g.holeLabel = trimmedNumberText(g.currentHole);
-    const HoleRecord& hole = holeRow(g, g.currentHole);
-    g.ballX = con::textValue(hole[ITEM_TEE_X]);
-    g.ballY = con::textValue(hole[ITEM_TEE_Y]);
-    g.pinX = con::textValue(hole[ITEM_PIN_X]);
-    g.pinY = con::textValue(hole[ITEM_PIN_Y]);
-    g.holeLength = con::textValue(hole[ITEM_LENGTH]);
-    g.holePar = con::textValue(hole[ITEM_PAR]);
+    readHoleValues(g);   // the hole set-up reads them again when the hole starts
 }
 
 }  // namespace glen

@@ -12,7 +12,7 @@ void runGame(GameState& g) {
     loadClubTable(g);
     try {
         runStartUp(g);
-        playRound(g);
+        playRound(g, openingPhase(g));
     } catch (const con::ConsoleError& e) {
         // An error inside the routine itself is not caught again.
         reportError(g, e.number);

@@ -37,6 +37,17 @@ void playRound(GameState& g, Phase first) {
     }
 }
 
+// A round stored after its course's last hole (from an error at the summary, or with a shorter
+// course on the disk now) has no hole left to play: it opens at the summary instead of ending
+// in "File Not Found....." at a hole without pictures, which <S> would only store again.
+Phase openingPhase(GameState& g) {
+    if (!(g.currentHole > g.courseHoleCount)) return Phase::HoleSetUp;
+    con::setGraphicsMode();
+    con::setGraphicsColors(1, g.palette);
+    g.roundStrokesText = trimmedNumberText(g.roundStrokes);
+    return Phase::Summary;
+}
+
 Phase beginStroke(GameState&) {
     clearLowerPanel();
     return Phase::StrokeRestart;

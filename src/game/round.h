@@ -24,13 +24,16 @@ enum class Phase {
 // The whole program on the current console: start-up, the round, the error routine.
 void runGame(GameState& g);
 
-// Start-up dialogue: the part before the error routine is in force (title, palette, club
-// file), and the rest (data drive to hole range).
+// Start-up dialogue: the title and palette question, run before the club file is read and the
+// error routine is in force, and the rest (data drive to hole range).
 void showTitleAndPalette(GameState& g);
 void runStartUp(GameState& g);
 void askHandicap(GameState& g);
 
 void playRound(GameState& g, Phase first = Phase::HoleSetUp);
+// Where the round opens after the start-up: the hole set-up, or the summary for a restored
+// round whose next hole lies beyond the course.
+Phase openingPhase(GameState& g);
 Phase beginStroke(GameState& g);
 Phase restartStroke(GameState& g);
 Phase advanceHole(GameState& g);

@@ -123,14 +123,6 @@ void askHandicap(GameState& g) {
 }
 
 void runStartUp(GameState& g) {
-    // The shared texts are in place before anything can show them: the error routine clears
-    // row 1 with blankLine, and the club values screen offered below is headed by titleLabel.
-    g.blankLine = std::string(40, ' ');
-    g.PI = PI_START;
-    g.ballShape = std::string("u1;") + "l1;" + "d2;" + "r2;" + "u2;";
-    g.flagShape = std::string("d6;") + "e3;" + "h3;";
-    g.titleLabel = "GLENBRASSIE:";
-
     askDataDrive(g);
     pollUntilKey(g);
     con::setTextColors(14, 0);
@@ -155,6 +147,14 @@ void runStartUp(GameState& g) {
     printAt(11, 1, "Do you wish to review Club-Values (Y/N)");
     if (isYesAnswer(pollUntilKey(g))) showClubValues(g);
 
+    // The shared texts are set here, after the club-values question, where the game has always
+    // set them: a review from the start-up has an empty heading row, and an error before this
+    // point clears nothing of row 1 (the longer "<S>ave" row still covers every message).
+    g.blankLine = std::string(40, ' ');
+    g.PI = PI_START;
+    g.ballShape = std::string("u1;") + "l1;" + "d2;" + "r2;" + "u2;";
+    g.flagShape = std::string("d6;") + "e3;" + "h3;";
+    g.titleLabel = "GLENBRASSIE:";
     g.holeStrokes = 0;
     if (!resumed) {
         askStartHole(g);

@@ -12,10 +12,6 @@ namespace glen {
 
 namespace {
 
-bool isKey(const std::string& key, char lower) {
-    return key.size() == 1 && (key[0] == lower || key[0] == lower - 'a' + 'A');
-}
-
 void showMessage(GameState& g, std::string_view text) {
     con::moveCursor(1, 1);
     con::printText(g.blankLine);
@@ -26,20 +22,6 @@ void showMessage(GameState& g, std::string_view text) {
 void clearMessageLine(GameState& g) {
     con::moveCursor(1, 1);
     con::printText(g.blankLine);
-}
-
-void overlay(GameState& g, int screen) {
-    g.overlayScreen = screen;
-    showOverlay(g);
-}
-
-// The overlays offered at every key wait of the green: help, card, club values.
-bool handledAsOverlay(GameState& g, const std::string& key) {
-    if (isKey(key, 'h')) overlay(g, 1);
-    else if (isKey(key, 'c')) overlay(g, 2);
-    else if (isKey(key, 'v')) overlay(g, 3);
-    else return false;
-    return true;
 }
 
 // Unlike the fairway pointer, which snaps to pointing right, the green's wrap keeps the
@@ -104,11 +86,11 @@ void aimOnGreen(GameState& g) {
                 con::printText("    ", con::Ending::Newline);
                 return;
             }
-            if (handledAsOverlay(g, key)) continue;
+            if (handleOverlayKey(g)) continue;
             const float coarse = g.PI / 22.5f, fine = g.PI / 180;
             if (key == ".") turnNeedle(g, g.fineAim == 0 ? coarse : fine);
             else if (key == ",") turnNeedle(g, g.fineAim == 0 ? -coarse : -fine);
-            else if (isKey(key, 'f')) {
+            else if (isKey(g, 'f')) {
                 g.fineAim = 1 - g.fineAim;
                 g.aimModeMark = g.fineAim == 0 ? "C" : "F";
                 showAimMode(g);
@@ -130,9 +112,9 @@ void askPuttFeet(GameState& g) {
 void puttMenu(GameState& g) {
     showMessage(g, "<H>elp  <C>ard  <R>e-Direct");
     for (;;) {
-        const std::string key = pollUntilKey(g);
-        if (isKey(key, 'r')) return;
-        handledAsOverlay(g, key);
+        pollUntilKey(g);   // no flush here: keys typed ahead still count
+        if (isKey(g, 'r')) return;
+        handleOverlayKey(g);
     }
 }
 

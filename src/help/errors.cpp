@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "files/files.h"
@@ -36,10 +38,9 @@ void clearTitleRow(const GameState& g) {
 }  // namespace
 
 void reportError(GameState& g, int errorNumber) {
-    const ErrorMessage* known = nullptr;
-    for (const ErrorMessage& m : ERROR_MESSAGES)
-        if (m.number == errorNumber) known = &m;
-    if (known) {
+    const auto known = std::find_if(std::begin(ERROR_MESSAGES), std::end(ERROR_MESSAGES),
+                                    [&](const ErrorMessage& m) { return m.number == errorNumber; });
+    if (known != std::end(ERROR_MESSAGES)) {
         con::beep();
         con::moveCursor(1, 1);
         con::printText(known->text, Ending::Newline);

@@ -149,7 +149,8 @@ std::string keyScriptText(std::string_view key) {
     static const char* names[] = {"Enter", "Esc", "Space", "Backspace", "Tab", "Up", "Down", "Left",
                                   "Right", "Home", "End", "PgUp", "PgDn", "Ins", "Del", "F1", "F2",
                                   "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
-    if (key == " ") return " ";
+    // A blank is written by name: a recording's last key, or one before a clock line, would
+    // otherwise end its line, where an editor may drop it.
     for (std::size_t i = 0; i < namedKeys().size(); ++i)
         if (namedKeys()[i].key == key) return std::string("{") + names[i] + "}";
     if (key == "{") return "{{}";

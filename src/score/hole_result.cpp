@@ -57,10 +57,10 @@ Phase finishHole(GameState& g) {
         con::moveCursor(1, 1);
         con::printText("<A>dvance", con::Ending::Newline);
         for (;;) {
-            const std::string& key = pollUntilKey(g);
-            if (key == "a" || key == "A") return Phase::HoleAdvance;
-            if (key == "h" || key == "H") g.overlayScreen = 1;
-            else if (key == "c" || key == "C") g.overlayScreen = 2;
+            pollUntilKey(g);
+            if (isKey(g, 'a')) return Phase::HoleAdvance;
+            if (isKey(g, 'h')) g.overlayScreen = 1;
+            else if (isKey(g, 'c')) g.overlayScreen = 2;   // no V: the club values are not offered here
             else continue;
             showOverlay(g);
             break;   // the snapshot holds the prompt, but it is printed again
