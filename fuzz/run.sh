@@ -39,14 +39,16 @@ run_one() {
   (cd "$findings" && ASAN_OPTIONS=detect_leaks=1 "$OLDPWD/build-fuzz/fuzz/$target" "${limit[@]}" "${parallel[@]}" \
      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$PWD/" \
      "$scratch" "$OLDPWD/fuzz/corpus/$target" >"$PWD/log.txt" 2>&1) || status=$?
-  if [ "$jobs" -gt 1 ]; then cat "$findings"/fuzz-*.log >>"$findings/log.txt" 2>/dev/null || true; fi
   rm -rf "$scratch"
-  local execs rate
-  execs=$(grep -h 'stat::number_of_executed_units' "$findings/log.txt" | awk '{s += $2} END {print s + 0}')
-  rate=$(grep -h 'stat::average_exec_per_sec' "$findings/log.txt" | awk '{s += $2} END {print s + 0}')
-  if [ $status -ne 0 ] || grep -q -E '^==[0-9]+==ERROR|runtime error|deadly signal' "$findings/log.txt"; then
+  # With jobs, each job's figures are in its own log (fuzz-N.log).
+  local logs=("$findings/log.txt") execs rate
+  if [ "$jobs" -gt 1 ]; then logs=("$findings"/fuzz-*.log); fi
+  cat "${logs[@]}" >"$findings/all.txt"
+  execs=$(grep -h 'stat::number_of_executed_units' "${logs[@]}" | awk '{s += $2} END {print s + 0}')
+  rate=$(grep -h 'stat::average_exec_per_sec' "${logs[@]}" | awk '{s += $2} END {print s + 0}')
+  if [ $status -ne 0 ] || grep -q -E '^==[0-9]+==ERROR|runtime error|deadly signal' "$findings/log.txt" "$findings/all.txt"; then
     echo "fuzz $target: FAILED after $execs executions; see $findings/log.txt"
-    grep -h -E 'ERROR|runtime error|Test unit written' "$findings/log.txt" | head -5
+    grep -h -E 'ERROR|runtime error|Test unit written' "$findings/log.txt" "$findings/all.txt" | head -5
     return 1
   fi
   echo "fuzz $target: $execs executions, $rate per second, no finding"

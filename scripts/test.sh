@@ -15,6 +15,14 @@ cmake --build build-asan -j "$jobs"
 (cd build-asan && GLEN_SOAK_KEYS=30000 ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs")
 GLEN_JOBS=$jobs bash fuzz/run.sh "${GLEN_FUZZ_SECONDS:-20}"
 if [ -x build/bench/glen_bench ]; then
-  build/bench/glen_bench --benchmark_min_time=0.01 >/dev/null
-  echo "benchmarks: all ran"
+  # The headless benchmarks once each, and the robot's round replayed by the program itself.
+  build/bench/glen_bench --benchmark_min_time=0.01 \
+    --benchmark_filter='^BM_(GreenView|FullStroke|RobotRound|StartUpHeadless|Render)' >/dev/null
+  round=$(mktemp -d)
+  cp -r build/disk/. "$round"
+  build/bench/glen_bench --round-keys "$round/round.keys"
+  build/glenbrassie --headless --keys "$round/round.keys" --disk "$round" --home "$round" --dump "$round/dump"
+  grep -q "We hope you enjoyed Glenbrassie" "$round/dump/final.txt"
+  rm -rf "$round"
+  echo "benchmarks: all ran; the robot's round of the bundled course replays to the farewell"
 fi

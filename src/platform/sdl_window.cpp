@@ -38,10 +38,29 @@ constexpr auto TITLE_MESSAGE_TIME = std::chrono::seconds(3);
     throw std::runtime_error(what.empty() ? std::string(SDL_GetError()) : what + ": " + SDL_GetError());
 }
 
+// Whether the machine has a graphics device that OpenGL could use. Without one, Mesa's OpenGL
+// is a software rasteriser that maps 60 MB of LLVM, takes a fifth of a second to start and
+// draws each frame slower than SDL's own software renderer does for a screen this small.
+bool hasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code error;
+    return std::filesystem::exists("/dev/dri", error) || std::filesystem::exists("/dev/nvidiactl", error);
+#else
+    return true;
+#endif
+}
+
 struct VideoSubsystem {
     VideoSubsystem() {
         // Desktop full screen should survive switching to another program.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // Without a graphics device, SDL's software renderer, and a window surface of its own
+        // rather than one drawn through OpenGL. SDL_RENDER_DRIVER and
+        // SDL_FRAMEBUFFER_ACCELERATION in the environment still decide.
+        if (!hasGraphicsDevice()) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) sdlFailure();
     }
     ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }

@@ -1,0 +1,292 @@
+// The game's speed where a player feels it. Headless figures are the game's own work (pauses
+// and tones take no time there); the window figures add the SDL renderer's.
+//
+//   glen_bench [benchmark options]       the benchmarks
+//   glen_bench --round-keys FILE         writes the robot's round of the bundled course as a key
+//                                        script (for peak-memory runs of the program itself)
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "course/course.h"
+#include "files/files.h"
+#include "game/round.h"
+#include "green/green.h"
+#include "help/help.h"
+#include "platform/backend.h"
+#include "platform/key_script.h"
+#include "setup/setup.h"
+#include "shot/shot.h"
+#include "support/game_run.h"
+#ifdef GLEN_HAVE_WINDOW
+#include "platform/window.h"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path courseDisk() {
+    fs::path disk = GLEN_COURSE_DISK;
+    if (fs::exists(disk / "COURSE.DAT")) return disk;
+    return fs::path(GLEN_FIXTURE_DIR) / "mini";
+}
+
+// A copy of the course disk in a temporary folder, so that no run writes into the build tree.
+struct DiskCopy {
+    fs::path folder;
+    DiskCopy() {
+        std::string pattern = (fs::temp_directory_path() / "glen-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+        folder = pattern;
+        for (const auto& entry : fs::directory_iterator(courseDisk()))
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+    }
+    ~DiskCopy() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+};
+
+DiskCopy& disk() {
+    static DiskCopy copy;
+    return copy;
+}
+
+// A console with the course loaded and hole 1 on the screen, as the round driver leaves it
+// before the first stroke.
+struct Links {
+    gamerun::DrivenBackend backend;
+    con::Console console;
+    std::unique_ptr<con::ConsoleScope> scope;
+    glen::GameState g;
+    Links() {
+        console.backend = &backend;
+        for (char letter = 'a'; letter <= 'd'; ++letter) console.drives[letter] = disk().folder.string();
+        console.homeFolder = disk().folder.string();
+        console.io = std::make_shared<con::ConsoleIo>();
+        console.io->fixedTime = "10:00:00";
+        scope = std::make_unique<con::ConsoleScope>(console);
+        g.blankLine = std::string(40, ' ');
+        g.PI = glen::PI_START;
+        g.ballShape = std::string("u1;") + "l1;" + "d2;" + "r2;" + "u2;";
+        g.flagShape = std::string("d6;") + "e3;" + "h3;";
+        g.titleLabel = "GLENBRASSIE:";
+        g.dataDrive = "a";
+        g.playerName = "BENCH";
+        g.handicap = 1;
+        glen::loadClubTable(g);
+        glen::loadCourse(g);
+        g.startHole = g.currentHole = 1;
+        g.lastHole = 18;
+        g.holeLabel = "1";
+        glen::setUpHole(g);
+        glen::beginStroke(g);
+        glen::restartStroke(g);
+    }
+};
+
+struct Stop {};   // thrown from a key poll to end a measured stretch at the prompt
+
+void BM_GreenView(benchmark::State& state) {
+    Links links;
+    for (auto _ : state) {
+        glen::drawGreenView(links.g);
+        benchmark::DoNotOptimize(links.console.screen.frame.data());
+    }
+}
+BENCHMARK(BM_GreenView)->Unit(benchmark::kMicrosecond);
+
+// From the power key (a full drive at the pin from the tee of hole 1) to the club prompt of the
+// next stroke: the shot model, the lie, the flight drawn, the panels, the menus.
+void BM_FullStroke(benchmark::State& state) {
+    Links links;
+    glen::GameState& g = links.g;
+    g.shotLength = g.clubYards[0];
+    g.clubName = "Wood No. 1";
+    g.shotPower = 1;
+    g.aimAngle = std::atan2(g.pinY - g.ballY, g.pinX - g.ballX);
+    g.pointerEndAngle = g.aimAngle;
+    const glen::GameState before = g;
+    const con::ScreenState screen = links.console.screen;
+    links.backend.nextKey = []() -> std::string { throw Stop{}; };
+    for (auto _ : state) {
+        g = before;
+        links.console.screen = screen;
+        glen::Phase phase = glen::playShot(g);
+        try {
+            while (phase == glen::Phase::StrokeStart || phase == glen::Phase::StrokeRestart)
+                phase = phase == glen::Phase::StrokeStart ? glen::beginStroke(g) : glen::restartStroke(g);
+            if (phase != glen::Phase::ClubChoice) state.SkipWithError("the stroke did not lead to the next one");
+            glen::chooseClub(g);
+        } catch (const Stop&) {
+        }
+    }
+}
+BENCHMARK(BM_FullStroke)->Unit(benchmark::kMicrosecond);
+
+// The whole program, headless: start-up, 18 holes played by the robot, the summary, the quit.
+gamerun::Outcome robotRound(std::string* keys = nullptr) {
+    glen::GameState g;
+    gamerun::Robot robot(g, gamerun::robotStartUp(18));
+    gamerun::DrivenBackend backend;
+    backend.nextKey = [&] {
+        std::string key = robot.nextKey();
+        if (keys) *keys += con::keyScriptText(key) + (key == con::KEY_ENTER ? "\n" : "");
+        return key;
+    };
+    gamerun::RunSetup setup;
+    setup.folder = disk().folder.string();
+    setup.backend = &backend;
+    setup.state = &g;
+    gamerun::Outcome outcome = gamerun::runGame(setup);
+    if (!robot.lost.empty()) outcome.internal = "the robot lost its way at:\n" + robot.lost;
+    return outcome;
+}
+
+void BM_RobotRound(benchmark::State& state) {
+    for (auto _ : state) {
+        gamerun::Outcome outcome = robotRound();
+        if (outcome.status != 0 || !outcome.internal.empty()) {
+            state.SkipWithError(("the round did not end at the quit question: " + outcome.internal).c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_RobotRound)->Unit(benchmark::kMillisecond);
+
+// Start-up to the first frame, headless: the title screen up to its first key poll.
+void BM_StartUpHeadless(benchmark::State& state) {
+    for (auto _ : state) {
+        gamerun::DrivenBackend backend;
+        gamerun::RunSetup setup;
+        setup.folder = disk().folder.string();
+        setup.backend = &backend;
+        benchmark::DoNotOptimize(gamerun::runGame(setup));
+    }
+}
+BENCHMARK(BM_StartUpHeadless)->Unit(benchmark::kMicrosecond);
+
+// Converting one frame to RGB: the hole screen, and the 80-column text screen.
+void renderBench(benchmark::State& state, bool text) {
+    Links links;
+    if (text) {
+        // The help screen, left at its key wait.
+        links.backend.nextKey = []() -> std::string { throw Stop{}; };
+        try {
+            glen::showHelp(links.g);
+        } catch (const Stop&) {
+        }
+    }
+    con::RgbImage image;
+    for (auto _ : state) {
+        con::renderScreen(links.console.screen, image);
+        benchmark::DoNotOptimize(image.pixels.data());
+    }
+}
+void BM_RenderHoleScreen(benchmark::State& state) { renderBench(state, false); }
+void BM_RenderTextScreen(benchmark::State& state) { renderBench(state, true); }
+BENCHMARK(BM_RenderHoleScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderTextScreen)->Unit(benchmark::kMicrosecond);
+
+#ifdef GLEN_HAVE_WINDOW
+// SDL cannot open its video again in a process that has closed it once, so the first window
+// stays open for the rest of the run and the frame benchmark draws into it.
+std::unique_ptr<con::Backend> keptWindow;
+
+con::Backend* openWindow(benchmark::State& state) {
+    if (keptWindow) return keptWindow.get();
+    try {
+        con::WindowOptions options;
+        options.mute = true;
+        keptWindow = con::makeWindowBackend(options);
+    } catch (const std::exception& e) {
+        state.SkipWithError((std::string("no window: ") + e.what()).c_str());
+    }
+    return keptWindow.get();
+}
+
+// Start-up to the first frame in the window: the window opened, the title drawn and shown.
+// Once per process (see above); bench/run.sh runs it in a fresh process again and again.
+class FirstFrame : public con::Backend {
+public:
+    explicit FirstFrame(con::Backend& window) : window_(window) {}
+    std::string takeKey() override { return ""; }
+    void discardKeys() override {}
+    void idle(const con::ScreenState& screen) override {
+        window_.present(screen);
+        throw con::ProgramEnd{3, con::EndReason::ScriptEnded};
+    }
+    void present(const con::ScreenState& screen) override { window_.present(screen); }
+    void sleepSeconds(double) override {}
+    void queueTone(float, double) override {}
+    int notesWaiting() override { return 0; }
+    void beep() override {}
+    bool interactive() const override { return true; }
+private:
+    con::Backend& window_;
+};
+
+void BM_StartUpWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        if (keptWindow) {
+            state.SkipWithError("a window was opened before in this process");
+            break;
+        }
+        con::Backend* window = openWindow(state);
+        if (!window) break;
+        FirstFrame backend(*window);
+        gamerun::RunSetup setup;
+        setup.folder = disk().folder.string();
+        setup.backend = &backend;
+        benchmark::DoNotOptimize(gamerun::runGame(setup));
+    }
+}
+BENCHMARK(BM_StartUpWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// One new frame in the window: converted, uploaded, scaled and presented by SDL (every
+// iteration shows a different screen, so nothing is skipped as unchanged).
+void BM_WindowFrame(benchmark::State& state) {
+    Links links;
+    con::ScreenState hole = links.console.screen;
+    glen::drawGreenView(links.g);
+    con::ScreenState green = links.console.screen;
+    con::Backend* window = openWindow(state);
+    if (!window) return;
+    std::uint64_t version = 1000;
+    bool odd = false;
+    for (auto _ : state) {
+        con::ScreenState& s = (odd = !odd) ? hole : green;
+        s.version = ++version;
+        window->present(s);
+    }
+}
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--round-keys") {
+        std::string keys;
+        gamerun::Outcome outcome = robotRound(&keys);
+        if (outcome.status != 0 || !outcome.internal.empty()) {
+            std::fprintf(stderr, "glen_bench: the robot's round failed: %s\n", outcome.internal.c_str());
+            return 1;
+        }
+        std::ofstream out(argv[2], std::ios::binary);
+        out << "{time 10:00:00}{date 06-21-2026}" << keys;
+        return out ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
