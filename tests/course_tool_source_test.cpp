@@ -111,6 +111,13 @@ TEST(CourseToolSource, HugeAndEmptyShapesAreCutToTheScreen) {
 
 namespace {
 
+// A source folder of one plain hole and no club file.
+void writeOneHoleSource(const fs::path& src) {
+    fs::create_directories(src / "holes");
+    harness::writeFile(src / "course.txt", "name ONE\n");
+    harness::writeFile(src / "holes" / "01.hole", "name First\npar 3\ntee 40 40\npin 100 40\npaint rough\n");
+}
+
 // The game cannot start without a club file in its folder, so a built course always has one:
 // the source's, else the one its player may have saved in OUT, else the shipped values.
 TEST(CourseToolSource, ABuiltCourseHasClubValuesToStartWith) {
@@ -130,10 +137,8 @@ TEST(CourseToolSource, ABuiltCourseHasClubValuesToStartWith) {
         SCOPED_TRACE(c.name);
         harness::TempDir out;
         const fs::path src = out.path / "src", disk = out.path / "disk";
-        fs::create_directories(src / "holes");
+        writeOneHoleSource(src);
         fs::create_directories(disk);
-        harness::writeFile(src / "course.txt", "name ONE\n");
-        harness::writeFile(src / "holes" / "01.hole", "name First\npar 3\ntee 40 40\npin 100 40\npaint rough\n");
         if (c.inSource) harness::writeFile(src / "distance.clb", own);
         if (c.inOut) harness::writeFile(disk / "distance.clb", c.inSource ? shipped : own);
         EXPECT_EQ(course::buildCourse(course::readCourseSource(src), src, disk), c.from);
@@ -146,9 +151,7 @@ TEST(CourseToolSource, ABuiltCourseHasClubValuesToStartWith) {
 TEST(CourseToolSource, ACourseBuiltWithoutAClubFilePlays) {
     harness::TempDir out;
     const fs::path src = out.path / "src", disk = out.path / "disk";
-    fs::create_directories(src / "holes");
-    harness::writeFile(src / "course.txt", "name ONE\n");
-    harness::writeFile(src / "holes" / "01.hole", "name First\npar 3\ntee 40 40\npin 100 40\npaint rough\n");
+    writeOneHoleSource(src);
     course::buildCourse(course::readCourseSource(src), src, disk);
     const harness::Result r = harness::run("n3 1{Enter}nROBOT{Enter}n1{Enter}1{Enter}{snap hole}",
                                            {"--disk", disk.string(), "--home", disk.string()});

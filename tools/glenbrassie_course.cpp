@@ -23,10 +23,11 @@ Makes courses for Glenbrassie. A course is a data-disk folder holding COURSE.DAT
 picture files per hole (NAME.u1 and NAME.l1 for hole 1, ...), with a distance.clb beside them.
 
 Commands:
-  build SRC OUT            Render a course source folder (SRC/course.txt, SRC/holes/01.hole, ...)
-                           into the data-disk folder OUT, with SRC/distance.clb beside it; without
-                           one, a distance.clb already in OUT is kept, else the default club
-                           values are written, so that the game can start in OUT.
+  build SRC OUT            Render a course source folder (SRC/course.txt with the line
+                           "name NAME", SRC/holes/01.hole, ...) into the data-disk folder OUT,
+                           with SRC/distance.clb beside it; without one, a distance.clb
+                           already in OUT is kept, else the default club values are written,
+                           so that the game can start in OUT.
   import PNG DISK HOLE     Store a 320x200 PNG as the picture of hole HOLE of the course in DISK.
                            Each pixel becomes the nearest of the four colours of palette 0 or 1
                            (whichever suits the picture better, or --palette N); an indexed PNG
