@@ -170,6 +170,30 @@ TEST(HoleSetUp, PictureFaults) {
     }
 }
 
+// The fields and the cleared graphics screen come before the pictures, the title row after them:
+// a missing odd-row file leaves the even rows loaded on a cleared screen without a title.
+TEST(HoleSetUp, MissingOddRowsLeaveTheEvenRowsOnAClearedScreen) {
+    HoleCase c;
+    std::filesystem::remove(c.mini.file("MINI.l1"));
+    harness::TestConsole console("", c.mini.dir.path);
+    glen::loadCourse(c.g);
+    con::setTextMode();
+    con::printText("text left over");
+    c.play(1);
+    c.g.roundStrokes = 7;
+    EXPECT_EQ(spine::outcome([&] { glen::setUpHole(c.g); }), "error 53");
+    EXPECT_EQ(c.g.ballX, 60);
+    EXPECT_EQ(c.g.pinY, 100);
+    EXPECT_EQ(c.g.roundStrokesText, "7");
+    const con::ScreenState& s = console.console.screen;
+    EXPECT_EQ(s.mode, con::Mode::Graphics);
+    EXPECT_EQ(s.palette, 1);
+    std::vector<std::uint8_t> even = imageBody(c.mini.file("MINI.u1"));
+    EXPECT_TRUE(std::equal(even.begin(), even.end(), s.frame.begin() + 320));
+    EXPECT_TRUE(std::all_of(s.frame.begin(), s.frame.begin() + 320, [](auto b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(s.frame.begin() + 8192, s.frame.end(), [](auto b) { return b == 0; }));
+}
+
 TEST(HoleSetUp, AnEmptyHoleRowStillLooksForItsPictures) {
     HoleCase c;
     harness::TestConsole console("", c.mini.dir.path);

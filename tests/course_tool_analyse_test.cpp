@@ -29,6 +29,13 @@ TEST(CourseToolAnalyse, TheSameCourseGivesTheSameFiguresTwice) {
     EXPECT_NE(table.find("DUO: 2 holes, par 8, 682 yards"), std::string::npos) << table;
 }
 
+TEST(CourseToolAnalyse, OneHoleIsOneHole) {
+    harness::TempDir disk;
+    course::buildCourse(course::readCourseSource(DUO_SOURCE), DUO_SOURCE, disk.path);
+    const std::string table = course::analysisTable(course::analyseDisk(disk.path, {HandicapClass::A}, {2}));
+    EXPECT_EQ(table.rfind("DUO: 1 hole, par 3, ", 0), 0u) << table;
+}
+
 // A disk without a club file is played with the clubs the game ships with.
 TEST(CourseToolAnalyse, WithoutAClubFileTheShippedClubsAreUsed) {
     harness::TempDir disk;

@@ -46,7 +46,28 @@ TEST(CourseToolCheck, ASoundCourseHasNoProblems) {
     const course::CheckReport report = course::checkDisk(disk.path);
     EXPECT_TRUE(report.problems.empty()) << joined(report.problems);
     EXPECT_TRUE(report.warnings.empty()) << joined(report.warnings);
+    EXPECT_TRUE(report.notes.empty()) << joined(report.notes);
     EXPECT_EQ(report.summary, "DUO: 2 holes, par 8, 682 yards");
+}
+
+// The club file belongs to the game's folder rather than to the course: without one the
+// check passes, but says that the game cannot start there.
+TEST(CourseToolCheck, AMissingClubFileIsNotedOnly) {
+    harness::TempDir disk;
+    buildDuo(disk.path);
+    fs::remove(disk.path / "distance.clb");
+    const course::CheckReport report = course::checkDisk(disk.path);
+    EXPECT_TRUE(report.problems.empty()) << joined(report.problems);
+    ASSERT_EQ(report.notes.size(), 1u);
+    EXPECT_EQ(report.notes[0].rfind("no distance.clb: the game cannot start", 0), 0u) << report.notes[0];
+}
+
+// Counts of one are singular.
+TEST(CourseToolCheck, ASingleHoleIsOneHole) {
+    harness::TempDir disk;
+    buildDuo(disk.path);
+    replaceInFile(disk.path / "COURSE.DAT", "DUO\r\n2\r\n", "DUO\r\n1\r\n");
+    EXPECT_EQ(course::checkDisk(disk.path).summary, "DUO: 1 hole, par 5, 511 yards");
 }
 
 struct Damage {

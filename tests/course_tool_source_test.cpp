@@ -108,3 +108,55 @@ TEST(CourseToolSource, HugeAndEmptyShapesAreCutToTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A source folder of one plain hole and no club file.
+void writeOneHoleSource(const fs::path& src) {
+    fs::create_directories(src / "holes");
+    harness::writeFile(src / "course.txt", "name ONE\n");
+    harness::writeFile(src / "holes" / "01.hole", "name First\npar 3\ntee 40 40\npin 100 40\npaint rough\n");
+}
+
+// The game cannot start without a club file in its folder, so a built course always has one:
+// the source's, else the one its player may have saved in OUT, else the shipped values.
+TEST(CourseToolSource, ABuiltCourseHasClubValuesToStartWith) {
+    const std::string shipped = harness::readFile(fs::path(GLEN_SOURCE_DIR) / "course" / "distance.clb");
+    const std::string own = " 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 \r\n 10 , 11 , 12 , 13 , 14 , 15 , 16 , 17 \r\n";
+    const struct {
+        const char* name;
+        bool inSource, inOut;
+        course::ClubFile from;
+        std::string clubs;
+    } cases[] = {
+        {"the source's", true, true, course::ClubFile::Copied, own},
+        {"the one in OUT", false, true, course::ClubFile::Kept, own},
+        {"the shipped values", false, false, course::ClubFile::Default, shipped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness::TempDir out;
+        const fs::path src = out.path / "src", disk = out.path / "disk";
+        writeOneHoleSource(src);
+        fs::create_directories(disk);
+        if (c.inSource) harness::writeFile(src / "distance.clb", own);
+        if (c.inOut) harness::writeFile(disk / "distance.clb", c.inSource ? shipped : own);
+        EXPECT_EQ(course::buildCourse(course::readCourseSource(src), src, disk), c.from);
+        EXPECT_EQ(harness::readFile(disk / "distance.clb"), c.clubs);
+    }
+}
+
+// A course made from a source of its own, as "Making courses" shows it, plays: the one hole
+// is set up for the first stroke.
+TEST(CourseToolSource, ACourseBuiltWithoutAClubFilePlays) {
+    harness::TempDir out;
+    const fs::path src = out.path / "src", disk = out.path / "disk";
+    writeOneHoleSource(src);
+    course::buildCourse(course::readCourseSource(src), src, disk);
+    const harness::Result r = harness::run("n3 1{Enter}nROBOT{Enter}n1{Enter}1{Enter}{snap hole}",
+                                           {"--disk", disk.string(), "--home", disk.string()});
+    EXPECT_EQ(r.status, 3) << r.stderrText;
+    EXPECT_NE(r.text("hole").find("Select Club"), std::string::npos) << r.text("hole");
+}
+
+}  // namespace

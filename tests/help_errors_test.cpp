@@ -231,6 +231,29 @@ TEST(HelpScreen, TableAndColours) {
     for (int r = 7; r <= 21; r += 2) EXPECT_EQ(attribute(r, 5), 0x1E) << r;
 }
 
+TEST(HelpScreen, EveryRowOfTheTable) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"<W>, <I> or <P>", "Select TYPE of Club (Wood or Iron or Putter)"},
+        {"1-9, <P> or <S>", "Select NUMBER of Club, Pitching-Wedge or Sand-Wedge"},
+        {"<,> or <.>", "Move the Directional Pointer: C/W or CC/W"},
+        {"<C>", "Review the Score-Card (May return to Game)"},
+        {"<V>", "Review VALUE of the Clubs (May return to Game)"},
+        {"<R>", "REVISE Choice of Club and/or Direction BEFORE Stroke"},
+        {"<G>", "GAME-Continued (Stores unfinished Game on Disk)"},
+        {"<Esc>", "End the Game - OPTIONS"},
+        {"<H>", "HELP-Screens (May return to Game)"},
+    };
+    harness::TestConsole console("");
+    glen::GameState g;
+    EXPECT_THROW(glen::showHelp(g), con::ProgramEnd);
+    int row = 6;
+    for (auto [key, function] : rows) {
+        EXPECT_EQ(textRow(console.console.screen, row), pad("  " + pad(key, 18) + function, 80)) << row;
+        EXPECT_EQ(textRow(console.console.screen, row + 1), pad("", 80)) << row + 1;
+        row += 2;
+    }
+}
+
 TEST(HelpScreen, EnterReturns) {
     harness::TestConsole console("c{Esc}{Enter}");
     glen::GameState g;

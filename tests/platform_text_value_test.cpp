@@ -50,8 +50,16 @@ TEST(TextValue, RoundsTheDecimalOnceToSinglePrecision) {
 }
 
 TEST(TextValue, EdgesOfTheForm) {
-    EXPECT_EQ(con::textValue("1e99"), 3.40282347e38f);           // saturates, never infinite
-    EXPECT_EQ(con::textValue("1e-99"), 0.0f);
+    // Beyond single range: large saturates (never infinite), small is 0, whichever part of the
+    // text, digits or exponent, takes it there.
+    const std::string zeros(60, '0');
+    const struct { std::string text; float value; } outOfRange[] = {
+        {"1e99", 3.40282347e38f}, {"-1e99", -3.40282347e38f}, {"1" + zeros, 3.40282347e38f},
+        {"1" + zeros + "e-10", 3.40282347e38f}, {".0001e99", 3.40282347e38f},
+        {"1e99999999", 3.40282347e38f}, {"1e-99", 0.0f}, {"." + zeros + "1", 0.0f},
+        {"." + zeros + "1e10", 0.0f}, {"1000e-99", 0.0f}, {"1e-99999999", 0.0f},
+    };
+    for (const auto& c : outOfRange) EXPECT_EQ(con::textValue(c.text), c.value) << c.text;
     EXPECT_FALSE(std::signbit(con::textValue("-0")));
     EXPECT_EQ(con::textValue("&h7fff"), 32767.0f);
     EXPECT_EQ(con::textValue("&H8000"), -32768.0f);

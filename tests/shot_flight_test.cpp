@@ -130,11 +130,15 @@ TEST_F(StrokeFixture, TheNineStrokeRule) {
     g.pinX = 160;
     g.pinY = 60;
     g.holeStrokes = 8;
+    stroke::SoundWitness& witness = stroke::SoundWitness::install(console);
     EXPECT_EQ(strokeInPlace(3, 3), Phase::HoleEnd);
     EXPECT_EQ(g.holeStrokes, 9);
     EXPECT_EQ(g.resultMessage, "");
-    EXPECT_EQ(stroke::screenText(21, 2, 21), " ** Default Score ** ");
-    EXPECT_EQ(stroke::screenText(22, 6, 9), "9-Strokes");
+    // The stroke's beep, the rule's beep, then the message held by the pause.
+    EXPECT_EQ(witness.events(), "beep\nbeep\npause\n");
+    const con::FrameBuffer& held = witness.first("pause")->frame;
+    EXPECT_EQ(stroke::screenTextOf(held, 21, 2, 21), " ** Default Score ** ");
+    EXPECT_EQ(stroke::screenTextOf(held, 22, 6, 9), "9-Strokes");
 }
 
 TEST_F(StrokeFixture, PenaltyCountsFirstAndTheRuleComparesWithNine) {

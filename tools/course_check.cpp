@@ -50,9 +50,10 @@ void warnOfHiddenHazards(const con::FrameBuffer& frame, const std::string& label
                 }
             }
     if (count > 0)
-        warnings.push_back(label + std::to_string(count) +
-                           " groups of four pixels of colours 0 and 3 alternating count as the hazard"
-                           " colour, the first at " + pointText(firstX, firstY));
+        warnings.push_back(label + counted(count, "group") +
+                           " of four pixels of colours 0 and 3 alternating " +
+                           (count == 1 ? "counts" : "count") + " as the hazard colour, the first at " +
+                           pointText(firstX, firstY));
 }
 
 void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lookAtPictures,
@@ -113,7 +114,7 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
                     ": its square of 15 x 15 pixels needs " +
                     std::to_string(static_cast<int>(GREEN_SHARE * 100)) +
                     "% colour 1 and no hazard colour (has " + std::to_string(100 * green / all) +
-                    "% and " + std::to_string(hazard) + " hazard pixels)");
+                    "% and " + counted(hazard, "hazard pixel") + ")");
     }
 
     std::vector<Point> via;
@@ -172,7 +173,13 @@ CheckReport checkDisk(const fs::path& disk) {
     for (int hole = 1; hole <= holes; ++hole)
         checkHole(course, disk, hole, pictures, report, par, yards);
 
-    report.summary = course.name + ": " + std::to_string(course.holes.size()) + " holes, par " +
+    // The club file is the game's own rather than the course's, but without one in the game's
+    // folder the game stops at start-up.
+    if (!fs::exists(disk / "distance.clb"))
+        report.notes.push_back("no distance.clb: the game cannot start with this folder as its --home"
+                               " without one (build writes the default club values)");
+
+    report.summary = course.name + ": " + counted(static_cast<long>(course.holes.size()), "hole") + ", par " +
                      std::to_string(par) + ", " + std::to_string(yards) + " yards";
     return report;
 }

@@ -10,6 +10,7 @@ namespace course {
 struct CheckReport {
     std::vector<std::string> problems;   // one line each, "hole 3: ..."
     std::vector<std::string> warnings;   // worth a look, but nothing is wrong
+    std::vector<std::string> notes;      // about the folder around the course
     std::string summary;                 // "GLENLINK: 18 holes, par 72, 6512 yards"
 };
 

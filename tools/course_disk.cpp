@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "course_render.h"
+#include "files/files.h"
 #include "tool_console.h"
 
 namespace course {
@@ -15,7 +16,7 @@ std::string pictureFileName(const std::string& courseName, int hole, bool evenRo
     return courseName + (evenRows ? ".u" : ".l") + std::to_string(hole);
 }
 
-void buildCourse(const CourseSource& source, const fs::path& sourceFolder, const fs::path& out) {
+ClubFile buildCourse(const CourseSource& source, const fs::path& sourceFolder, const fs::path& out) {
     fs::create_directories(out);
     ToolConsole tool(out);
 
@@ -44,7 +45,16 @@ void buildCourse(const CourseSource& source, const fs::path& sourceFolder, const
     }
 
     const fs::path clubs = sourceFolder / "distance.clb";
-    if (fs::exists(clubs)) fs::copy_file(clubs, out / "distance.clb", fs::copy_options::overwrite_existing);
+    if (fs::exists(clubs)) {
+        fs::copy_file(clubs, out / "distance.clb", fs::copy_options::overwrite_existing);
+        return ClubFile::Copied;
+    }
+    // One already in OUT may hold values its player saved; it is not overwritten.
+    if (fs::exists(out / "distance.clb")) return ClubFile::Kept;
+    glen::GameState clubsOnly;
+    clubsOnly.clubYards = DEFAULT_CLUB_YARDS;
+    glen::saveClubTable(clubsOnly);
+    return ClubFile::Default;
 }
 
 DiskCourse readDiskCourse(const fs::path& disk) {

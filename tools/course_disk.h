@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "course_source.h"
+#include "game/game_state.h"
 #include "platform/console.h"
 
 namespace course {
@@ -17,10 +18,18 @@ constexpr int EVEN_ROWS_OFFSET = 320;     // the ".u" file: pixel rows 8, 10, ..
 constexpr int ODD_ROWS_OFFSET = 8512;     // the ".l" file: pixel rows 9, 11, ... 199
 constexpr int PICTURE_BYTES = 7680;       // 96 bank rows of 80 bytes
 
-// Renders the course source into OUT: COURSE.DAT and the picture files; copies the source's
-// distance.clb beside them. Throws SourceError or con::ConsoleError.
-void buildCourse(const CourseSource& source, const std::filesystem::path& sourceFolder,
-                 const std::filesystem::path& out);
+// The club values the game ships with (course/distance.clb), Driver to Putter.
+constexpr std::array<float, glen::CLUB_COUNT> DEFAULT_CLUB_YARDS = {
+    250, 235, 220, 210, 200, 200, 190, 180, 170, 160, 150, 140, 130, 120, 110, 90, 30};
+
+// Where the club file of a built course came from.
+enum class ClubFile { Copied, Default, Kept };
+
+// Renders the course source into OUT: COURSE.DAT and the picture files, and a distance.clb
+// beside them, without which the game cannot start: the source's, else one already in OUT,
+// else the default yardages. Throws SourceError or con::ConsoleError.
+ClubFile buildCourse(const CourseSource& source, const std::filesystem::path& sourceFolder,
+                     const std::filesystem::path& out);
 
 // The file name of a hole picture in a disk folder: "GLENLINK.u7" or "GLENLINK.l7".
 std::string pictureFileName(const std::string& courseName, int hole, bool evenRows);

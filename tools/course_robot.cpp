@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "course/course.h"
+#include "course_disk.h"
 #include "files/files.h"
 #include "game/round.h"
 #include "green/green.h"
@@ -25,10 +26,6 @@ using glen::HandicapClass;
 using glen::Phase;
 
 namespace {
-
-// The club file the game ships with (course/distance.clb), for a disk without one.
-constexpr std::array<float, glen::CLUB_COUNT> DEFAULT_CLUBS = {
-    250, 235, 220, 210, 200, 200, 190, 180, 170, 160, 150, 140, 130, 120, 110, 90, 30};
 
 // Enough keys for any hole; a robot that needs more has lost its way.
 constexpr int KEYS_PER_HOLE = 5000;
@@ -191,7 +188,7 @@ struct RobotCourse {
         start.dataDrive = "a";
         start.playerName = "ROBOT";
         if (fs::exists(disk / "distance.clb")) glen::loadClubTable(start);
-        else start.clubYards = DEFAULT_CLUBS;
+        else start.clubYards = DEFAULT_CLUB_YARDS;
         glen::loadCourse(start);
     }
     ToolConsole tool;
@@ -338,7 +335,7 @@ std::string analysisTable(const Analysis& a) {
         par += h.par;
         yards += h.yards;
     }
-    out << a.courseName << ": " << a.holes.size() << " holes, par " << par << ", " << yards
+    out << a.courseName << ": " << counted(static_cast<long>(a.holes.size()), "hole") << ", par " << par << ", " << yards
         << " yards. Each hole played " << SECONDS
         << " times per handicap class, the clock standing at second 0, 1, ... 59.\n"
         << "Mean strokes against par; penalty strokes and holes closed by the nine-stroke rule,"

@@ -265,6 +265,10 @@ bool readViaPoints(const std::string& spare, std::vector<Point>& via) {
     return true;
 }
 
+std::string counted(long n, const std::string& noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 bool validCourseName(const std::string& name) {
     if (name.empty() || name.size() > 8) return false;
     // Letters, digits and the few marks every file system takes in a name.

@@ -64,6 +64,9 @@ std::string spareItem(const HoleSource& hole);
 // The dog-leg points read back from item 1; false when the item holds a malformed point list.
 bool readViaPoints(const std::string& spare, std::vector<Point>& via);
 
+// "1 hole", "2 holes": a count and its noun.
+std::string counted(long n, const std::string& noun);
+
 // A valid course name: 1-8 characters that a file name may hold, no blank, no dot.
 bool validCourseName(const std::string& name);
 

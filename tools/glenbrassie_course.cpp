@@ -23,8 +23,11 @@ Makes courses for Glenbrassie. A course is a data-disk folder holding COURSE.DAT
 picture files per hole (NAME.u1 and NAME.l1 for hole 1, ...), with a distance.clb beside them.
 
 Commands:
-  build SRC OUT            Render a course source folder (SRC/course.txt, SRC/holes/01.hole, ...)
-                           into the data-disk folder OUT.
+  build SRC OUT            Render a course source folder (SRC/course.txt with the line
+                           "name NAME", SRC/holes/01.hole, ...) into the data-disk folder OUT,
+                           with SRC/distance.clb beside it; without one, a distance.clb
+                           already in OUT is kept, else the default club values are written,
+                           so that the game can start in OUT.
   import PNG DISK HOLE     Store a 320x200 PNG as the picture of hole HOLE of the course in DISK.
                            Each pixel becomes the nearest of the four colours of palette 0 or 1
                            (whichever suits the picture better, or --palette N); an indexed PNG
@@ -33,7 +36,7 @@ Commands:
   export DISK HOLE PNG     Write the picture of hole HOLE as an indexed PNG in the colours of
                            palette 0 (or --palette 1).
   check DISK               Report every problem of the course in DISK. Exit status 1 when
-                           there is one.
+                           there is one. A missing distance.clb is only noted.
   analyse DISK             A robot plays every hole through the game's own code, once for each
                            second 0-59 of the clock and each handicap class (--class A to play
                            one class only); prints per hole and in total the mean strokes against
@@ -115,13 +118,18 @@ int run(const std::vector<std::string>& all) {
     if (command == "build") {
         if (!needs(2)) return usage("build needs SRC OUT");
         const course::CourseSource source = course::readCourseSource(args[1]);
-        course::buildCourse(source, args[1], args[2]);
-        std::cout << "built " << source.name << " (" << source.holes.size() << " holes) in "
+        const course::ClubFile clubs = course::buildCourse(source, args[1], args[2]);
+        std::cout << "built " << source.name << " ("
+                  << course::counted(static_cast<long>(source.holes.size()), "hole") << ") in "
                   << args[2] << "\n";
+        if (clubs == course::ClubFile::Default)
+            std::cout << "wrote the default club values into " << (fs::path(args[2]) / "distance.clb").string()
+                      << "\n";
         // What the check would say, at once; the build itself has succeeded.
         const course::CheckReport report = course::checkDisk(args[2]);
         for (const std::string& p : report.problems) std::cout << "check: " << p << "\n";
         for (const std::string& w : report.warnings) std::cout << "check: warning: " << w << "\n";
+        for (const std::string& n : report.notes) std::cout << "check: note: " << n << "\n";
         return 0;
     }
     if (command == "import") {
@@ -157,9 +165,11 @@ int run(const std::vector<std::string>& all) {
         const course::CheckReport report = course::checkDisk(args[1]);
         for (const std::string& p : report.problems) std::cout << p << "\n";
         for (const std::string& w : report.warnings) std::cout << "warning: " << w << "\n";
+        for (const std::string& n : report.notes) std::cout << "note: " << n << "\n";
         if (!report.summary.empty()) std::cout << report.summary << ": ";
-        std::cout << (report.problems.empty() ? std::string("no problems")
-                                              : std::to_string(report.problems.size()) + " problem(s)")
+        std::cout << (report.problems.empty()
+                          ? std::string("no problems")
+                          : course::counted(static_cast<long>(report.problems.size()), "problem"))
                   << "\n";
         return report.problems.empty() ? 0 : 1;
     }

@@ -24,8 +24,8 @@ enum class Phase {
 // The whole program on the current console: start-up, the round, the error routine.
 void runGame(GameState& g);
 
-// Start-up dialogue: the part before the error routine is in force (title, palette, club
-// file), and the rest (data drive to hole range).
+// Start-up dialogue: the title and palette question, run before the club file is read and the
+// error routine is in force, and the rest (data drive to hole range).
 void showTitleAndPalette(GameState& g);
 void runStartUp(GameState& g);
 void askHandicap(GameState& g);

@@ -29,7 +29,6 @@ struct ScreenState {
     int palette = 0;
     int cursorRow = 1, cursorColumn = 1;
     int graphicsX = 0, graphicsY = 0;                  // the graphics cursor
-    int lastColor = 3;                                 // colour of the most recent drawing call
     std::uint64_t version = 0;                         // grows whenever anything visible changes
 };
 

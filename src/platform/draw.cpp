@@ -65,10 +65,9 @@ void line(ScreenState& s, int ax, int ay, int bx, int by, int color, std::uint16
 
 namespace {
 
-void moveGraphicsCursor(ScreenState& s, int x, int y, int color) {
+void moveGraphicsCursor(ScreenState& s, int x, int y) {
     s.graphicsX = x;
     s.graphicsY = y;
-    s.lastColor = color;
 }
 
 }  // namespace
@@ -78,7 +77,7 @@ void setPixel(float x, float y, int color) {
     const int px = position(x), py = position(y);
     color &= 3;
     pixels::plot(s, px, py, color);
-    moveGraphicsCursor(s, px, py, color);
+    moveGraphicsCursor(s, px, py);
 }
 
 // The style mask starts at the end with the smaller x (the upper end of a vertical line), so a
@@ -93,7 +92,7 @@ void drawLine(float x1, float y1, float x2, float y2, int color, std::uint16_t s
     } else {
         drawing::line(s, bx, by, ax, ay, color, style);
     }
-    moveGraphicsCursor(s, bx, by, color);
+    moveGraphicsCursor(s, bx, by);
 }
 
 void drawBox(float x1, float y1, float x2, float y2, int color) {
@@ -104,7 +103,7 @@ void drawBox(float x1, float y1, float x2, float y2, int color) {
     drawing::line(s, ax, by, bx, by, color, 0xFFFF);
     drawing::line(s, ax, ay, ax, by, color, 0xFFFF);
     drawing::line(s, bx, ay, bx, by, color, 0xFFFF);
-    moveGraphicsCursor(s, bx, by, color);
+    moveGraphicsCursor(s, bx, by);
 }
 
 void fillBox(float x1, float y1, float x2, float y2, int color) {
@@ -115,7 +114,7 @@ void fillBox(float x1, float y1, float x2, float y2, int color) {
     const int top = std::max(std::min(ay, by), 0), bottom = std::min(std::max(ay, by), SCREEN_HEIGHT - 1);
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) pixels::put(s, x, y, color);
-    moveGraphicsCursor(s, bx, by, color);
+    moveGraphicsCursor(s, bx, by);
 }
 
 namespace {
@@ -229,7 +228,7 @@ void drawEllipse(float cx, float cy, float radius, int color) {
     const int x = position(cx), y = position(cy), rx = radiusOf(radius);
     color &= 3;
     ellipsePoints(rx, verticalRadius(rx), [&](Point p) { plotFromCentre(s, x, y, p, color); });
-    moveGraphicsCursor(s, x, y, color);
+    moveGraphicsCursor(s, x, y);
 }
 
 // The arc is the ellipse's pixels whose direction from the centre lies counter-clockwise from
@@ -262,7 +261,7 @@ void drawArc(float cx, float cy, float radius, int color, float start, float end
     }
     for (auto [line, p] : {std::pair{startRadius, from}, std::pair{endRadius, to}})
         if (line) drawing::line(s, x, y, static_cast<int>(x + p.x), static_cast<int>(y - p.y), color, 0xFFFF);
-    moveGraphicsCursor(s, x, y, color);
+    moveGraphicsCursor(s, x, y);
 }
 // Scan-line fill over the four neighbours, stopping only at the border colour. A run of the
 // row that the fill reaches spreads further only if painting it changed a pixel, so a run that
@@ -274,7 +273,7 @@ void floodFill(float x, float y, int paint, int border) {
     const int sx = position(x), sy = position(y);
     paint &= 3;
     border &= 3;
-    moveGraphicsCursor(s, sx, sy, paint);
+    moveGraphicsCursor(s, sx, sy);
     if (!pixels::onScreen(sx, sy) || pixels::get(s, sx, sy) == border) return;
 
     struct Run {

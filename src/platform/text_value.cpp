@@ -80,8 +80,13 @@ ScannedNumber scanNumber(std::string_view text) {
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     (void)end;
     if (error == std::errc::result_out_of_range) {
-        // Too small underflows to 0; too large saturates rather than giving an infinity.
-        value = exponent < 0 ? 0.0f : FLT_MAX;
+        // Too small underflows to 0; too large saturates rather than giving an infinity. Which
+        // one it is depends on the digits as well as the exponent ("1000e-40" is small,
+        // ".0001e40" large); a double tells them apart, and beyond its range the exponent does.
+        double wide = 0;
+        const auto widened = std::from_chars(digits.data(), digits.data() + digits.size(), wide);
+        const bool large = widened.ec == std::errc::result_out_of_range ? exponent > 0 : std::fabs(wide) > 1;
+        value = large ? FLT_MAX : 0.0f;
     }
     if (value == 0) negative = false;   // "-0" is 0
     result.value = negative ? -value : value;
