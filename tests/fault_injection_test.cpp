@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,10 +44,10 @@ public:
     std::function<void(Op, const std::string&)> before;   // runs before every call
 
     int checkFolder(const std::string& p) override {
-        return fault(Op::CheckFolder, p) ?: FileSystem::checkFolder(p);
+        return fault(Op::CheckFolder, p, [&] { return FileSystem::checkFolder(p); });
     }
     int listFolder(const std::string& p, std::vector<std::string>& names) override {
-        return fault(Op::ListFolder, p) ?: FileSystem::listFolder(p, names);
+        return fault(Op::ListFolder, p, [&] { return FileSystem::listFolder(p, names); });
     }
     int readFile(const std::string& p, std::string& data) override {
         if (int e = fault(Op::ReadFile, p)) {
@@ -69,21 +70,32 @@ public:
         }
         return FileSystem::writeAll(d, data);
     }
-    int syncFile(int d) override { return fault(Op::SyncFile, open_[d]) ?: FileSystem::syncFile(d); }
+    int syncFile(int d) override {
+        return fault(Op::SyncFile, open_[d], [&] { return FileSystem::syncFile(d); });
+    }
     int closeFile(int d) override {
         std::string p = open_[d];
         open_.erase(d);
         int e = fault(Op::CloseFile, p);
         int closed = FileSystem::closeFile(d);   // the descriptor is gone whatever close says
-        return e ?: closed;
+        return e != 0 ? e : closed;
     }
     int renameFile(const std::string& from, const std::string& to) override {
-        return fault(Op::RenameFile, to) ?: FileSystem::renameFile(from, to);
+        return fault(Op::RenameFile, to, [&] { return FileSystem::renameFile(from, to); });
     }
-    int removeFile(const std::string& p) override { return fault(Op::RemoveFile, p) ?: FileSystem::removeFile(p); }
-    int syncFolder(const std::string& p) override { return fault(Op::SyncFolder, p) ?: FileSystem::syncFolder(p); }
+    int removeFile(const std::string& p) override {
+        return fault(Op::RemoveFile, p, [&] { return FileSystem::removeFile(p); });
+    }
+    int syncFolder(const std::string& p) override {
+        return fault(Op::SyncFolder, p, [&] { return FileSystem::syncFolder(p); });
+    }
 
 private:
+    // The injected failure, or else what the real call gives.
+    int fault(Op op, const std::string& path, const std::function<int()>& real) {
+        int e = fault(op, path);
+        return e != 0 ? e : real();
+    }
     int fault(Op op, const std::string& path) {
         if (before) before(op, path);
         calls.push_back({op, path});
