@@ -81,6 +81,9 @@ const std::vector<Damage>& damages() {
         {"an item that is not a number",
          [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", ",511,", ",4x9,"); },
          {"hole 1: the length \"4x9\" is not a number"}},
+        {"a length of 400 digits",
+         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", ",511,", "," + std::string(400, '9') + ","); },
+         {"hole 1: the length of 999"}},
         {"a hole count that is not a number",
          [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", "DUO\r\n2\r\n", "DUO\r\ntwo\r\n"); },
          {"the hole count \"two\" is not a number"}},
@@ -178,6 +181,17 @@ TEST(CourseToolCheck, ReportsEveryKindOfDamage) {
             EXPECT_EQ(report.problems[i].rfind(c.expected[i], 0), 0u)
                 << report.problems[i] << "\ndoes not begin with\n" << c.expected[i];
     }
+}
+
+TEST(CourseToolCheck, ItemsArePlainDecimalNumbers) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"12", 12}, {" -3.5 ", -3.5}, {"+.5", 0.5}, {"7.", 7}, {"\t40\r", 40},
+        {"", {}}, {" ", {}}, {".", {}}, {"-", {}}, {"1.2.3", {}}, {"1e3", {}}, {"4x9", {}}, {"1 2", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(course::plainNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 // A checkerboard of 0 and 3 reads as the hazard colour: worth a warning, no problem.

@@ -1,5 +1,6 @@
 #include "course_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <tuple>
@@ -84,8 +85,10 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
         pictures = pictures && p.exists && p.problem.empty();
     }
     if (!numbers) return;
-    par += static_cast<int>(value[6]);
-    yards += static_cast<int>(value[1]);
+    // Only for the summary; a huge item must not overflow the sums.
+    auto sane = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
+    par += sane(value[6]);
+    yards += sane(value[1]);
 
     const con::FrameBuffer frame = loadHolePicture(disk, course.name, hole);
     if (pictures) warnOfHiddenHazards(frame, label, report.warnings);

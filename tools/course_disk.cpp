@@ -1,8 +1,9 @@
 #include "course_disk.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "course_render.h"
 #include "files/files.h"
@@ -144,9 +145,18 @@ void saveHolePicture(const con::FrameBuffer& frame, const fs::path& disk,
 }
 
 std::optional<double> plainNumber(const std::string& text) {
-    static const std::regex number(R"(\s*[+-]?(\d+\.?\d*|\.\d+)\s*)");
-    if (!std::regex_match(text, number)) return std::nullopt;
-    return std::stod(text);
+    // Blanks, a sign, digits with at most one point, blanks: "12", " -3.5 ", ".5", "7.".
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0, digits = 0;
+    while (i < text.size() && blank(text[i])) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    for (; i < text.size() && digit(text[i]); ++i) ++digits;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && digit(text[i]); ++i) ++digits;
+    while (i < text.size() && blank(text[i])) ++i;
+    if (digits == 0 || i != text.size()) return std::nullopt;
+    return std::strtod(text.c_str(), nullptr);   // a number of 400 digits is infinity, not a throw
 }
 
 }  // namespace course
