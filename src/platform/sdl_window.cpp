@@ -17,6 +17,7 @@
 #include "platform/png_file.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_layout.h"
+#include "platform/sdl_scale.h"
 #include "platform/sdl_sound.h"
 
 namespace con {
@@ -121,11 +122,10 @@ private:
     WindowPtr window_;
     RendererPtr renderer_;
     int maxTexture_ = 0;
-    TexturePtr source_;             // the screen at its own size, one texel per pixel
-    TexturePtr sharp_;              // the screen at whole multiples, nearest-neighbour
-    int sharpWidth_ = 0, sharpHeight_ = 0;
-    bool sourceCurrent_ = false;    // source_ holds shown_
-    bool sharpCurrent_ = false;     // sharp_ holds source_
+    TexturePtr picture_;            // the screen scaled to the picture's size (or the limit)
+    int pictureWidth_ = 0, pictureHeight_ = 0;
+    sdl::SharpScaler scaler_;
+    bool pictureCurrent_ = false;   // picture_ holds shown_
     bool redraw_ = true;            // the window needs drawing again
 
     const ScreenState* screen_ = nullptr;  // the console's screen, from the last idle or present
@@ -156,7 +156,7 @@ WindowBackend::WindowBackend(const WindowOptions& options)
     if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
     // No PRESENTVSYNC: nothing in the game is paced by the display.
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) sdlFailure("no renderer");
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
@@ -236,13 +236,8 @@ void WindowBackend::handle(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
         else redraw_ = true;    // exposed, resized, shown, restored: cheap to draw again
         break;
-    case SDL_RENDER_TARGETS_RESET:
-        sharpCurrent_ = false;
-        redraw_ = true;
-        break;
     case SDL_RENDER_DEVICE_RESET:
-        source_.reset();
-        sharp_.reset();
+        picture_.reset();
         redraw_ = true;
         break;
     case SDL_AUDIODEVICEREMOVED:
@@ -275,7 +270,7 @@ void WindowBackend::show(const ScreenState& screen) {
         if (fresh_.width != shown_.width || fresh_.height != shown_.height ||
             fresh_.pixels != shown_.pixels) {
             std::swap(fresh_, shown_);
-            sourceCurrent_ = false;
+            pictureCurrent_ = false;
             redraw_ = true;
         }
     }
@@ -291,43 +286,40 @@ void WindowBackend::draw() {
         SDL_RenderPresent(renderer);
         return;
     }
-    int sourceWidth = 0, sourceHeight = 0;
-    if (source_) SDL_QueryTexture(source_.get(), nullptr, nullptr, &sourceWidth, &sourceHeight);
-    if (!source_ || sourceWidth != shown_.width || sourceHeight != shown_.height) {
-        // 0xRRGGBB in a 32-bit word is SDL's RGB888: the pixels go up unconverted.
-        source_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                        SDL_TEXTUREACCESS_STREAMING, shown_.width, shown_.height));
-        if (!source_) sdlFailure("cannot make the screen's texture");
-        SDL_SetTextureScaleMode(source_.get(), SDL_ScaleModeNearest);
-        sourceCurrent_ = false;
-    }
-    if (!sourceCurrent_) {
-        SDL_UpdateTexture(source_.get(), nullptr, shown_.pixels.data(),
-                          shown_.width * static_cast<int>(sizeof(std::uint32_t)));
-        sourceCurrent_ = true;
-        sharpCurrent_ = false;
-    }
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
     const sdl::Layout layout = sdl::layoutPicture(outputWidth, outputHeight, shown_.width,
                                                   shown_.height, options_.integerScaling, maxTexture_);
-    if (!sharp_ || sharpWidth_ != layout.scaledWidth || sharpHeight_ != layout.scaledHeight) {
-        sharp_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                       layout.scaledWidth, layout.scaledHeight));
-        if (!sharp_) sdlFailure("cannot make the scaled screen's texture");
-        SDL_SetTextureScaleMode(sharp_.get(), SDL_ScaleModeLinear);
-        sharpWidth_ = layout.scaledWidth;
-        sharpHeight_ = layout.scaledHeight;
-        sharpCurrent_ = false;
+    // Scaled here, in one pass, to the picture's own size: the renderer only copies it 1:1,
+    // which the software renderer does far faster than it scales. A picture beyond the
+    // renderer's texture limit is made at the limit and stretched the rest of the way.
+    const int width = maxTexture_ > 0 ? std::min(layout.picture.w, maxTexture_) : layout.picture.w;
+    const int height = maxTexture_ > 0 ? std::min(layout.picture.h, maxTexture_) : layout.picture.h;
+    if (!picture_ || pictureWidth_ != width || pictureHeight_ != height) {
+        // 0xRRGGBB in a 32-bit word is SDL's RGB888: the pixels go up unconverted.
+        picture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_STREAMING, width, height));
+        if (!picture_) sdlFailure("cannot make the screen's texture");
+        SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeLinear);
+        pictureWidth_ = width;
+        pictureHeight_ = height;
+        pictureCurrent_ = false;
     }
-    if (!sharpCurrent_) {
-        SDL_SetRenderTarget(renderer, sharp_.get());
-        SDL_RenderCopy(renderer, source_.get(), nullptr, nullptr);
-        SDL_SetRenderTarget(renderer, nullptr);
-        sharpCurrent_ = true;
+    if (scaler_.configure(shown_.width, shown_.height, layout.scaledWidth, layout.scaledHeight,
+                          width, height))
+        pictureCurrent_ = false;
+    if (!pictureCurrent_) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(picture_.get(), nullptr, &pixels, &pitch) != 0)
+            sdlFailure("cannot fill the screen's texture");
+        scaler_.scale(shown_.pixels.data(), static_cast<std::uint32_t*>(pixels),
+                      pitch / static_cast<int>(sizeof(std::uint32_t)));
+        SDL_UnlockTexture(picture_.get());
+        pictureCurrent_ = true;
     }
     const SDL_Rect picture{layout.picture.x, layout.picture.y, layout.picture.w, layout.picture.h};
-    SDL_RenderCopy(renderer, sharp_.get(), nullptr, &picture);
+    SDL_RenderCopy(renderer, picture_.get(), nullptr, &picture);
     SDL_RenderPresent(renderer);
 }
 
