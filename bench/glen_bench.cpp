@@ -73,11 +73,7 @@ struct Links {
         console.io = std::make_shared<con::ConsoleIo>();
         console.io->fixedTime = "10:00:00";
         scope = std::make_unique<con::ConsoleScope>(console);
-        g.blankLine = std::string(40, ' ');
-        g.PI = glen::PI_START;
-        g.ballShape = std::string("u1;") + "l1;" + "d2;" + "r2;" + "u2;";
-        g.flagShape = std::string("d6;") + "e3;" + "h3;";
-        g.titleLabel = "GLENBRASSIE:";
+        glen::setSharedTexts(g);
         g.dataDrive = "a";
         g.playerName = "BENCH";
         g.handicap = 1;

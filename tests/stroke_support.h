@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/round.h"
 #include "platform/backend.h"
 #include "platform/font.h"
 #include "platform/headless.h"
@@ -112,11 +113,7 @@ struct SoundWitness : con::HeadlessBackend {
 // The state as the start-up dialogue leaves it, with the MINI course's clubs.
 inline glen::GameState startedState() {
     glen::GameState g;
-    g.PI = glen::PI_START;
-    g.ballShape = "u1;l1;d2;r2;u2;";
-    g.flagShape = "d6;e3;h3;";
-    g.blankLine = std::string(40, ' ');
-    g.titleLabel = "GLENBRASSIE:";
+    glen::setSharedTexts(g);
     g.handicap = 10;
     g.playerName = "Ann";
     g.clubYards = {250, 230, 215, 200, 190, 190, 180, 170, 160, 150, 140, 130, 120, 110, 100, 80, 30};

@@ -180,11 +180,7 @@ std::vector<std::string> puttKeys(const GameState& g) {
 struct RobotCourse {
     explicit RobotCourse(const fs::path& disk) : tool(disk), robot(tool.backend) {
         tool.console.io = std::make_shared<con::ConsoleIo>();
-        start.blankLine = std::string(40, ' ');
-        start.PI = glen::PI_START;
-        start.ballShape = std::string("u1;") + "l1;" + "d2;" + "r2;" + "u2;";
-        start.flagShape = std::string("d6;") + "e3;" + "h3;";
-        start.titleLabel = "GLENBRASSIE:";
+        glen::setSharedTexts(start);
         start.dataDrive = "a";
         start.playerName = "ROBOT";
         if (fs::exists(disk / "distance.clb")) glen::loadClubTable(start);

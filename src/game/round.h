@@ -29,6 +29,9 @@ void runGame(GameState& g);
 void showTitleAndPalette(GameState& g);
 void runStartUp(GameState& g);
 void askHandicap(GameState& g);
+// The texts the start-up sets for the rest of the program: blankLine, PI, the ball and flag
+// shapes, titleLabel.
+void setSharedTexts(GameState& g);
 
 void playRound(GameState& g, Phase first = Phase::HoleSetUp);
 // Where the round opens after the start-up: the hole set-up, or the summary for a restored

@@ -150,16 +150,20 @@ void runStartUp(GameState& g) {
     // The shared texts are set here, after the club-values question, where the game has always
     // set them: a review from the start-up has an empty heading row, and an error before this
     // point clears nothing of row 1 (the longer "<S>ave" row still covers every message).
-    g.blankLine = std::string(40, ' ');
-    g.PI = PI_START;
-    g.ballShape = std::string("u1;") + "l1;" + "d2;" + "r2;" + "u2;";
-    g.flagShape = std::string("d6;") + "e3;" + "h3;";
-    g.titleLabel = "GLENBRASSIE:";
+    setSharedTexts(g);
     g.holeStrokes = 0;
     if (!resumed) {
         askStartHole(g);
         askLastHole(g);
     }
+}
+
+void setSharedTexts(GameState& g) {
+    g.blankLine = std::string(40, ' ');
+    g.PI = PI_START;
+    g.ballShape = std::string("u1;") + "l1;" + "d2;" + "r2;" + "u2;";
+    g.flagShape = std::string("d6;") + "e3;" + "h3;";
+    g.titleLabel = "GLENBRASSIE:";
 }
 
 }  // namespace glen
