@@ -53,15 +53,11 @@ bool isResultMark(const std::string& text) {
 }  // namespace
 
 void offerSaveAndQuit(GameState& g) {
-    con::moveCursor(1, 1);
-    con::printText(g.blankLine);
-    con::moveCursor(1, 1);
+    clearTitleRow(g);
     g.answerText = con::inputLine("Save this Game ");
     if (isYesAnswer(g.answerText)) writeSavedGame(g);   // "yes" stores nothing
     confirmQuit(g);
-    con::moveCursor(1, 1);
-    con::printText(g.blankLine);
-    con::moveCursor(1, 1);
+    clearTitleRow(g);
     con::printText(g.courseName);
     con::printText("  ");
     con::printText(g.holeLabel, con::Ending::Newline);

@@ -129,4 +129,10 @@ const std::string& pollUntilKey(GameState& g) {
 
 bool isYesAnswer(const std::string& answer) { return answer == "Y" || answer == "y"; }
 
+void clearTitleRow(const GameState& g) {
+    con::moveCursor(1, 1);
+    con::printText(g.blankLine);
+    con::moveCursor(1, 1);
+}
+
 }  // namespace glen

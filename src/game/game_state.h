@@ -109,4 +109,7 @@ const std::string& pollUntilKey(GameState& g);
 // A yes answer is exactly "Y" or "y"; anything else is no.
 bool isYesAnswer(const std::string& answer);
 
+// Row 1 is the message line: blank it with blankLine and leave the cursor at its start.
+void clearTitleRow(const GameState& g);
+
 }  // namespace glen

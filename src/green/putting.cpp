@@ -13,9 +13,7 @@ namespace glen {
 namespace {
 
 void showMessage(GameState& g, std::string_view text) {
-    con::moveCursor(1, 1);
-    con::printText(g.blankLine);
-    con::moveCursor(1, 1);
+    clearTitleRow(g);
     con::printText(text, con::Ending::Newline);
 }
 
@@ -102,8 +100,7 @@ void aimOnGreen(GameState& g) {
 
 void askPuttFeet(GameState& g) {
     con::fillBox(0, 74, 51, 119, 0);   // the ring and the needle
-    clearMessageLine(g);
-    con::moveCursor(1, 1);
+    clearTitleRow(g);
     // The range in the prompt is advice only: every non-zero number is played as typed.
     g.shotPower = con::inputNumber("FEET (.1 to 33) (0 to escape) ");
     if (g.shotPower != 0) g.shotLength = g.shotPower / 100 * PUTT_PIXELS_PER_100_FEET;

@@ -29,12 +29,6 @@ constexpr ErrorMessage ERROR_MESSAGES[] = {
     {con::PERMISSION_DENIED, "Disk Write Protec.."},
 };
 
-void clearTitleRow(const GameState& g) {
-    con::moveCursor(1, 1);
-    con::printText(g.blankLine);
-    con::moveCursor(1, 1);
-}
-
 }  // namespace
 
 void reportError(GameState& g, int errorNumber) {

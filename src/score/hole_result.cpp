@@ -52,9 +52,7 @@ Phase finishHole(GameState& g) {
     }
     showGreenPanel(g);
     for (;;) {
-        con::moveCursor(1, 1);
-        con::printText(g.blankLine);
-        con::moveCursor(1, 1);
+        clearTitleRow(g);
         con::printText("<A>dvance", con::Ending::Newline);
         for (;;) {
             pollUntilKey(g);
