@@ -68,7 +68,8 @@ struct Links {
     glen::GameState g;
     Links() {
         console.backend = &backend;
-        for (char letter = 'a'; letter <= 'd'; ++letter) console.drives[letter] = disk().folder.string();
+        for (char letter = 'a'; letter <= 'd'; ++letter)
+            console.drives[letter] = disk().folder.string();
         console.homeFolder = disk().folder.string();
         console.io = std::make_shared<con::ConsoleIo>();
         console.io->fixedTime = "10:00:00";
@@ -88,7 +89,7 @@ struct Links {
     }
 };
 
-struct Stop {};   // thrown from a key poll to end a measured stretch at the prompt
+struct Stop {};  // thrown from a key poll to end a measured stretch at the prompt
 
 void BM_GreenView(benchmark::State& state) {
     Links links;
@@ -118,11 +119,12 @@ void BM_FullStroke(benchmark::State& state) {
         glen::Phase phase = glen::playShot(g);
         try {
             while (phase == glen::Phase::StrokeStart || phase == glen::Phase::StrokeRestart)
-                phase = phase == glen::Phase::StrokeStart ? glen::beginStroke(g) : glen::restartStroke(g);
-            if (phase != glen::Phase::ClubChoice) state.SkipWithError("the stroke did not lead to the next one");
+                phase = phase == glen::Phase::StrokeStart ? glen::beginStroke(g)
+                                                          : glen::restartStroke(g);
+            if (phase != glen::Phase::ClubChoice)
+                state.SkipWithError("the stroke did not lead to the next one");
             glen::chooseClub(g);
-        } catch (const Stop&) {
-        }
+        } catch (const Stop&) {}
     }
 }
 BENCHMARK(BM_FullStroke)->Unit(benchmark::kMicrosecond);
@@ -150,7 +152,8 @@ void BM_RobotRound(benchmark::State& state) {
     for (auto _ : state) {
         gamerun::Outcome outcome = robotRound();
         if (outcome.status != 0 || !outcome.internal.empty()) {
-            state.SkipWithError(("the round did not end at the quit question: " + outcome.internal).c_str());
+            state.SkipWithError(
+                ("the round did not end at the quit question: " + outcome.internal).c_str());
             break;
         }
     }
@@ -177,8 +180,7 @@ void renderBench(benchmark::State& state, bool text) {
         links.backend.nextKey = []() -> std::string { throw Stop{}; };
         try {
             glen::showHelp(links.g);
-        } catch (const Stop&) {
-        }
+        } catch (const Stop&) {}
     }
     con::RgbImage image;
     for (auto _ : state) {
@@ -225,6 +227,7 @@ public:
     int notesWaiting() override { return 0; }
     void beep() override {}
     bool interactive() const override { return true; }
+
 private:
     con::Backend& window_;
 };
@@ -273,7 +276,8 @@ int main(int argc, char** argv) {
         std::string keys;
         gamerun::Outcome outcome = robotRound(&keys);
         if (outcome.status != 0 || !outcome.internal.empty()) {
-            std::fprintf(stderr, "glen_bench: the robot's round failed: %s\n", outcome.internal.c_str());
+            std::fprintf(stderr, "glen_bench: the robot's round failed: %s\n",
+                         outcome.internal.c_str());
             return 1;
         }
         std::ofstream out(argv[2], std::ios::binary);

@@ -34,8 +34,14 @@ const std::array<const char*, 4> SCRIPTS = {
     "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}s"
     "P{Enter}5{Space}30{Enter}10{Enter}AAQn{Enter}{Esc}y{Enter}y{Enter}",
     // Continue a stored game and walk through a whole hole with strong strokes.
-    "n3x1{Enter}yn" "W1{Enter}F" "I1{Enter}F" "I5{Enter}7" "{Space}20{Enter}9{Enter}3{Enter}"
-    "A" "W1{Enter}F" "{Space}40{Enter}A{Space}{Esc}y{Enter}",
+    "n3x1{Enter}yn"
+    "W1{Enter}F"
+    "I1{Enter}F"
+    "I5{Enter}7"
+    "{Space}20{Enter}9{Enter}3{Enter}"
+    "A"
+    "W1{Enter}F"
+    "{Space}40{Enter}A{Space}{Esc}y{Enter}",
     // A new round starting at a hole the course may not have, then any keys.
     "y4x99{Enter}nA{Enter}3{Enter}1{Enter}1{Enter}9{Enter}W3{Enter}FIS{Enter}1GnN{Enter}",
 };
@@ -92,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setup.io = io;
     gamerun::Outcome outcome = gamerun::runGame(setup);
     if (!outcome.internal.empty()) {
-        std::fprintf(stderr, "game_run_fuzz: the game ended with an internal error: %s\n", outcome.internal.c_str());
+        std::fprintf(stderr, "game_run_fuzz: the game ended with an internal error: %s\n",
+                     outcome.internal.c_str());
         std::abort();
     }
     return 0;

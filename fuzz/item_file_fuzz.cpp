@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.open = true;
 
     for (std::size_t read = 0;; ++read) {
-        if (read > file.data.size() + 1) std::abort();   // a read that does not move on
+        if (read > file.data.size() + 1) std::abort();  // a read that does not move on
         std::size_t before = file.position;
         try {
             if (pattern >> (read % 8) & 1) {

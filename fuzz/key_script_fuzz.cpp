@@ -26,7 +26,8 @@ std::string written(const con::KeyScript& script) {
 bool sameEvents(const con::KeyScript& a, const con::KeyScript& b) {
     if (a.events.size() != b.events.size()) return false;
     for (std::size_t i = 0; i < a.events.size(); ++i)
-        if (a.events[i].kind != b.events[i].kind || a.events[i].text != b.events[i].text) return false;
+        if (a.events[i].kind != b.events[i].kind || a.events[i].text != b.events[i].text)
+            return false;
     return true;
 }
 
@@ -45,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool good = true;
         switch (e.kind) {
         case con::ScriptEvent::Kind::Key:
-            good = e.text.size() == 1 ? e.text[0] != '\0' : e.text.size() == 2 && e.text[0] == '\0' && e.text[1] != '\0';
+            good = e.text.size() == 1
+                ? e.text[0] != '\0'
+                : e.text.size() == 2 && e.text[0] == '\0' && e.text[1] != '\0';
             break;
         case con::ScriptEvent::Kind::Time: good = con::isTimeText(e.text); break;
         case con::ScriptEvent::Kind::Date: good = con::isDateText(e.text); break;
@@ -56,9 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     con::KeyScript again;
     try {
         again = con::parseKeyScript(written(script));
-    } catch (const con::KeyScriptError&) {
-        std::abort();
-    }
+    } catch (const con::KeyScriptError&) { std::abort(); }
     if (!sameEvents(script, again)) std::abort();
     return 0;
 }

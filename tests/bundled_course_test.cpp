@@ -60,7 +60,8 @@ TEST_F(Bundled, IsEighteenHolesOfParSeventyToSeventyTwo) {
     EXPECT_LE(par, 72);
     EXPECT_GE(threes, 3);
     EXPECT_GE(fives, 2);
-    EXPECT_EQ(harness::readFile(disk->path / "distance.clb"), harness::readFile(SOURCE / "distance.clb"));
+    EXPECT_EQ(harness::readFile(disk->path / "distance.clb"),
+              harness::readFile(SOURCE / "distance.clb"));
 }
 
 // The robot's keys for every hole, typed into the whole program: the round runs from the
@@ -71,16 +72,18 @@ TEST_F(Bundled, TheRobotsKeysPlayAWholeRoundThroughTheProgram) {
     for (int hole = 1; hole <= 18; ++hole) {
         const course::HolePlay p = course::playHole(disk->path, hole, glen::HandicapClass::A, 30);
         for (const std::string& key : p.keys) script += con::keyScriptText(key);
-        script += "a";   // <A>dvance
+        script += "a";  // <A>dvance
         strokes += p.strokes;
     }
     script += "{snap summary}";
     const harness::Result r = harness::run(
-        script, {"--disk", disk->path.string(), "--home", disk->path.string(), "--clock", "10:00:30"});
+        script,
+        {"--disk", disk->path.string(), "--home", disk->path.string(), "--clock", "10:00:30"});
     EXPECT_EQ(r.status, 3) << r.stderrText;
     const std::string summary = r.text("summary");
     EXPECT_NE(summary.find("You finished 18 Holes at the"), std::string::npos) << summary;
-    EXPECT_NE(summary.find("with a score of " + std::to_string(strokes) + "."), std::string::npos) << summary;
+    EXPECT_NE(summary.find("with a score of " + std::to_string(strokes) + "."), std::string::npos)
+        << summary;
 }
 
 TEST_F(Bundled, TheClassARobotFinishesEveryHoleInAtLeast54Seconds) {
@@ -97,8 +100,8 @@ TEST_F(Bundled, TheClassARobotFinishesEveryHoleInAtLeast54Seconds) {
 namespace {
 
 int runLauncher(const fs::path& xdg, const fs::path& keys) {
-    const std::string command = "XDG_DATA_HOME='" + xdg.string() + "' '" GLEN_LAUNCHER "' --headless --keys '" +
-                                keys.string() + "' >/dev/null 2>&1";
+    const std::string command = "XDG_DATA_HOME='" + xdg.string() +
+        "' '" GLEN_LAUNCHER "' --headless --keys '" + keys.string() + "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -109,13 +112,17 @@ TEST(BundledLauncher, SetsUpThePlayersFolderAndKeepsTheirFiles) {
     harness::TempDir xdg;
     const fs::path data = xdg.path / "glenbrassie";
     const fs::path keys = xdg.path / "start.keys";
-    harness::writeFile(keys, "n3 ");   // palette, drive C, any key: the course file is read
-    ASSERT_EQ(runLauncher(xdg.path, keys), 3);   // the script is used up at the handicap
-    EXPECT_EQ(harness::readFile(data / "COURSE.DAT"), harness::readFile(fs::path(GLEN_COURSE_DISK) / "COURSE.DAT"));
-    EXPECT_EQ(harness::readFile(data / "GLENLINK.u18"), harness::readFile(fs::path(GLEN_COURSE_DISK) / "GLENLINK.u18"));
-    EXPECT_EQ(harness::readFile(data / "distance.clb"), harness::readFile(fs::path(GLEN_COURSE_DISK) / "distance.clb"));
+    harness::writeFile(keys, "n3 ");  // palette, drive C, any key: the course file is read
+    ASSERT_EQ(runLauncher(xdg.path, keys), 3);  // the script is used up at the handicap
+    EXPECT_EQ(harness::readFile(data / "COURSE.DAT"),
+              harness::readFile(fs::path(GLEN_COURSE_DISK) / "COURSE.DAT"));
+    EXPECT_EQ(harness::readFile(data / "GLENLINK.u18"),
+              harness::readFile(fs::path(GLEN_COURSE_DISK) / "GLENLINK.u18"));
+    EXPECT_EQ(harness::readFile(data / "distance.clb"),
+              harness::readFile(fs::path(GLEN_COURSE_DISK) / "distance.clb"));
 
-    const std::string clubs = " 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 \r\n 10 , 11 , 12 , 13 , 14 , 15 , 16 , 17 \r\n";
+    const std::string clubs =
+        " 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 \r\n 10 , 11 , 12 , 13 , 14 , 15 , 16 , 17 \r\n";
     harness::writeFile(data / "distance.clb", clubs);
     harness::writeFile(data / "CONTINUE.GME", "the player's round");
     harness::writeFile(data / "hold.dat", "a snapshot");
@@ -124,7 +131,8 @@ TEST(BundledLauncher, SetsUpThePlayersFolderAndKeepsTheirFiles) {
     EXPECT_EQ(harness::readFile(data / "distance.clb"), clubs);
     EXPECT_EQ(harness::readFile(data / "CONTINUE.GME"), "the player's round");
     EXPECT_EQ(harness::readFile(data / "hold.dat"), "a snapshot");
-    EXPECT_EQ(harness::readFile(data / "COURSE.DAT"), harness::readFile(fs::path(GLEN_COURSE_DISK) / "COURSE.DAT"));
+    EXPECT_EQ(harness::readFile(data / "COURSE.DAT"),
+              harness::readFile(fs::path(GLEN_COURSE_DISK) / "COURSE.DAT"));
 }
 
 }  // namespace

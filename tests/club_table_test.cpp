@@ -11,7 +11,7 @@ using spine::screenLine;
 using spine::textRow;
 
 const std::array<float, glen::CLUB_COUNT> MINI_YARDS = {250, 230, 215, 200, 190, 190, 180, 170, 160,
-                                                        150, 140, 130, 120, 110, 100, 80, 30};
+                                                        150, 140, 130, 120, 110, 100, 80,  30};
 
 // Runs one club operation on a console whose home folder is the MINI folder; tells how it
 // ended ("returned", "error N", "ended N" when the keys ran out) and keeps the screen's text.
@@ -52,8 +52,9 @@ TEST(ClubTable, SavedFileHasTwoLinesAndReadsBackTheSame) {
 // The table holds each yardage as read or typed; the file holds 7 significant digits of it.
 TEST(ClubTable, YardagesAreKeptAsReadOrTypedAndSavedToSevenDigits) {
     MiniCourse mini;
-    harness::writeFile(mini.file("distance.clb"),
-                       "250.123456789,230,215,200,190,190,180,170,160\r\n150,140,130,120,110,100,80,30\r\n");
+    harness::writeFile(
+        mini.file("distance.clb"),
+        "250.123456789,230,215,200,190,190,180,170,160\r\n150,140,130,120,110,100,80,30\r\n");
     glen::GameState g;
     ASSERT_EQ(withClubs(mini, g, "", glen::loadClubTable), OK);
     EXPECT_EQ(g.clubYards[0], 250.123456789f);
@@ -61,7 +62,8 @@ TEST(ClubTable, YardagesAreKeptAsReadOrTypedAndSavedToSevenDigits) {
     for (int i = 2; i < glen::CLUB_COUNT; ++i) keys += "{Enter}";
     ASSERT_EQ(withClubs(mini, g, keys + "s", glen::showClubValues), OK);
     EXPECT_EQ(g.clubYards[1], 0.333333333f);
-    EXPECT_EQ(harness::readFile(mini.file("distance.clb")).substr(0, 24), " 250.1235 , .3333333 , 2");
+    EXPECT_EQ(harness::readFile(mini.file("distance.clb")).substr(0, 24),
+              " 250.1235 , .3333333 , 2");
     glen::GameState back;
     ASSERT_EQ(withClubs(mini, back, "", glen::loadClubTable), OK);
     EXPECT_EQ(back.clubYards[0], 250.1235f);
@@ -90,20 +92,29 @@ TEST(ClubTable, BadClubFilesAreRefused) {
     };
     const Case cases[] = {
         {"empty", "", con::INPUT_PAST_END},
-        {"sixteen numbers", " 250 , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , 100 , 80 \r\n",
+        {"sixteen numbers",
+         " 250 , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , "
+         "100 , 80 \r\n",
          con::INPUT_PAST_END},
-        {"a word", " 250 , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , 100 , 80 , putter \r\n",
+        {"a word",
+         " 250 , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , "
+         "100 , 80 , putter \r\n",
          con::TYPE_MISMATCH},
-        {"a number with letters", " 250yds , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , 100 , 80 , 30 \r\n",
+        {"a number with letters",
+         " 250yds , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 "
+         ", 100 , 80 , 30 \r\n",
          con::TYPE_MISMATCH},
-        {"an empty item", " 250 ,, 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , 100 , 80 , 30 \r\n",
+        {"an empty item",
+         " 250 ,, 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , 100 , "
+         "80 , 30 \r\n",
          con::TYPE_MISMATCH},
     };
     for (const Case& k : cases) {
         MiniCourse mini;
         harness::writeFile(mini.file("distance.clb"), k.bytes);
         glen::GameState g;
-        EXPECT_EQ(withClubs(mini, g, "", glen::loadClubTable), "error " + std::to_string(k.error)) << k.what;
+        EXPECT_EQ(withClubs(mini, g, "", glen::loadClubTable), "error " + std::to_string(k.error))
+            << k.what;
     }
     MiniCourse missing;
     std::filesystem::remove(missing.file("distance.clb"));
@@ -113,7 +124,8 @@ TEST(ClubTable, BadClubFilesAreRefused) {
 
 TEST(ClubTable, NumbersMayBeSeparatedAsAnyItemFileAllows) {
     MiniCourse mini;
-    harness::writeFile(mini.file("distance.clb"), "250 230 215,200\r\n190\r\n190,180,170,160,150,140,130,120,110,100,80,30");
+    harness::writeFile(mini.file("distance.clb"),
+                       "250 230 215,200\r\n190\r\n190,180,170,160,150,140,130,120,110,100,80,30");
     glen::GameState g;
     ASSERT_EQ(withClubs(mini, g, "", glen::loadClubTable), OK);
     EXPECT_EQ(g.clubYards, MINI_YARDS);
@@ -181,7 +193,9 @@ TEST(ClubValues, Colours) {
     g.clubYards = MINI_YARDS;
     harness::TestConsole console("c", mini.dir.path);
     EXPECT_EQ(spine::outcome([&] { glen::showClubValues(g); }), KEYS_USED_UP);
-    auto colour = [&](int r, int c) { return console.console.screen.text[(r - 1) * 80 + (c - 1)].attribute; };
+    auto colour = [&](int r, int c) {
+        return console.console.screen.text[(r - 1) * 80 + (c - 1)].attribute;
+    };
     constexpr int YELLOW = 0x0E, MAGENTA = 0x0D, WHITE = 0x0F;
     EXPECT_EQ(colour(1, 1), YELLOW);
     EXPECT_EQ(colour(2, 30), YELLOW);

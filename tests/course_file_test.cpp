@@ -18,16 +18,14 @@ struct CourseCase {
         harness::TestConsole console("", dir.path);
         try {
             glen::loadCourse(g);
-        } catch (const con::ConsoleError& e) {
-            return e.number;
-        }
+        } catch (const con::ConsoleError& e) { return e.number; }
         return 0;
     }
 };
 
 std::string holeLine(int hole) {
-    return "x" + std::to_string(hole) + "," + std::to_string(100 + hole) + ",1" + std::to_string(hole) +
-           ",2,3,4,5\r\n";
+    return "x" + std::to_string(hole) + "," + std::to_string(100 + hole) + ",1" +
+        std::to_string(hole) + ",2,3,4,5\r\n";
 }
 
 TEST(CourseFile, OneHolePerLine) {
@@ -41,12 +39,15 @@ TEST(CourseFile, OneHolePerLine) {
     EXPECT_EQ(c.g.courseHoleCount, 9);
     EXPECT_EQ(c.g.courseHoles[9], (glen::HoleRecord{"", "x9", "109", "19", "2", "3", "4", "5"}));
     EXPECT_EQ(c.g.courseHoles[0], glen::HoleRecord{});
-    for (int h = 10; h < glen::TABLE_ROWS; ++h) EXPECT_EQ(c.g.courseHoles[h], glen::HoleRecord{}) << h;
+    for (int h = 10; h < glen::TABLE_ROWS; ++h)
+        EXPECT_EQ(c.g.courseHoles[h], glen::HoleRecord{}) << h;
 }
 
 TEST(CourseFile, ItemsInAnyGroupingGiveTheSameTable) {
     CourseCase perLine("MINI,2\r\n1,400,60,100,260,100,4\r\n2,200,40,20,140,20,3\r\n");
-    CourseCase perItem("MINI\r\n2\r\n1\r\n400\r\n60\r\n100\r\n260\r\n100\r\n4\r\n2\r\n200\r\n40\r\n20\r\n140\r\n20\r\n3\r\n");
+    CourseCase perItem(
+        "MINI\r\n2\r\n1\r\n400\r\n60\r\n100\r\n260\r\n100\r\n4\r\n2\r\n200\r\n40\r\n20\r\n140\r\n20"
+        "\r\n3\r\n");
     CourseCase mixed("\"MINI\",2,1,400\r\n60,100\r\n260,100,4,2,200,40,20,140\r\n20\r\n3");
     ASSERT_EQ(perLine.load(), 0);
     ASSERT_EQ(perItem.load(), 0);
@@ -60,7 +61,8 @@ TEST(CourseFile, ItemsAreKeptAsRead) {
     CourseCase c("ODD\r\n1\r\nspare text, 4 yards ,abc,,7.5,  8,4x\r\n");
     ASSERT_EQ(c.load(), 0);
     // Leading blanks go, inner and trailing blanks stay; numbers are taken from the texts later.
-    EXPECT_EQ(c.g.courseHoles[1], (glen::HoleRecord{"", "spare text", "4 yards ", "abc", "", "7.5", "8", "4x"}));
+    EXPECT_EQ(c.g.courseHoles[1],
+              (glen::HoleRecord{"", "spare text", "4 yards ", "abc", "", "7.5", "8", "4x"}));
 }
 
 TEST(CourseFile, HoleCountLimits) {
@@ -70,7 +72,8 @@ TEST(CourseFile, HoleCountLimits) {
     };
     const Case cases[] = {{"0", 0}, {"-3", 0}, {"2.5", 2}, {"abc", 0}};
     for (const Case& k : cases) {
-        std::string bytes = std::string("C\r\n") + k.count + "\r\n" + holeLine(1) + holeLine(2) + holeLine(3);
+        std::string bytes =
+            std::string("C\r\n") + k.count + "\r\n" + holeLine(1) + holeLine(2) + holeLine(3);
         CourseCase c(bytes);
         ASSERT_EQ(c.load(), 0) << k.count;
         for (int h = 1; h <= 3; ++h)
@@ -99,7 +102,8 @@ TEST(CourseFile, DamagedFiles) {
     const Case cases[] = {
         {"empty", "", con::INPUT_PAST_END},
         {"name only", "MINI\r\n", con::INPUT_PAST_END},
-        {"a hole short", "MINI\r\n2\r\n1,400,60,100,260,100,4\r\n2,200,40\r\n", con::INPUT_PAST_END},
+        {"a hole short", "MINI\r\n2\r\n1,400,60,100,260,100,4\r\n2,200,40\r\n",
+         con::INPUT_PAST_END},
         {"cut by Ctrl-Z", "MINI\r\n1\r\n1,400,60\x1a,100,260,100,4\r\n", con::INPUT_PAST_END},
     };
     for (const Case& k : cases) {

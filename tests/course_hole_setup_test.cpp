@@ -126,7 +126,8 @@ TEST(HoleSetUp, ALongPictureIsCutAtTheEndOfTheFrameBuffer) {
     harness::TestConsole console("", c.mini.dir.path);
     glen::loadCourse(c.g);
     std::vector<std::uint8_t> longBody(20000);
-    for (std::size_t i = 0; i < longBody.size(); ++i) longBody[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::size_t i = 0; i < longBody.size(); ++i)
+        longBody[i] = static_cast<std::uint8_t>(i * 7);
     harness::writeFile(c.mini.file("MINI.l1"), screenImage(8512, longBody));
     c.play(1);
     glen::setUpHole(c.g);
@@ -141,16 +142,22 @@ TEST(HoleSetUp, PictureFaults) {
         int error;
     };
     const Case cases[] = {
-        {"missing even rows", [](const MiniCourse& m) { std::filesystem::remove(m.file("MINI.u1")); },
+        {"missing even rows",
+         [](const MiniCourse& m) { std::filesystem::remove(m.file("MINI.u1")); },
          con::FILE_NOT_FOUND},
-        {"missing odd rows", [](const MiniCourse& m) { std::filesystem::remove(m.file("MINI.l1")); },
+        {"missing odd rows",
+         [](const MiniCourse& m) { std::filesystem::remove(m.file("MINI.l1")); },
          con::FILE_NOT_FOUND},
-        {"not a screen image", [](const MiniCourse& m) { harness::writeFile(m.file("MINI.u1"), "GIF89a....."); },
+        {"not a screen image",
+         [](const MiniCourse& m) { harness::writeFile(m.file("MINI.u1"), "GIF89a....."); },
          con::NOT_A_SCREEN_IMAGE},
-        {"short header", [](const MiniCourse& m) { harness::writeFile(m.file("MINI.u1"), "\xFD\x00\xB8"); },
-         0},
+        {"short header",
+         [](const MiniCourse& m) { harness::writeFile(m.file("MINI.u1"), "\xFD\x00\xB8"); }, 0},
         {"shorter than its header says",
-         [](const MiniCourse& m) { harness::writeFile(m.file("MINI.l1"), std::string("\xFD\x00\xB8\x40\x21\x00\x1E", 7) + "abc"); },
+         [](const MiniCourse& m) {
+             harness::writeFile(m.file("MINI.l1"),
+                                std::string("\xFD\x00\xB8\x40\x21\x00\x1E", 7) + "abc");
+         },
          0},
     };
     for (const Case& k : cases) {
@@ -162,11 +169,11 @@ TEST(HoleSetUp, PictureFaults) {
         int error = 0;
         try {
             glen::setUpHole(c.g);
-        } catch (const con::ConsoleError& e) {
-            error = e.number;
-        }
-        if (k.error != 0) EXPECT_EQ(error, k.error) << k.what;
-        else EXPECT_NE(error, 0) << k.what;
+        } catch (const con::ConsoleError& e) { error = e.number; }
+        if (k.error != 0)
+            EXPECT_EQ(error, k.error) << k.what;
+        else
+            EXPECT_NE(error, 0) << k.what;
     }
 }
 
@@ -202,9 +209,7 @@ TEST(HoleSetUp, AnEmptyHoleRowStillLooksForItsPictures) {
     int error = 0;
     try {
         glen::setUpHole(c.g);
-    } catch (const con::ConsoleError& e) {
-        error = e.number;
-    }
+    } catch (const con::ConsoleError& e) { error = e.number; }
     EXPECT_EQ(error, con::FILE_NOT_FOUND);
     EXPECT_EQ(c.g.teeX, 0);
     EXPECT_EQ(c.g.holePar, 0);
@@ -219,7 +224,9 @@ TEST(HoleSetUp, CourseNameThatLeavesTheFolderIsBadFileName) {
         harness::writeFile(mini.file("COURSE.DAT"), std::string(name) + course.substr(4));
         harness::Result r = mini.run(spine::NEW_GAME_KEYS + "{snap error}x");
         EXPECT_EQ(r.status, 3) << name;
-        EXPECT_EQ(spine::screenLine(r.text("error"), 1).substr(0, 27), "<S>ave for restart or <E>nd") << name;
+        EXPECT_EQ(spine::screenLine(r.text("error"), 1).substr(0, 27),
+                  "<S>ave for restart or <E>nd")
+            << name;
         EXPECT_EQ(r.json("error")["state"]["courseName"], name);
     }
 }

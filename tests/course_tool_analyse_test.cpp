@@ -25,14 +25,16 @@ TEST(CourseToolAnalyse, TheSameCourseGivesTheSameFiguresTwice) {
     EXPECT_EQ(table, course::analysisTable(second));
     ASSERT_EQ(first.holes.size(), 2u);
     for (const course::HoleSummary& h : first.holes)
-        for (HandicapClass c : all) EXPECT_EQ(h.byClass[static_cast<std::size_t>(c)].plays, course::SECONDS);
+        for (HandicapClass c : all)
+            EXPECT_EQ(h.byClass[static_cast<std::size_t>(c)].plays, course::SECONDS);
     EXPECT_NE(table.find("DUO: 2 holes, par 8, 682 yards"), std::string::npos) << table;
 }
 
 TEST(CourseToolAnalyse, OneHoleIsOneHole) {
     harness::TempDir disk;
     course::buildCourse(course::readCourseSource(DUO_SOURCE), DUO_SOURCE, disk.path);
-    const std::string table = course::analysisTable(course::analyseDisk(disk.path, {HandicapClass::A}, {2}));
+    const std::string table =
+        course::analysisTable(course::analyseDisk(disk.path, {HandicapClass::A}, {2}));
     EXPECT_EQ(table.rfind("DUO: 1 hole, par 3, ", 0), 0u) << table;
 }
 
@@ -42,7 +44,8 @@ TEST(CourseToolAnalyse, WithoutAClubFileTheShippedClubsAreUsed) {
     course::buildCourse(course::readCourseSource(DUO_SOURCE), DUO_SOURCE, disk.path);
     ASSERT_EQ(harness::readFile(disk.path / "distance.clb"),
               harness::readFile(fs::path(GLEN_SOURCE_DIR) / "course" / "distance.clb"));
-    const std::string shipped = course::analysisTable(course::analyseDisk(disk.path, {HandicapClass::B}));
+    const std::string shipped =
+        course::analysisTable(course::analyseDisk(disk.path, {HandicapClass::B}));
     fs::remove(disk.path / "distance.clb");
     EXPECT_EQ(course::analysisTable(course::analyseDisk(disk.path, {HandicapClass::B})), shipped);
 }
@@ -58,7 +61,7 @@ TEST(CourseToolAnalyse, TheClockDecidesHowTheRobotFares) {
     EXPECT_GE(calm.strokes, 1);
     EXPECT_LE(calm.strokes, 3);
     EXPECT_EQ(calm.penalties, 0);
-    EXPECT_EQ(calm.strokes, calm.putts + 1);   // one swing onto the green, then putts
+    EXPECT_EQ(calm.strokes, calm.putts + 1);  // one swing onto the green, then putts
 
     const course::HolePlay poor = course::playHole(disk.path, 2, HandicapClass::A, 0);
     EXPECT_GT(poor.strokes, calm.strokes);

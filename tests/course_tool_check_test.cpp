@@ -59,7 +59,8 @@ TEST(CourseToolCheck, AMissingClubFileIsNotedOnly) {
     const course::CheckReport report = course::checkDisk(disk.path);
     EXPECT_TRUE(report.problems.empty()) << joined(report.problems);
     ASSERT_EQ(report.notes.size(), 1u);
-    EXPECT_EQ(report.notes[0].rfind("no distance.clb: the game cannot start", 0), 0u) << report.notes[0];
+    EXPECT_EQ(report.notes[0].rfind("no distance.clb: the game cannot start", 0), 0u)
+        << report.notes[0];
 }
 
 // Counts of one are singular.
@@ -73,7 +74,7 @@ TEST(CourseToolCheck, ASingleHoleIsOneHole) {
 struct Damage {
     const char* name;
     std::function<void(const fs::path&)> damage;
-    std::vector<std::string> expected;   // each a part of one reported problem, in order
+    std::vector<std::string> expected;  // each a part of one reported problem, in order
 };
 
 const std::vector<Damage>& damages() {
@@ -82,10 +83,14 @@ const std::vector<Damage>& damages() {
          [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", ",511,", ",4x9,"); },
          {"hole 1: the length \"4x9\" is not a number"}},
         {"a length of 400 digits",
-         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", ",511,", "," + std::string(400, '9') + ","); },
+         [](const fs::path& d) {
+             replaceInFile(d / "COURSE.DAT", ",511,", "," + std::string(400, '9') + ",");
+         },
          {"hole 1: the length of 999"}},
         {"a hole count that is not a number",
-         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", "DUO\r\n2\r\n", "DUO\r\ntwo\r\n"); },
+         [](const fs::path& d) {
+             replaceInFile(d / "COURSE.DAT", "DUO\r\n2\r\n", "DUO\r\ntwo\r\n");
+         },
          {"the hole count \"two\" is not a number"}},
         {"more than 19 holes",
          [](const fs::path& d) {
@@ -119,7 +124,8 @@ const std::vector<Damage>& damages() {
         {"a course name that leaves the folder",
          [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", "DUO\r\n", "../DUO\r\n"); },
          {"the course name \"../DUO\" is not"}},
-        {"a missing picture", [](const fs::path& d) { fs::remove(d / "DUO.l2"); },
+        {"a missing picture",
+         [](const fs::path& d) { fs::remove(d / "DUO.l2"); },
          {"hole 2: picture file DUO.l2 is missing"}},
         {"an oversized picture",
          [](const fs::path& d) {
@@ -134,17 +140,24 @@ const std::vector<Damage>& damages() {
          [](const fs::path& d) { harness::writeFile(d / "DUO.u1", "hello"); },
          {"hole 1: picture file DUO.u1 is not a screen-image file"}},
         {"a tee below the play area",
-         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", ",60,40,140,70,3", ",60,132,140,70,3"); },
-         {"hole 2: tee (60, 132) lies outside the play area", "hole 2: the length of 171 yards is far"}},
+         [](const fs::path& d) {
+             replaceInFile(d / "COURSE.DAT", ",60,40,140,70,3", ",60,132,140,70,3");
+         },
+         {"hole 2: tee (60, 132) lies outside the play area",
+          "hole 2: the length of 171 yards is far"}},
         {"a pin at the left edge",
-         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", ",60,40,140,70,3", ",60,40,7,70,3"); },
-         {"hole 2: pin (7, 70) lies outside the play area", "hole 2: the length of 171 yards is far"}},
+         [](const fs::path& d) {
+             replaceInFile(d / "COURSE.DAT", ",60,40,140,70,3", ",60,40,7,70,3");
+         },
+         {"hole 2: pin (7, 70) lies outside the play area",
+          "hole 2: the length of 171 yards is far"}},
         {"a tee in the hazard colour",
          [](const fs::path& d) { paintPicture(d, 1, 40, 60, 40, 60, 2); },
          {"hole 1: tee (40, 60) lies in the hazard colour"}},
         {"a pin in the hazard colour",
          [](const fs::path& d) { paintPicture(d, 2, 140, 70, 140, 70, 2); },
-         {"hole 2: pin (140, 70) lies in the hazard colour", "hole 2: no green around the pin (140, 70)"}},
+         {"hole 2: pin (140, 70) lies in the hazard colour",
+          "hole 2: no green around the pin (140, 70)"}},
         {"a pin without a green",
          [](const fs::path& d) { paintPicture(d, 1, 260, 40, 280, 60, 3); },
          {"hole 1: no green around the pin (270, 50)"}},
@@ -163,7 +176,8 @@ const std::vector<Damage>& damages() {
              harness::writeFile(d / "COURSE.DAT", text.substr(0, text.find("Burn,") + 9));
          },
          {"COURSE.DAT ends before the items of hole 2 are complete"}},
-        {"no COURSE.DAT", [](const fs::path& d) { fs::remove(d / "COURSE.DAT"); },
+        {"no COURSE.DAT",
+         [](const fs::path& d) { fs::remove(d / "COURSE.DAT"); },
          {"COURSE.DAT cannot be read"}},
     };
     return cases;
@@ -179,7 +193,8 @@ TEST(CourseToolCheck, ReportsEveryKindOfDamage) {
         ASSERT_EQ(report.problems.size(), c.expected.size()) << joined(report.problems);
         for (std::size_t i = 0; i < c.expected.size(); ++i)
             EXPECT_EQ(report.problems[i].rfind(c.expected[i], 0), 0u)
-                << report.problems[i] << "\ndoes not begin with\n" << c.expected[i];
+                << report.problems[i] << "\ndoes not begin with\n"
+                << c.expected[i];
     }
 }
 
@@ -188,10 +203,12 @@ TEST(CourseToolCheck, ItemsArePlainDecimalNumbers) {
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"12", 12}, {" -3.5 ", -3.5}, {"+.5", 0.5}, {"7.", 7}, {"\t40\r", 40},
-        {"", {}}, {" ", {}}, {".", {}}, {"-", {}}, {"1.2.3", {}}, {"1e3", {}}, {"4x9", {}}, {"1 2", {}},
+        {"12", 12},  {" -3.5 ", -3.5}, {"+.5", 0.5}, {"7.", 7}, {"\t40\r", 40},
+        {"", {}},    {" ", {}},        {".", {}},    {"-", {}}, {"1.2.3", {}},
+        {"1e3", {}}, {"4x9", {}},      {"1 2", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(course::plainNumber(c.text), c.value) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(course::plainNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 // A checkerboard of 0 and 3 reads as the hazard colour: worth a warning, no problem.
@@ -205,12 +222,14 @@ TEST(CourseToolCheck, WarnsOfCheckerboardsThatReadAsHazards) {
     const course::CheckReport report = course::checkDisk(disk.path);
     EXPECT_TRUE(report.problems.empty()) << joined(report.problems);
     ASSERT_EQ(report.warnings.size(), 1u);
-    EXPECT_EQ(report.warnings[0], "hole 2: 16 groups of four pixels of colours 0 and 3 alternating count as"
-                                  " the hazard colour, the first at (200, 100)");
+    EXPECT_EQ(report.warnings[0],
+              "hole 2: 16 groups of four pixels of colours 0 and 3 alternating count as"
+              " the hazard colour, the first at (200, 100)");
 }
 
 int runTool(const std::string& arguments) {
-    const int status = std::system((std::string(GLEN_COURSE_TOOL) + " " + arguments + " >/dev/null 2>&1").c_str());
+    const int status =
+        std::system((std::string(GLEN_COURSE_TOOL) + " " + arguments + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -45,7 +45,7 @@ TEST(CourseToolPng, AnRgbPictureTakesTheNearestColoursOfItsPalette) {
             for (int x = 0; x < con::SCREEN_WIDTH; ++x) {
                 const std::uint32_t c = course::holeColour(palette, course::pixelAt(pond, x, y));
                 const std::uint32_t red = std::min<std::uint32_t>(255, (c >> 16) + 9);
-                image.pixels.push_back((red << 16) | (c & 0xFFFF));   // a little redder
+                image.pixels.push_back((red << 16) | (c & 0xFFFF));  // a little redder
             }
         harness::TempDir work;
         con::writePng((work.path / "rgb.png").string(), image);
@@ -61,7 +61,9 @@ TEST(CourseToolPng, RefusesPicturesThatAreNot320By200) {
         course::readPicturePng(work.path / "small.png");
         FAIL() << "a small picture was taken";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("the picture is 100x50, not 320x200"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("the picture is 100x50, not 320x200"),
+                  std::string::npos)
+            << e.what();
     }
     harness::writeFile(work.path / "text.png", "not a picture at all");
     EXPECT_THROW(course::readPicturePng(work.path / "text.png"), std::runtime_error);

@@ -61,7 +61,8 @@ TEST(CourseToolSource, NamesTheLineOfEachMistake) {
         {head + "band sand 4 1 2 3\n", "holes/07.hole:5: band has the wrong count of numbers"},
         {head + "line 5 1 2 3 4\n", "holes/07.hole:5: '5' is no colour 0-3"},
         {head + "box sand 1 2 x 4\n", "holes/07.hole:5: 'x' is not a number"},
-        {head + "disc sand 100 100 1e30\n", "holes/07.hole:5: '1e30' is not a number from -65535 to 65535"},
+        {head + "disc sand 100 100 1e30\n",
+         "holes/07.hole:5: '1e30' is not a number from -65535 to 65535"},
         {"name A\npar 3\ntee 40.5 40\n", "holes/07.hole:3: tee needs whole pixel numbers"},
         {"name A, the first\n", "holes/07.hole:1: a hole name may not hold a comma"},
         {"name A\npar 3\ntee 40 40\n", "holes/07.hole: no pin line"},
@@ -78,7 +79,8 @@ TEST(CourseToolSource, NamesTheLineOfEachMistake) {
 }
 
 TEST(CourseToolSource, CourseNamesMustNameFiles) {
-    for (const char* good : {"GLENLINK", "A", "LINKS-2", "old_ones"}) EXPECT_TRUE(course::validCourseName(good)) << good;
+    for (const char* good : {"GLENLINK", "A", "LINKS-2", "old_ones"})
+        EXPECT_TRUE(course::validCourseName(good)) << good;
     for (const char* bad : {"", "GLENLINKS", "ST ANDY", "A.B", "A/B", "A:B"})
         EXPECT_FALSE(course::validCourseName(bad)) << bad;
 }
@@ -102,7 +104,7 @@ TEST(CourseToolSource, HugeAndEmptyShapesAreCutToTheScreen) {
                        "band path -4  10 10  20 20\n");
     course::buildCourse(course::readCourseSource(src), src, out.path / "disk");
     const con::FrameBuffer frame = course::loadHolePicture(out.path / "disk", "BIG", 1);
-    EXPECT_EQ(course::pixelAt(frame, 0, 8), 3);     // the gorse covers everything, a 3/1 checkerboard
+    EXPECT_EQ(course::pixelAt(frame, 0, 8), 3);  // the gorse covers everything, a 3/1 checkerboard
     EXPECT_EQ(course::pixelAt(frame, 1, 8), 1);
     EXPECT_EQ(course::pixelAt(frame, 319, 199), 3);
 }
@@ -115,14 +117,17 @@ namespace {
 void writeOneHoleSource(const fs::path& src) {
     fs::create_directories(src / "holes");
     harness::writeFile(src / "course.txt", "name ONE\n");
-    harness::writeFile(src / "holes" / "01.hole", "name First\npar 3\ntee 40 40\npin 100 40\npaint rough\n");
+    harness::writeFile(src / "holes" / "01.hole",
+                       "name First\npar 3\ntee 40 40\npin 100 40\npaint rough\n");
 }
 
 // The game cannot start without a club file in its folder, so a built course always has one:
 // the source's, else the one its player may have saved in OUT, else the shipped values.
 TEST(CourseToolSource, ABuiltCourseHasClubValuesToStartWith) {
-    const std::string shipped = harness::readFile(fs::path(GLEN_SOURCE_DIR) / "course" / "distance.clb");
-    const std::string own = " 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 \r\n 10 , 11 , 12 , 13 , 14 , 15 , 16 , 17 \r\n";
+    const std::string shipped =
+        harness::readFile(fs::path(GLEN_SOURCE_DIR) / "course" / "distance.clb");
+    const std::string own =
+        " 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 \r\n 10 , 11 , 12 , 13 , 14 , 15 , 16 , 17 \r\n";
     const struct {
         const char* name;
         bool inSource, inOut;

@@ -17,11 +17,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Op { CheckFolder, ListFolder, ReadFile, CreateTemporary, WriteAll, SyncFile, CloseFile, RenameFile, RemoveFile, SyncFolder };
+enum class Op {
+    CheckFolder,
+    ListFolder,
+    ReadFile,
+    CreateTemporary,
+    WriteAll,
+    SyncFile,
+    CloseFile,
+    RenameFile,
+    RemoveFile,
+    SyncFolder
+};
 
 const char* opName(Op op) {
-    static const char* const names[] = {"checkFolder", "listFolder", "readFile", "createTemporary", "writeAll",
-                                        "syncFile", "closeFile", "renameFile", "removeFile", "syncFolder"};
+    static const char* const names[] = {"checkFolder", "listFolder", "readFile",  "createTemporary",
+                                        "writeAll",    "syncFile",   "closeFile", "renameFile",
+                                        "removeFile",  "syncFolder"};
     return names[static_cast<int>(op)];
 }
 
@@ -40,8 +52,8 @@ public:
     long failAt = -1;
     int failErrno = 0;
     bool persistent = false;
-    bool failed = false;                  // the fault has been injected
-    std::function<void(Op, const std::string&)> before;   // runs before every call
+    bool failed = false;                                 // the fault has been injected
+    std::function<void(Op, const std::string&)> before;  // runs before every call
 
     int checkFolder(const std::string& p) override {
         return fault(Op::CheckFolder, p, [&] { return FileSystem::checkFolder(p); });
@@ -57,7 +69,8 @@ public:
         }
         return FileSystem::readFile(p, data);
     }
-    int createTemporary(const std::string& folder, const std::string& name, std::string& p, int& d) override {
+    int createTemporary(const std::string& folder, const std::string& name, std::string& p,
+                        int& d) override {
         if (int e = fault(Op::CreateTemporary, folder + "/" + name)) return e;
         int e = FileSystem::createTemporary(folder, name, p, d);
         if (e == 0) open_[d] = folder + "/" + name;
@@ -77,7 +90,7 @@ public:
         std::string p = open_[d];
         open_.erase(d);
         int e = fault(Op::CloseFile, p);
-        int closed = FileSystem::closeFile(d);   // the descriptor is gone whatever close says
+        int closed = FileSystem::closeFile(d);  // the descriptor is gone whatever close says
         return e != 0 ? e : closed;
     }
     int renameFile(const std::string& from, const std::string& to) override {
@@ -100,8 +113,9 @@ private:
         if (before) before(op, path);
         calls.push_back({op, path});
         bool hit = static_cast<long>(calls.size()) - 1 == failAt;
-        if (!hit && persistent && failed) hit = op == calls[static_cast<std::size_t>(failAt)].op &&
-                                                path == calls[static_cast<std::size_t>(failAt)].path;
+        if (!hit && persistent && failed)
+            hit = op == calls[static_cast<std::size_t>(failAt)].op &&
+                path == calls[static_cast<std::size_t>(failAt)].path;
         if (!hit) return 0;
         failed = true;
         return failErrno;
@@ -117,13 +131,14 @@ const std::map<int, std::string> MESSAGES = {
 // The failures each kind of call meets on a real disk, and the error the game must name.
 struct Failure {
     int errnoValue;
-    int error;      // 0: the failure is harmless and the round goes on
+    int error;  // 0: the failure is harmless and the round goes on
 };
 std::vector<Failure> failuresOf(Op op) {
     switch (op) {
-    case Op::CheckFolder: return {{ENOENT, 71}};          // the drive's folder is gone
+    case Op::CheckFolder: return {{ENOENT, 71}};  // the drive's folder is gone
     case Op::ListFolder: return {{EIO, 57}};
-    case Op::ReadFile: return {{EIO, 57}, {ENOENT, 53}};  // a bad sector; a file gone since the listing
+    case Op::ReadFile:
+        return {{EIO, 57}, {ENOENT, 53}};  // a bad sector; a file gone since the listing
     case Op::CreateTemporary: return {{EACCES, 70}, {ENOSPC, 61}};
     case Op::WriteAll: return {{ENOSPC, 61}};
     case Op::SyncFile: return {{EIO, 57}};
@@ -141,11 +156,13 @@ const std::string OLD_SAVE = " 1 , 1 ,OLD, 5 \r\n5\r\nB\r\n";
 // A round of MINI with a stop at every file the game writes: the club values saved from the
 // start-up, the V overlay (hold.dat), the game stored with G at the first stroke; then the robot
 // plays both holes to the summary and quits.
-const std::string ROUND = "n1x1{Enter}nROBOT{Enter}yc260{Enter}" + [] {
-    std::string enters;
-    for (int i = 0; i < 16; ++i) enters += "{Enter}";
-    return enters;
-}() + "S1{Enter}2{Enter}V{Enter}Gy{Enter}n{Enter}";
+const std::string ROUND = "n1x1{Enter}nROBOT{Enter}yc260{Enter}" +
+    [] {
+        std::string enters;
+        for (int i = 0; i < 16; ++i) enters += "{Enter}";
+        return enters;
+    }() +
+    "S1{Enter}2{Enter}V{Enter}Gy{Enter}n{Enter}";
 
 struct Disk {
     harness::TempDir dir;
@@ -166,7 +183,8 @@ struct Disk {
         for (const auto& folder : {data, home})
             if (fs::exists(folder))
                 for (const auto& entry : fs::directory_iterator(folder))
-                    if (entry.path().filename().string().front() == '.') found.push_back(entry.path().string());
+                    if (entry.path().filename().string().front() == '.')
+                        found.push_back(entry.path().string());
         return found;
     }
 };
@@ -175,12 +193,12 @@ struct Disk {
 // and the first row of the screen is kept at every beep and every key asked for.
 struct FaultRun {
     gamerun::Outcome outcome;
-    std::vector<std::string> beepRows, keyRows;   // after the fault
+    std::vector<std::string> beepRows, keyRows;  // after the fault
     std::string lost;
 };
 
-FaultRun runRound(const Disk& disk, FaultyFileSystem& files, std::vector<std::string> afterFault = {"x", "e"},
-                  bool robotAfterFault = false) {
+FaultRun runRound(const Disk& disk, FaultyFileSystem& files,
+                  std::vector<std::string> afterFault = {"x", "e"}, bool robotAfterFault = false) {
     FaultRun run;
     glen::GameState g;
     gamerun::Robot robot(g, ROUND);
@@ -192,7 +210,8 @@ FaultRun runRound(const Disk& disk, FaultyFileSystem& files, std::vector<std::st
         return next < afterFault.size() ? afterFault[next++] : std::string();
     };
     backend.onBeep = [&] {
-        if (files.failed && !robotAfterFault) run.beepRows.push_back(gamerun::screenRow(gamerun::currentScreen(), 1));
+        if (files.failed && !robotAfterFault)
+            run.beepRows.push_back(gamerun::screenRow(gamerun::currentScreen(), 1));
     };
     gamerun::FileSystemScope layer(files);
     gamerun::RunSetup setup;
@@ -207,7 +226,9 @@ FaultRun runRound(const Disk& disk, FaultyFileSystem& files, std::vector<std::st
 
 long lastCall(const std::vector<Call>& calls, Op op, const std::string& suffix) {
     for (long i = static_cast<long>(calls.size()) - 1; i >= 0; --i)
-        if (calls[static_cast<std::size_t>(i)].op == op && calls[static_cast<std::size_t>(i)].path.ends_with(suffix)) return i;
+        if (calls[static_cast<std::size_t>(i)].op == op &&
+            calls[static_cast<std::size_t>(i)].path.ends_with(suffix))
+            return i;
     return -1;
 }
 
@@ -218,14 +239,15 @@ long firstCall(const std::vector<Call>& calls, Op op, const std::string& suffix)
 }
 
 TEST(FaultInjection, EveryFileOperationOfARoundFailsInTurn) {
-        // The round without a fault: what it touches and what it leaves.
+    // The round without a fault: what it touches and what it leaves.
     Disk clean;
     FaultyFileSystem dry;
     FaultRun plain = runRound(clean, dry);
     ASSERT_EQ(plain.lost, "") << "the robot lost its way";
     ASSERT_EQ(plain.outcome.status, 0) << plain.outcome.internal;
     const std::string newSave = clean.save(), newClubs = clean.clubs();
-    const std::string oldClubs = harness::readFile(fs::path(GLEN_FIXTURE_DIR) / "mini/distance.clb");
+    const std::string oldClubs =
+        harness::readFile(fs::path(GLEN_FIXTURE_DIR) / "mini/distance.clb");
     ASSERT_NE(newSave, OLD_SAVE);
     ASSERT_NE(newClubs, oldClubs);
     const std::vector<Call> calls = dry.calls;
@@ -242,8 +264,9 @@ TEST(FaultInjection, EveryFileOperationOfARoundFailsInTurn) {
     for (long k = 0; k < static_cast<long>(calls.size()); ++k) {
         const Call& call = calls[static_cast<std::size_t>(k)];
         for (const Failure& failure : failuresOf(call.op)) {
-            SCOPED_TRACE(std::to_string(k) + ": " + opName(call.op) + " " + fs::path(call.path).filename().string() +
-                         " fails with errno " + std::to_string(failure.errnoValue));
+            SCOPED_TRACE(std::to_string(k) + ": " + opName(call.op) + " " +
+                         fs::path(call.path).filename().string() + " fails with errno " +
+                         std::to_string(failure.errnoValue));
             Disk disk;
             FaultyFileSystem files;
             files.failAt = k;
@@ -263,7 +286,8 @@ TEST(FaultInjection, EveryFileOperationOfARoundFailsInTurn) {
                 ++errorRoutines;
                 // Two beeps, the message, then the choice; x is ignored and E ends at once.
                 ASSERT_EQ(run.beepRows.size(), 2u);
-                EXPECT_EQ(run.beepRows[1].rfind(MESSAGES.at(failure.error), 0), 0u) << run.beepRows[1];
+                EXPECT_EQ(run.beepRows[1].rfind(MESSAGES.at(failure.error), 0), 0u)
+                    << run.beepRows[1];
                 ASSERT_EQ(run.keyRows.size(), 2u);
                 for (const std::string& row : run.keyRows)
                     EXPECT_EQ(row.rfind("<S>ave for restart or <E>nd", 0), 0u) << row;
@@ -313,7 +337,7 @@ TEST(FaultInjection, SnapshotNotWritableThenTheGameIsStored) {
     files.failErrno = EACCES;
     files.persistent = true;
     FaultRun run = runRound(disk, files, {"s", "y", con::KEY_ENTER});
-    ASSERT_EQ(run.beepRows.size(), 3u);   // two for the error, one for the farewell
+    ASSERT_EQ(run.beepRows.size(), 3u);  // two for the error, one for the farewell
     EXPECT_EQ(run.beepRows[1].rfind("Disk Write Protec..", 0), 0u);
     EXPECT_EQ(run.outcome.status, 0);
     // Stored at the first stroke of hole 1, after the club values were saved: nothing finished yet.
@@ -331,7 +355,7 @@ TEST(FaultInjection, DataDriveFolderDisappearsBetweenHoles) {
         if (!files.failed && op == Op::CheckFolder && path == disk.data &&
             firstCall(files.calls, Op::ReadFile, "/MINI.l1") >= 0 && !fs::exists(gone)) {
             fs::rename(disk.data, gone);
-            files.failed = true;   // from here on the keys are the error routine's
+            files.failed = true;  // from here on the keys are the error routine's
         }
     };
     FaultRun run = runRound(disk, files, {"x", "s"});

@@ -23,16 +23,19 @@ std::string nineStrokeHole() {
 
 const std::string TO_RANGE = "n1 10{Enter}nANN{Enter}n";
 
-void expectSummary(const std::string& text, const std::string& lastHole, const std::string& strokes) {
+void expectSummary(const std::string& text, const std::string& lastHole,
+                   const std::string& strokes) {
     EXPECT_EQ(screenLine(text, 1), "      You finished " + lastHole + " Holes at the       ");
     EXPECT_EQ(screenLine(text, 2), "          MINI Country Club             ");
-    EXPECT_EQ(screenLine(text, 3).substr(0, 29 + strokes.size()), "         with a score of " + strokes + ".   ");
+    EXPECT_EQ(screenLine(text, 3).substr(0, 29 + strokes.size()),
+              "         with a score of " + strokes + ".   ");
     EXPECT_EQ(screenLine(text, 7), "        To QUIT, press <Esc>ape         ");
 }
 
 TEST(Round, FromTheStartHoleToTheLastHoleThenTheSummary) {
     MiniCourse mini;
-    harness::Result r = mini.run(TO_RANGE + "1{Enter}2{Enter}" + nineStrokeHole() + "{snap hole2}" + nineStrokeHole());
+    harness::Result r = mini.run(TO_RANGE + "1{Enter}2{Enter}" + nineStrokeHole() + "{snap hole2}" +
+                                 nineStrokeHole());
     EXPECT_EQ(r.status, SCRIPT_USED_UP);
     EXPECT_EQ(screenLine(r.text("hole2"), 1).substr(0, 11), " MINI     2");
     nlohmann::json hole2 = r.json("hole2")["state"];

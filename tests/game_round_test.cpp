@@ -76,7 +76,7 @@ TEST(RoundEnd, AdvanceWritesTheCardRowAndStartsTheNextHole) {
 TEST(RoundEnd, FinishingHoleNineteenWithoutAnEndIsErrorNineOnlyPastTheTable) {
     harness::TestConsole console;
     glen::GameState g;
-    g.courseHoleCount = 25;   // never loads, but the table test must still hold
+    g.courseHoleCount = 25;  // never loads, but the table test must still hold
     g.currentHole = 20;
     EXPECT_EQ(outcome([&] { glen::advanceHole(g); }), "error 9");
 }
@@ -182,8 +182,9 @@ TEST(RoundSummary, OpeningPhase) {
         glen::Phase phase;
     };
     const Case cases[] = {
-        {1, 2, glen::Phase::HoleSetUp}, {2, 2, glen::Phase::HoleSetUp}, {3, 2, glen::Phase::Summary},
-        {10, 9.5f, glen::Phase::Summary}, {9, 9.5f, glen::Phase::HoleSetUp},
+        {1, 2, glen::Phase::HoleSetUp},    {2, 2, glen::Phase::HoleSetUp},
+        {3, 2, glen::Phase::Summary},      {10, 9.5f, glen::Phase::Summary},
+        {9, 9.5f, glen::Phase::HoleSetUp},
     };
     for (const Case& c : cases) {
         harness::TestConsole console;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "support/harness.h"
 #include "platform/backend.h"
 #include "platform/font.h"
+#include "support/harness.h"
 
 namespace spine {
 
@@ -38,7 +38,8 @@ inline std::string textRow(const con::ScreenState& s, int row) {
     }
     static const std::map<con::Glyph, char> characters = [] {
         std::map<con::Glyph, char> m;
-        for (int c = 126; c >= 32; --c) m[con::glyph(static_cast<unsigned char>(c))] = static_cast<char>(c);
+        for (int c = 126; c >= 32; --c)
+            m[con::glyph(static_cast<unsigned char>(c))] = static_cast<char>(c);
         return m;
     }();
     for (int column = 0; column < con::GRAPHICS_TEXT_COLUMNS; ++column) {
@@ -50,8 +51,10 @@ inline std::string textRow(const con::ScreenState& s, int row) {
             unsigned pixels = (s.frame[offset] << 8) | s.frame[offset + 1];
             for (int p = 0; p < 8; ++p) {
                 unsigned v = (pixels >> (14 - 2 * p)) & 3;
-                if (v == 3) cell[line] |= static_cast<std::uint8_t>(0x80 >> p);
-                else if (v != 0) font = false;
+                if (v == 3)
+                    cell[line] |= static_cast<std::uint8_t>(0x80 >> p);
+                else if (v != 0)
+                    font = false;
             }
         }
         auto found = characters.find(cell);
@@ -73,8 +76,8 @@ struct MiniCourse {
     std::filesystem::path file(const std::string& name) const { return dir.path / name; }
     std::vector<std::string> options() const {
         std::string d = dir.path.string();
-        return {"--drive", "a=" + d, "--drive", "b=" + d, "--drive", "c=" + d, "--drive", "d=" + d,
-                "--home", d, "--clock", "10:00:00", "--date", "06-21-1987"};
+        return {"--drive", "a=" + d, "--drive", "b=" + d,  "--drive",  "c=" + d, "--drive",
+                "d=" + d,  "--home", d,         "--clock", "10:00:00", "--date", "06-21-1987"};
     }
     harness::Result run(const std::string& keys) const { return harness::run(keys, options()); }
 };
@@ -91,7 +94,7 @@ struct KeysUsedUp {};
 class RecordingBackend : public con::Backend {
 public:
     explicit RecordingBackend(std::deque<std::string> keys) : keys_(std::move(keys)) {}
-    std::vector<std::string> events;   // "beep", "pause", with row 1 after each as "row1: ..."
+    std::vector<std::string> events;  // "beep", "pause", with row 1 after each as "row1: ..."
     // Each key handed out, with the stack's depth (the frame address) at that moment.
     std::vector<std::pair<std::string, std::uintptr_t>> taken;
     std::string takeKey() override {
@@ -160,9 +163,7 @@ std::string outcome(F&& f) {
         return "ended " + std::to_string(e.status);
     } catch (const con::ConsoleError& e) {
         return "error " + std::to_string(e.number);
-    } catch (const KeysUsedUp&) {
-        return "keys used up";
-    }
+    } catch (const KeysUsedUp&) { return "keys used up"; }
     return "returned";
 }
 

@@ -17,7 +17,8 @@ TEST(StartUp, TitleScreenAndPaletteQuestion) {
     std::string t = r.text();
     EXPECT_EQ(screenLine(t, 1).substr(27, 24), "Glenbrassie  Version 4.3");
     EXPECT_EQ(screenLine(t, 2).substr(27, 28), "A round of golf on the links");
-    EXPECT_EQ(screenLine(t, 3).substr(13), "Choose your clubs, mind the burn, and keep it on the short grass   ");
+    EXPECT_EQ(screenLine(t, 3).substr(13),
+              "Choose your clubs, mind the burn, and keep it on the short grass   ");
     EXPECT_EQ(screenLine(t, 4), std::string(80, '_'));
     EXPECT_EQ(screenLine(t, 6).substr(0, 42), "Are you using a Tandy 1000 Computer? (Y/N)");
     EXPECT_EQ(r.json()["mode"], "text");
@@ -46,10 +47,12 @@ TEST(StartUp, ColoursOfTheTitleAndTheDriveMenu) {
     harness::Result chosen = mini.run("n53");
     std::string t = chosen.text();
     EXPECT_EQ(screenLine(t, 17).substr(0, 26), "Data on Hard Drive C...4. ");
-    for (int column = 1; column <= 23; ++column) EXPECT_EQ(colourAt(chosen, 17, column), WHITE) << column;
+    for (int column = 1; column <= 23; ++column)
+        EXPECT_EQ(colourAt(chosen, 17, column), WHITE) << column;
     EXPECT_EQ(colourAt(chosen, 17, 24), YELLOW);
     EXPECT_EQ(colourAt(chosen, 17, 25), YELLOW);
-    for (int row : {8, 10, 11, 12, 13, 15}) EXPECT_EQ(colourAt(chosen, row, row == 8 || row == 15 ? 1 : 10), YELLOW) << row;
+    for (int row : {8, 10, 11, 12, 13, 15})
+        EXPECT_EQ(colourAt(chosen, row, row == 8 || row == 15 ? 1 : 10), YELLOW) << row;
 
     // After the key that follows the message, yellow again for the handicap question.
     harness::Result handicap = mini.run("n1 ");
@@ -76,8 +79,9 @@ TEST(StartUp, ClubFileIsReadBeforeTheDriveMenu) {
     MiniCourse mini;
     nlohmann::json s = mini.run("n").json()["state"];
     std::vector<float> yards = s["clubYards"];
-    EXPECT_EQ(yards, (std::vector<float>{250, 230, 215, 200, 190, 190, 180, 170, 160, 150, 140, 130, 120,
-                                         110, 100, 80, 30}));
+    EXPECT_EQ(yards,
+              (std::vector<float>{250, 230, 215, 200, 190, 190, 180, 170, 160, 150, 140, 130, 120,
+                                  110, 100, 80, 30}));
 }
 
 TEST(StartUp, DriveMenuAndItsMessages) {
@@ -102,7 +106,8 @@ TEST(StartUp, DriveMenuAndItsMessages) {
         EXPECT_EQ(screenLine(t, 17).substr(0, std::string(c.row17).size()), c.row17);
         EXPECT_EQ(screenLine(t, 10).substr(9, 14), "<1> in DRIVE A");
         EXPECT_EQ(screenLine(t, 13).substr(9, 16), "<4> Hard Drive D");
-        EXPECT_EQ(screenLine(t, 15).substr(0, 61), "Which configuration are you using... <1> or <2> or <3> or <4>");
+        EXPECT_EQ(screenLine(t, 15).substr(0, 61),
+                  "Which configuration are you using... <1> or <2> or <3> or <4>");
         EXPECT_EQ(r.json()["state"]["courseName"], "") << "the course is read only after the key";
     }
 }
@@ -126,7 +131,8 @@ TEST(StartUp, CourseIsReadAfterTheDriveKey) {
     nlohmann::json s = r.json()["state"];
     EXPECT_EQ(s["courseName"], "MINI");
     EXPECT_EQ(s["courseHoleCount"], 2);
-    EXPECT_EQ(s["courseHoles"][2], (std::vector<std::string>{"", "2", "200", "40", "20", "140", "20", "3"}));
+    EXPECT_EQ(s["courseHoles"][2],
+              (std::vector<std::string>{"", "2", "200", "40", "20", "140", "20", "3"}));
     std::string t = r.text();
     EXPECT_EQ(screenLine(t, 19).substr(0, 31), "Enter your Handicap (1 or more)");
     EXPECT_EQ(screenLine(t, 21).substr(0, 28), "or enter <B> for Beginner.? ");
@@ -134,8 +140,8 @@ TEST(StartUp, CourseIsReadAfterTheDriveKey) {
 
 TEST(StartUp, HandicapAnswers) {
     const std::pair<const char*, float> cases[] = {
-        {"b", 16}, {"B", 16}, {"12", 12}, {"7.5", 7.5f}, {"0", 1}, {"-5", 1}, {"abc", 1}, {"", 1},
-        {"4 5", 4}, {"12abc", 12}, {"  9", 9}, {".5", 1}, {"bb", 1}, {"1.5e1", 15},
+        {"b", 16}, {"B", 16},  {"12", 12},    {"7.5", 7.5f}, {"0", 1},  {"-5", 1}, {"abc", 1},
+        {"", 1},   {"4 5", 4}, {"12abc", 12}, {"  9", 9},    {".5", 1}, {"bb", 1}, {"1.5e1", 15},
     };
     for (auto [answer, handicap] : cases) {
         MiniCourse mini;
@@ -157,7 +163,7 @@ TEST(StartUp, WelcomeAndNameOnTheGraphicsScreen) {
     EXPECT_EQ(screenLine(t, 8).substr(0, 30), "Enter your NAME (to 8 letters)");
     EXPECT_EQ(screenLine(t, 9).substr(0, 20), "    ? ANN THE GREAT ");
     EXPECT_EQ(screenLine(t, 11).substr(0, 39), "Do you wish to review Club-Values (Y/N)");
-    EXPECT_EQ(j["state"]["playerName"], "ANN THE GREAT");   // longer than 8 letters: kept
+    EXPECT_EQ(j["state"]["playerName"], "ANN THE GREAT");  // longer than 8 letters: kept
 }
 
 TEST(StartUp, ClubValuesCanBeReviewedBeforeTheHoleRange) {
@@ -180,7 +186,8 @@ TEST(StartUp, ClubValuesCanBeReviewedBeforeTheHoleRange) {
 TEST(StartUp, SharedTextsAreSetAfterTheClubValuesQuestion) {
     MiniCourse mini;
     nlohmann::json before = mini.run("n1 10{Enter}nANN{Enter}").json()["state"];
-    for (const char* field : {"blankLine", "ballShape", "flagShape", "titleLabel"}) EXPECT_EQ(before[field], "") << field;
+    for (const char* field : {"blankLine", "ballShape", "flagShape", "titleLabel"})
+        EXPECT_EQ(before[field], "") << field;
     EXPECT_EQ(before["PI"], 0);
 
     nlohmann::json s = mini.run("n1 10{Enter}nANN{Enter}n").json()["state"];
@@ -243,7 +250,7 @@ TEST(StartUp, HoleRangeSetsTheRound) {
 TEST(StartUp, NewGameReachesTheFirstTee) {
     MiniCourse mini;
     harness::Result r = mini.run(spine::NEW_GAME_KEYS);
-    EXPECT_EQ(r.status, SCRIPT_USED_UP);   // the club choice waits
+    EXPECT_EQ(r.status, SCRIPT_USED_UP);  // the club choice waits
     nlohmann::json s = r.json()["state"];
     EXPECT_EQ(s["currentHole"], 1);
     EXPECT_EQ(s["ballX"], 60);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float LEFT = -3.141593f;   // -PI: straight to the left
+constexpr float LEFT = -3.141593f;  // -PI: straight to the left
 
 glen::GameState greenState(float ballX, float ballY) {
     glen::GameState g;
@@ -32,28 +32,29 @@ struct QuietClock : harness::TestConsole {
 };
 
 struct Concession {
-    float ballX;      // on the pin's row, right of the hole
-    int feet;         // distanceToPin before the putt
+    float ballX;  // on the pin's row, right of the hole
+    int feet;     // distanceToPin before the putt
     bool holed;
 };
 
 TEST(Putting, ConcedesAPuttFromZeroOrOneFootButNotFromTwo) {
     const Concession cases[] = {
-        {160, 0, true},    // 1 pixel: 0.41 feet
-        {162, 1, true},    // 3 pixels: 1.22 feet
-        {164, 2, false},   // 5 pixels: 2.04 feet
+        {160, 0, true},   // 1 pixel: 0.41 feet
+        {162, 1, true},   // 3 pixels: 1.22 feet
+        {164, 2, false},  // 5 pixels: 2.04 feet
     };
     for (const Concession& c : cases) {
         QuietClock console;
         con::setGraphicsMode();
         glen::GameState g = greenState(c.ballX, 99);
-        g.aimAngle = -glen::PI_START / 2;   // straight up, away from the hole
+        g.aimAngle = -glen::PI_START / 2;  // straight up, away from the hole
         g.shotLength = 30;
         const glen::PuttOutcome outcome = glen::playPutt(g);
         EXPECT_EQ(g.distanceToPin, c.feet) << c.ballX;
         EXPECT_EQ(outcome == glen::PuttOutcome::Holed, c.holed) << c.ballX;
         EXPECT_EQ(g.holeStrokes, 1);
-        EXPECT_EQ(greentest::pixel(static_cast<int>(c.ballX), 69), 2) << c.ballX;   // the track stays
+        EXPECT_EQ(greentest::pixel(static_cast<int>(c.ballX), 69), 2)
+            << c.ballX;  // the track stays
         if (c.holed) {
             EXPECT_EQ(g.ballX, 159);
             EXPECT_EQ(g.ballY, 99);
@@ -65,15 +66,15 @@ TEST(Putting, ConcedesAPuttFromZeroOrOneFootButNotFromTwo) {
 
 TEST(Putting, APuttThatStopsOnePixelShortIsNotHoledButTheNextIsConceded) {
     QuietClock console;
-    glen::GameState g = greenState(209, 99);   // 50 pixels right of the hole
-    g.shotLength = 48.5f;                       // ends at 160.5, floored to 160
+    glen::GameState g = greenState(209, 99);  // 50 pixels right of the hole
+    g.shotLength = 48.5f;                     // ends at 160.5, floored to 160
     EXPECT_EQ(glen::playPutt(g), glen::PuttOutcome::PlayOn);
-    EXPECT_EQ(g.distanceToPin, 20);             // measured where the putt started
+    EXPECT_EQ(g.distanceToPin, 20);  // measured where the putt started
     EXPECT_EQ(g.ballX, 160);
     EXPECT_EQ(g.ballY, 99);
     EXPECT_EQ(g.shotPower, 0);
 
-    g.aimAngle = -glen::PI_START / 2;           // any direction, any length
+    g.aimAngle = -glen::PI_START / 2;  // any direction, any length
     g.shotLength = 40;
     EXPECT_EQ(glen::playPutt(g), glen::PuttOutcome::Holed);
     EXPECT_EQ(g.holeStrokes, 2);
@@ -82,8 +83,12 @@ TEST(Putting, APuttThatStopsOnePixelShortIsNotHoledButTheNextIsConceded) {
 }
 
 TEST(Putting, HoledOnlyWhenTheFlooredEndIsTheHolePixel) {
-    struct Case { float length; bool holed; };
-    for (const Case& c : {Case{49.5f, true}, Case{49.99f, true}, Case{50.5f, false}, Case{48.9f, false}}) {
+    struct Case {
+        float length;
+        bool holed;
+    };
+    for (const Case& c :
+         {Case{49.5f, true}, Case{49.99f, true}, Case{50.5f, false}, Case{48.9f, false}}) {
         QuietClock console;
         glen::GameState g = greenState(209, 99);
         g.shotLength = c.length;
@@ -98,7 +103,7 @@ TEST(Putting, NineStrokeRuleClosesAMissedNinthPutt) {
     g.shotLength = 10;
     EXPECT_EQ(glen::playPutt(g), glen::PuttOutcome::DefaultScore);
     EXPECT_EQ(g.holeStrokes, 9);
-    EXPECT_EQ(g.resultMessage, "");   // no named result: the card mark stays empty
+    EXPECT_EQ(g.resultMessage, "");  // no named result: the card mark stays empty
     EXPECT_EQ(g.resultMark, "");
 }
 
@@ -117,7 +122,7 @@ TEST(Putting, NinthPuttThatIsHoledOrConcededScoresAsHoled) {
 TEST(Putting, ACountAboveNineFromPenaltiesPutsOnUntilHoled) {
     QuietClock console;
     glen::GameState g = greenState(209, 99);
-    g.holeStrokes = 9;   // penalties on the fairway took the count past the rule
+    g.holeStrokes = 9;  // penalties on the fairway took the count past the rule
     g.shotLength = 10;
     EXPECT_EQ(glen::playPutt(g), glen::PuttOutcome::PlayOn);
     EXPECT_EQ(g.holeStrokes, 10);
@@ -128,11 +133,11 @@ TEST(Putting, ACountAboveNineFromPenaltiesPutsOnUntilHoled) {
 
 TEST(Putting, ADeviatingSecondTurnsOnlyThePath) {
     harness::TestConsole console;
-    console.setClock("10:00:03");   // +0.1 radian for every handicap
+    console.setClock("10:00:03");  // +0.1 radian for every handicap
     glen::GameState g = greenState(209, 99);
     g.shotLength = 49.5f;
     EXPECT_EQ(glen::playPutt(g), glen::PuttOutcome::PlayOn);
-    EXPECT_LT(g.ballY, 99);   // turned clockwise from the left: above the hole
+    EXPECT_LT(g.ballY, 99);  // turned clockwise from the left: above the hole
 }
 
 // ---- The whole green phase, by keys ------------------------------------------------------
@@ -152,7 +157,11 @@ struct GreenPhase : ::testing::Test {
     }
 };
 
-struct AimCase { const char* keys; int degrees; const char* mark; };
+struct AimCase {
+    const char* keys;
+    int degrees;
+    const char* mark;
+};
 
 TEST_F(GreenPhase, PointerStartsStraightUpAndTurnsByCoarseAndFineSteps) {
     const AimCase cases[] = {
@@ -163,8 +172,8 @@ TEST_F(GreenPhase, PointerStartsStraightUpAndTurnsByCoarseAndFineSteps) {
         {"f.{Enter}", 91, "F"},
         {"ff,{Enter}", 82, "C"},
         {"...........{Enter}", 178, "C"},
-        {"............{Enter}", -174, "C"},   // the wrap keeps the step's overshoot
-        {"x<>q{Esc}{Enter}", 90, "C"},         // keys of the fairway pointer do nothing here
+        {"............{Enter}", -174, "C"},  // the wrap keeps the step's overshoot
+        {"x<>q{Esc}{Enter}", 90, "C"},       // keys of the fairway pointer do nothing here
     };
     for (const AimCase& c : cases) {
         harness::TestConsole console(c.keys, dir.path);
@@ -176,7 +185,7 @@ TEST_F(GreenPhase, PointerStartsStraightUpAndTurnsByCoarseAndFineSteps) {
         EXPECT_LT(s.aimAngle, 0) << c.keys;
         EXPECT_GT(s.aimAngle, -2 * glen::PI_START) << c.keys;
         EXPECT_EQ(greentest::cells(1, 1, 37), "Set Direction and Press ENTER when OK") << c.keys;
-        EXPECT_EQ(greentest::cells(2, 1, 4), "    ") << c.keys;   // Enter blanks the figure
+        EXPECT_EQ(greentest::cells(2, 1, 4), "    ") << c.keys;  // Enter blanks the figure
     }
 }
 
@@ -184,7 +193,7 @@ TEST_F(GreenPhase, AimingDropsKeysTypedAheadButTheMenuAfterZeroFeetKeepsThem) {
     {
         harness::TestConsole console("", dir.path);
         con::setGraphicsMode();
-        console.headless().typedAhead = {".", "\r"};   // Enter typed while the needle was drawn
+        console.headless().typedAhead = {".", "\r"};  // Enter typed while the needle was drawn
         glen::GameState s = greenState(0, 0);
         EXPECT_THROW(glen::aimOnGreen(s), con::ProgramEnd);
         EXPECT_EQ(s.aimDegrees, 98);
@@ -200,13 +209,16 @@ TEST_F(GreenPhase, AimingDropsKeysTypedAheadButTheMenuAfterZeroFeetKeepsThem) {
 }
 
 TEST_F(GreenPhase, FeetEntryErasesThePointerAndTurnsFeetIntoPixelsDividingFirst) {
-    struct FeetCase { const char* keys; float feet, length; };
+    struct FeetCase {
+        const char* keys;
+        float feet, length;
+    };
     const FeetCase cases[] = {
-        {"33{Enter}", 33, 65.622154f},   // multiplying first would give 65.622147
+        {"33{Enter}", 33, 65.622154f},  // multiplying first would give 65.622147
         {"10{Enter}", 10, 19.8855f},
-        {"3{Enter}", 3, 5.9656496f},     // multiplying first: 5.9656501
+        {"3{Enter}", 3, 5.9656496f},  // multiplying first: 5.9656501
         {"-25{Enter}", -25, -49.71375f},
-        {"0{Enter}", 0, 7},              // no putt: the length stays as it was
+        {"0{Enter}", 0, 7},  // no putt: the length stays as it was
         {"{Enter}", 0, 7},
     };
     for (const FeetCase& c : cases) {
@@ -214,11 +226,13 @@ TEST_F(GreenPhase, FeetEntryErasesThePointerAndTurnsFeetIntoPixelsDividingFirst)
         con::setGraphicsMode();
         glen::GameState s = greenState(0, 0);
         s.shotLength = 7;
-        con::drawEllipse(glen::GREEN_POINTER_X, glen::GREEN_POINTER_Y, glen::POINTER_RING_RADIUS, 3);
-        con::drawArc(glen::GREEN_POINTER_X, glen::GREEN_POINTER_Y, glen::POINTER_NEEDLE_RADIUS, 1, -1.5f, -1.5f);
-        con::setPixel(0, 74, 3);    // the corners of the pointer's box, inside it
+        con::drawEllipse(glen::GREEN_POINTER_X, glen::GREEN_POINTER_Y, glen::POINTER_RING_RADIUS,
+                         3);
+        con::drawArc(glen::GREEN_POINTER_X, glen::GREEN_POINTER_Y, glen::POINTER_NEEDLE_RADIUS, 1,
+                     -1.5f, -1.5f);
+        con::setPixel(0, 74, 3);  // the corners of the pointer's box, inside it
         con::setPixel(51, 119, 3);
-        con::setPixel(52, 99, 3);   // just outside it
+        con::setPixel(52, 99, 3);  // just outside it
         glen::askPuttFeet(s);
         EXPECT_EQ(s.shotPower, c.feet) << c.keys;
         EXPECT_EQ(s.shotLength, c.length) << c.keys;
@@ -244,18 +258,19 @@ TEST_F(GreenPhase, APuttOfTheRightFeetDropsTheBall) {
     EXPECT_EQ(g.ballY, 99);
     EXPECT_EQ(g.holeStrokes, 2);
     EXPECT_EQ(g.resultMessage, "EAGLE!!!");
-    EXPECT_EQ(greentest::pixel(159, 99), 2);   // the ball marker's red centre in the hole
+    EXPECT_EQ(greentest::pixel(159, 99), 2);  // the ball marker's red centre in the hole
 }
 
 TEST_F(GreenPhase, PuttsUntilTheShortOneIsConcededWithAnEscapeOnTheWay) {
-    harness::TestConsole console("{time 10:00:30}{Enter}10{Enter}"   // to (160, 129)
-                                 "{Enter}0{Enter}xr"                   // no putt: aim again
-                                 "{Enter}15{Enter}"                    // to (160, 99), beside the hole
-                                 "{Enter}1{Enter}",                    // conceded from 0 feet
-                                 dir.path);
+    harness::TestConsole console(
+        "{time 10:00:30}{Enter}10{Enter}"  // to (160, 129)
+        "{Enter}0{Enter}xr"                // no putt: aim again
+        "{Enter}15{Enter}"                 // to (160, 99), beside the hole
+        "{Enter}1{Enter}",                 // conceded from 0 feet
+        dir.path);
     arrive(160, 149, 2);
     EXPECT_EQ(glen::playGreen(g), glen::Phase::HoleEnd);
-    EXPECT_EQ(g.holeStrokes, 5);   // 0 feet counted no stroke
+    EXPECT_EQ(g.holeStrokes, 5);  // 0 feet counted no stroke
     EXPECT_EQ(g.ballX, 159);
     EXPECT_EQ(g.ballY, 99);
     EXPECT_EQ(g.resultMessage, "BOGIE!!!");
@@ -263,7 +278,7 @@ TEST_F(GreenPhase, PuttsUntilTheShortOneIsConcededWithAnEscapeOnTheWay) {
 
 TEST_F(GreenPhase, NegativeFeetSendTheBallAgainstTheNeedle) {
     harness::TestConsole console("{time 10:00:30}{Enter}-25{Enter}", dir.path);
-    arrive(159, 50, 3);   // above the hole, the needle pointing up
+    arrive(159, 50, 3);  // above the hole, the needle pointing up
     EXPECT_EQ(glen::playGreen(g), glen::Phase::HoleEnd);
     EXPECT_EQ(g.ballY, 99);
     EXPECT_EQ(g.holeStrokes, 4);
@@ -288,8 +303,10 @@ std::string rowOneWhenTheKeysRunOut(const std::string& keys, glen::GameState& g)
 
 TEST_F(GreenPhase, FeetPromptAndMenuShowOnTheMessageLine) {
     arrive(159, 149, 1);
-    EXPECT_EQ(rowOneWhenTheKeysRunOut("{Enter}", g).substr(0, 32), "FEET (.1 to 33) (0 to escape) ? ");
-    EXPECT_EQ(rowOneWhenTheKeysRunOut("{Enter}0{Enter}", g).substr(0, 28), "<H>elp  <C>ard  <R>e-Direct ");
+    EXPECT_EQ(rowOneWhenTheKeysRunOut("{Enter}", g).substr(0, 32),
+              "FEET (.1 to 33) (0 to escape) ? ");
+    EXPECT_EQ(rowOneWhenTheKeysRunOut("{Enter}0{Enter}", g).substr(0, 28),
+              "<H>elp  <C>ard  <R>e-Direct ");
     EXPECT_EQ(g.holeStrokes, 1);
 }
 
@@ -297,9 +314,10 @@ TEST_F(GreenPhase, APuttFarOffTheScreenIsPlayedFromWhereItLies) {
     // 1000 feet carry the ball 1989 pixels up, past the screen's edge, where nothing is drawn; a
     // number too large for a real sends it beyond every pixel. Both putt on from there.
     for (const char* feet : {"1000", "1E+30", "1E+39"}) {
-        harness::TestConsole console(std::string("{time 10:00:30}{Enter}") + feet + "{Enter}", dir.path);
+        harness::TestConsole console(std::string("{time 10:00:30}{Enter}") + feet + "{Enter}",
+                                     dir.path);
         arrive(160, 149, 1);
-        EXPECT_THROW(glen::playGreen(g), con::ProgramEnd) << feet;   // the keys end at the next aim
+        EXPECT_THROW(glen::playGreen(g), con::ProgramEnd) << feet;  // the keys end at the next aim
         EXPECT_EQ(g.holeStrokes, 2) << feet;
         EXPECT_LT(g.ballY, -1000) << feet;
         EXPECT_EQ(greentest::cells(1, 1, 37), "Set Direction and Press ENTER when OK") << feet;

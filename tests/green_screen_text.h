@@ -34,6 +34,8 @@ inline std::string graphicsRow(int row) {
 }
 
 // Columns from..to (from 1) of a row of the graphics screen.
-inline std::string cells(int row, int from, int to) { return graphicsRow(row).substr(from - 1, to - from + 1); }
+inline std::string cells(int row, int from, int to) {
+    return graphicsRow(row).substr(from - 1, to - from + 1);
+}
 
 }  // namespace greentest

@@ -55,13 +55,13 @@ struct Mapping {
 
 TEST(GreenView, MapsTheLandingPointTenTimesMagnifiedAroundThePin) {
     const Mapping cases[] = {
-        {93, 33, 100, 40, 89, 29},      // 7 left of and above the pin: the farthest corner
-        {107, 47, 100, 40, 229, 169},   // 7 right and below
-        {100, 43, 100, 40, 159, 129},   // on the pin's column
-        {96, 40, 100, 40, 119, 99},     // on the pin's row
-        {100, 40, 100, 40, 159, 99},    // on the pin
-        {100.25f, 39.75f, 100, 40, 162, 96},     // 161.5 and 96.5 round to the even neighbour
-        {100.35f, 39.65f, 100, 40, 162, 96},   // 162.49998 and 95.50002
+        {93, 33, 100, 40, 89, 29},            // 7 left of and above the pin: the farthest corner
+        {107, 47, 100, 40, 229, 169},         // 7 right and below
+        {100, 43, 100, 40, 159, 129},         // on the pin's column
+        {96, 40, 100, 40, 119, 99},           // on the pin's row
+        {100, 40, 100, 40, 159, 99},          // on the pin
+        {100.25f, 39.75f, 100, 40, 162, 96},  // 161.5 and 96.5 round to the even neighbour
+        {100.35f, 39.65f, 100, 40, 162, 96},  // 162.49998 and 95.50002
     };
     for (const Mapping& c : cases) {
         glen::GameState g;
@@ -79,7 +79,7 @@ TEST(GreenView, FirstBallMarkerIsABackgroundSquareWithABrownCentre) {
     harness::TestConsole console;
     glen::GameState g;
     glen::drawGreenView(g);
-    glen::markBallOnGreen(150, 90);   // on the green
+    glen::markBallOnGreen(150, 90);  // on the green
     for (int y = 88; y <= 92; ++y)
         for (int x = 148; x <= 152; ++x) {
             const bool inside = x >= 149 && x <= 151 && y >= 89 && y <= 91;
@@ -96,9 +96,12 @@ TEST(GreenView, PuttTrackIsDottedAndEndsInTheBallMarker) {
     const std::vector<std::uint8_t> reference = referenceFrame("panel.fb");
     con::FrameBuffer referenceFrameBuffer{};
     std::copy(reference.begin(), reference.end(), referenceFrameBuffer.begin());
-    auto referencePixel = [&](int x, int y) { return greentest::pixel(referenceFrameBuffer, x, y); };
+    auto referencePixel = [&](int x, int y) {
+        return greentest::pixel(referenceFrameBuffer, x, y);
+    };
     for (int y = 35; y <= 65; ++y)
-        for (int x = 35; x <= 105; ++x) EXPECT_EQ(pixel(x, y), referencePixel(x, y)) << x << "," << y;
+        for (int x = 35; x <= 105; ++x)
+            EXPECT_EQ(pixel(x, y), referencePixel(x, y)) << x << "," << y;
     EXPECT_EQ(pixel(100, 60), 2);
     EXPECT_EQ(pixel(99, 59), 3);
     EXPECT_EQ(pixel(101, 61), 3);
@@ -108,7 +111,7 @@ TEST(GreenView, PuttTrackOffTheScreenIsClipped) {
     harness::TestConsole console;
     glen::GameState g = stateWithBallShape();
     glen::drawPuttTrack(g, 300, 190, 340, 230);
-    EXPECT_EQ(pixel(300, 190), 0);   // the mask's first bit is 0: a dotted line starts unplotted
+    EXPECT_EQ(pixel(300, 190), 0);  // the mask's first bit is 0: a dotted line starts unplotted
     EXPECT_EQ(pixel(301, 191), 3);
 }
 

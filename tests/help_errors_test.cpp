@@ -90,7 +90,7 @@ TEST(ErrorRoutine, SaveThenQuit) {
 TEST(ErrorRoutine, AnErrorWhileSavingIsNotCaughtAgain) {
     MiniCourse mini;
     std::filesystem::remove(mini.file("COURSE.DAT"));
-    std::filesystem::create_directory(mini.file("CONTINUE.GME"));   // cannot be replaced by a file
+    std::filesystem::create_directory(mini.file("CONTINUE.GME"));  // cannot be replaced by a file
     harness::Result r = mini.run("n1 s");
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(r.stderrText.empty());
@@ -103,9 +103,13 @@ TEST(ErrorRoutine, InForceFromTheDriveMenuOn) {
         const char* message;
     };
     const Case cases[] = {
-        {"no course file", [](const MiniCourse& m, con::Console&) { std::filesystem::remove(m.file("COURSE.DAT")); },
+        {"no course file",
+         [](const MiniCourse& m, con::Console&) { std::filesystem::remove(m.file("COURSE.DAT")); },
          "File Not Found....."},
-        {"no drive folder", [](const MiniCourse& m, con::Console& c) { c.drives['a'] = (m.dir.path / "gone").string(); },
+        {"no drive folder",
+         [](const MiniCourse& m, con::Console& c) {
+             c.drives['a'] = (m.dir.path / "gone").string();
+         },
          "Disk Not Ready....."},
         {"a folder for a file",
          [](const MiniCourse& m, con::Console&) {
@@ -113,7 +117,10 @@ TEST(ErrorRoutine, InForceFromTheDriveMenuOn) {
              std::filesystem::create_directory(m.file("COURSE.DAT"));
          },
          "Device I/O Error..."},
-        {"a course cut short", [](const MiniCourse& m, con::Console&) { harness::writeFile(m.file("COURSE.DAT"), "MINI\r\n2\r\n1,400,60\r\n"); },
+        {"a course cut short",
+         [](const MiniCourse& m, con::Console&) {
+             harness::writeFile(m.file("COURSE.DAT"), "MINI\r\n2\r\n1,400,60\r\n");
+         },
          "Error No.  62 "},
     };
     for (const Case& k : cases) {
@@ -127,7 +134,9 @@ TEST(ErrorRoutine, InForceFromTheDriveMenuOn) {
         EXPECT_EQ(rows.back().substr(0, std::string(k.message).size()), k.message) << k.what;
         // Row 1 is cleared with a text that the start-up has not set yet: the title stays
         // behind the save-or-end row.
-        EXPECT_EQ(textRow(rc.console.screen, 1), pad("<S>ave for restart or <E>ndGlenbrassie  Version 4.3", 80)) << k.what;
+        EXPECT_EQ(textRow(rc.console.screen, 1),
+                  pad("<S>ave for restart or <E>ndGlenbrassie  Version 4.3", 80))
+            << k.what;
     }
 }
 
@@ -152,9 +161,14 @@ TEST(ErrorRoutine, ErrorsOfPlayReachTheRoutine) {
     const Case cases[] = {
         {"missing picture", [](const MiniCourse& m) { std::filesystem::remove(m.file("MINI.l1")); },
          "File Not Found....."},
-        {"course name with a folder", [](const MiniCourse& m) { harness::writeFile(m.file("COURSE.DAT"), "../MINI,2\r\n1,400,60,100,260,100,4\r\n2,200,40,20,140,20,3\r\n"); },
+        {"course name with a folder",
+         [](const MiniCourse& m) {
+             harness::writeFile(m.file("COURSE.DAT"),
+                                "../MINI,2\r\n1,400,60,100,260,100,4\r\n2,200,40,20,140,20,3\r\n");
+         },
          "Bad File Name......"},
-        {"not a screen image", [](const MiniCourse& m) { harness::writeFile(m.file("MINI.u1"), "not a picture"); },
+        {"not a screen image",
+         [](const MiniCourse& m) { harness::writeFile(m.file("MINI.u1"), "not a picture"); },
          "Error No.  73 "},
     };
     for (const Case& k : cases) {
@@ -169,13 +183,15 @@ TEST(ErrorRoutine, ErrorsOfPlayReachTheRoutine) {
         std::vector<std::string> rows = rc.rowsShown();
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(rows.back().substr(0, std::string(k.message).size()), k.message) << k.what;
-        EXPECT_EQ(textRow(rc.console.screen, 1).substr(0, 27), "<S>ave for restart or <E>nd") << k.what;
+        EXPECT_EQ(textRow(rc.console.screen, 1).substr(0, 27), "<S>ave for restart or <E>nd")
+            << k.what;
     }
 }
 
 TEST(QuitQuestion, Answers) {
     const std::pair<const char*, bool> cases[] = {
-        {"Y", true}, {"y", true}, {"N", false}, {"n", false}, {"", false}, {"yes", false}, {"Y ", false}, {" y", false},
+        {"Y", true}, {"y", true},    {"N", false},  {"n", false},
+        {"", false}, {"yes", false}, {"Y ", false}, {" y", false},
     };
     for (auto [answer, quits] : cases) {
         std::deque<std::string> keys;
@@ -184,7 +200,8 @@ TEST(QuitQuestion, Answers) {
         RecordedConsole rc(keys);
         con::setTextMode();
         glen::GameState g = playing();
-        EXPECT_EQ(outcome([&] { glen::confirmQuit(g); }), quits ? "ended 0" : "returned") << '"' << answer << '"';
+        EXPECT_EQ(outcome([&] { glen::confirmQuit(g); }), quits ? "ended 0" : "returned")
+            << '"' << answer << '"';
         EXPECT_EQ(g.answerText, answer);
         if (quits) {
             EXPECT_EQ(textRow(rc.console.screen, 1), pad("We hope you enjoyed Glenbrassie", 80));
@@ -192,7 +209,8 @@ TEST(QuitQuestion, Answers) {
             EXPECT_EQ(textRow(rc.console.screen, 3), pad("Returning to system...", 80));
             EXPECT_EQ(rc.sounds(), (std::vector<std::string>{"beep", "pause"}));
         } else {
-            EXPECT_EQ(textRow(rc.console.screen, 1), pad(std::string("Want to Quit (Y/N) ? ") + answer, 80));
+            EXPECT_EQ(textRow(rc.console.screen, 1),
+                      pad(std::string("Want to Quit (Y/N) ? ") + answer, 80));
             EXPECT_EQ(rc.sounds(), (std::vector<std::string>{"beep"}));
         }
     }
@@ -211,14 +229,15 @@ TEST(QuitQuestion, ClearsRowOneFirst) {
 TEST(HelpScreen, TableAndColours) {
     harness::TestConsole console("x{Esc}h");
     glen::GameState g;
-    EXPECT_THROW(glen::showHelp(g), con::ProgramEnd);   // keys other than Enter leave it on
+    EXPECT_THROW(glen::showHelp(g), con::ProgramEnd);  // keys other than Enter leave it on
     const con::ScreenState& s = console.console.screen;
     auto row = [&](int r) { return textRow(s, r); };
     auto attribute = [&](int r, int c) { return s.text[(r - 1) * 80 + (c - 1)].attribute; };
     EXPECT_EQ(row(1).substr(30, 18), "COMMAND FUNCTIONS:");
     EXPECT_EQ(row(2), pad(" " + std::string(77, '-'), 80));
     EXPECT_EQ(row(3).substr(0, 36), "        KEY                 FUNCTION");
-    EXPECT_EQ(row(6).substr(0, 64), "  <W>, <I> or <P>   Select TYPE of Club (Wood or Iron or Putter)");
+    EXPECT_EQ(row(6).substr(0, 64),
+              "  <W>, <I> or <P>   Select TYPE of Club (Wood or Iron or Putter)");
     EXPECT_EQ(row(10).substr(2, 10), "<,> or <.>");
     EXPECT_EQ(row(16).substr(20, 52), "REVISE Choice of Club and/or Direction BEFORE Stroke");
     EXPECT_EQ(row(22).substr(0, 53), "  <H>               HELP-Screens (May return to Game)");
@@ -248,7 +267,8 @@ TEST(HelpScreen, EveryRowOfTheTable) {
     EXPECT_THROW(glen::showHelp(g), con::ProgramEnd);
     int row = 6;
     for (auto [key, function] : rows) {
-        EXPECT_EQ(textRow(console.console.screen, row), pad("  " + pad(key, 18) + function, 80)) << row;
+        EXPECT_EQ(textRow(console.console.screen, row), pad("  " + pad(key, 18) + function, 80))
+            << row;
         EXPECT_EQ(textRow(console.console.screen, row + 1), pad("", 80)) << row + 1;
         row += 2;
     }

@@ -16,8 +16,8 @@ namespace {
 
 struct NumberRow {
     std::uint32_t bits = 0;
-    std::string printed;   // printNumber's text for the game, trailing blank included
-    std::string text;      // numberText's
+    std::string printed;  // printNumber's text for the game, trailing blank included
+    std::string text;     // numberText's
     int line = 0;
 };
 
@@ -70,8 +70,8 @@ std::vector<NumberRow> readTable(const std::string& name) {
 // that carried into that power (".1", ".0000001"); correctly rounded they need eight and
 // fourteen places after the point, so the game prints them in exponent form.
 const std::map<std::uint32_t, std::string> KEPT_DIFFERENCES = {
-    {0x3DCCCCCC, " 9.999999E-02"},   // table: " .09999999"
-    {0x33D6BF94, " 9.999999E-08"},   // table: " .00000009999999"
+    {0x3DCCCCCC, " 9.999999E-02"},  // table: " .09999999"
+    {0x33D6BF94, " 9.999999E-08"},  // table: " .00000009999999"
 };
 
 class NumberText : public testing::TestWithParam<const char*> {};
@@ -84,8 +84,8 @@ TEST_P(NumberText, EveryRowOfTheReferenceTable) {
     ASSERT_GT(rows.size(), 50u);
     for (const NumberRow& row : rows) {
         const float value = std::bit_cast<float>(row.bits);
-        SCOPED_TRACE(testing::Message() << GetParam() << " line " << row.line << " bits 0x"
-                                        << std::hex << row.bits);
+        SCOPED_TRACE(testing::Message()
+                     << GetParam() << " line " << row.line << " bits 0x" << std::hex << row.bits);
         ASSERT_EQ(row.text + " ", row.printed);
         if (const auto kept = KEPT_DIFFERENCES.find(row.bits); kept != KEPT_DIFFERENCES.end()) {
             EXPECT_EQ(con::numberText(value), kept->second);
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Reference, NumberText, testing::Values("numbers.tsv", "
 
 TEST(NumberTextEdges, ZeroSignAndValuesOutsideTheTables) {
     EXPECT_EQ(con::numberText(-0.0f), " 0");
-    EXPECT_EQ(con::numberText(1.0e-45f), " 1.401298E-45");        // the smallest denormal
+    EXPECT_EQ(con::numberText(1.0e-45f), " 1.401298E-45");  // the smallest denormal
     EXPECT_EQ(con::numberText(3.4028235e38f), " 3.402823E+38");
     EXPECT_EQ(con::numberText(-0.00001f), "-.00001");
     EXPECT_EQ(con::numberText(1234567.5f), " 1234568");

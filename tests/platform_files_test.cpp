@@ -17,9 +17,7 @@ using harness::TestConsole;
 int errorOf(const std::function<void()>& action) {
     try {
         action();
-    } catch (const con::ConsoleError& e) {
-        return e.number;
-    }
+    } catch (const con::ConsoleError& e) { return e.number; }
     return 0;
 }
 
@@ -42,10 +40,12 @@ TEST(Drives, NamesThatCouldLeaveTheirFolderAreBadNames) {
     fs::create_directory(dir.path / "sub");
     harness::writeFile(dir.path / "sub" / "X.DAT", "1\r\n");
     TestConsole t("", dir.path / "sub");
-    for (const char* name : {"a:../X.DAT", "a:sub/X.DAT", "a:..", "a:.", "a:", "", "..\\X.DAT", "/etc/passwd",
-                             "a:.hidden", "a:X*.DAT", "a:X?.DAT", "a:\"X\"", "a:X<Y", "a:X|Y", "a:A:B", "a:X Y",
-                             "a:X\x01", "a:\xe9t\xe9", "1:X.DAT"}) {
-        EXPECT_EQ(errorOf([&] { con::openItemFile(name, con::FileMode::Input); }), con::BAD_FILE_NAME) << name;
+    for (const char* name : {"a:../X.DAT", "a:sub/X.DAT", "a:..", "a:.", "a:", "", "..\\X.DAT",
+                             "/etc/passwd", "a:.hidden", "a:X*.DAT", "a:X?.DAT", "a:\"X\"", "a:X<Y",
+                             "a:X|Y", "a:A:B", "a:X Y", "a:X\x01", "a:\xe9t\xe9", "1:X.DAT"}) {
+        EXPECT_EQ(errorOf([&] { con::openItemFile(name, con::FileMode::Input); }),
+                  con::BAD_FILE_NAME)
+            << name;
         EXPECT_EQ(errorOf([&] { writeItems(name, "x"); }), con::BAD_FILE_NAME) << name;
     }
     EXPECT_EQ(filesIn(dir.path), std::vector<std::string>{"sub"});
@@ -62,11 +62,16 @@ TEST(Drives, DrivesWithoutAFolderAreNotReady) {
     TestConsole t("", dir.path);
     t.console.drives.erase('c');
     t.console.drives['d'] = (dir.path / "missing").string();
-    EXPECT_EQ(errorOf([] { con::openItemFile("c:X.DAT", con::FileMode::Input); }), con::DISK_NOT_READY);
-    EXPECT_EQ(errorOf([] { con::openItemFile("d:X.DAT", con::FileMode::Input); }), con::DISK_NOT_READY);
-    EXPECT_EQ(errorOf([] { con::openItemFile("e:X.DAT", con::FileMode::Input); }), con::DISK_NOT_READY);
-    EXPECT_EQ(errorOf([] { con::openItemFile("z:X.DAT", con::FileMode::Output); }), con::DISK_NOT_READY);
-    EXPECT_EQ(errorOf([] { con::openItemFile("a:X.DAT", con::FileMode::Input); }), con::FILE_NOT_FOUND);
+    EXPECT_EQ(errorOf([] { con::openItemFile("c:X.DAT", con::FileMode::Input); }),
+              con::DISK_NOT_READY);
+    EXPECT_EQ(errorOf([] { con::openItemFile("d:X.DAT", con::FileMode::Input); }),
+              con::DISK_NOT_READY);
+    EXPECT_EQ(errorOf([] { con::openItemFile("e:X.DAT", con::FileMode::Input); }),
+              con::DISK_NOT_READY);
+    EXPECT_EQ(errorOf([] { con::openItemFile("z:X.DAT", con::FileMode::Output); }),
+              con::DISK_NOT_READY);
+    EXPECT_EQ(errorOf([] { con::openItemFile("a:X.DAT", con::FileMode::Input); }),
+              con::FILE_NOT_FOUND);
 }
 
 TEST(Drives, NamesMatchWithoutRegardToCase) {
@@ -95,17 +100,22 @@ TEST(Drives, BareNamesAreInTheHomeFolder) {
 struct FailingLayer : con::io::FileSystem {
     int failAt = 0, count = 0, error = EIO;
     bool fail() { return ++count == failAt; }
-    int checkFolder(const std::string& p) override { return fail() ? error : FileSystem::checkFolder(p); }
+    int checkFolder(const std::string& p) override {
+        return fail() ? error : FileSystem::checkFolder(p);
+    }
     int listFolder(const std::string& p, std::vector<std::string>& n) override {
         return fail() ? error : FileSystem::listFolder(p, n);
     }
-    int readFile(const std::string& p, std::string& d) override { return fail() ? error : FileSystem::readFile(p, d); }
-    int createTemporary(const std::string& f, const std::string& n, std::string& p, int& d) override {
+    int readFile(const std::string& p, std::string& d) override {
+        return fail() ? error : FileSystem::readFile(p, d);
+    }
+    int createTemporary(const std::string& f, const std::string& n, std::string& p,
+                        int& d) override {
         return fail() ? error : FileSystem::createTemporary(f, n, p, d);
     }
     int writeAll(int d, const std::string& data) override {
         if (!fail()) return FileSystem::writeAll(d, data);
-        FileSystem::writeAll(d, data.substr(0, data.size() / 2));   // a half-written file
+        FileSystem::writeAll(d, data.substr(0, data.size() / 2));  // a half-written file
         return error;
     }
     int syncFile(int d) override { return fail() ? error : FileSystem::syncFile(d); }
@@ -118,7 +128,9 @@ struct FailingLayer : con::io::FileSystem {
         return fail() ? error : FileSystem::renameFile(a, b);
     }
     int removeFile(const std::string& p) override { return FileSystem::removeFile(p); }
-    int syncFolder(const std::string& p) override { return fail() ? error : FileSystem::syncFolder(p); }
+    int syncFolder(const std::string& p) override {
+        return fail() ? error : FileSystem::syncFolder(p);
+    }
 };
 
 struct LayerInstalled {
@@ -158,10 +170,12 @@ TEST(Drives, OperatingSystemErrorsBecomeErrorNumbers) {
     TestConsole t("", dir.path);
     FailingLayer layer;
     LayerInstalled installed(&layer);
-    struct Case { int error, number; };
-    for (Case c : {Case{EACCES, 70}, Case{EPERM, 70}, Case{EROFS, 70}, Case{ENOSPC, 61}, Case{EIO, 57},
-                   Case{EBUSY, 57}}) {
-        layer.failAt = 6;   // writing the bytes
+    struct Case {
+        int error, number;
+    };
+    for (Case c : {Case{EACCES, 70}, Case{EPERM, 70}, Case{EROFS, 70}, Case{ENOSPC, 61},
+                   Case{EIO, 57}, Case{EBUSY, 57}}) {
+        layer.failAt = 6;  // writing the bytes
         layer.count = 0;
         layer.error = c.error;
         EXPECT_EQ(errorOf([] { writeItems("a:X.DAT", "1"); }), c.number) << c.error;
@@ -169,7 +183,7 @@ TEST(Drives, OperatingSystemErrorsBecomeErrorNumbers) {
     layer.failAt = 0;
     layer.error = EIO;
     harness::writeFile(dir.path / "Y.DAT", "1");
-    layer.failAt = 3;   // reading
+    layer.failAt = 3;  // reading
     layer.count = 0;
     EXPECT_EQ(errorOf([] { con::openItemFile("a:Y.DAT", con::FileMode::Input); }), 57);
 }
@@ -177,7 +191,8 @@ TEST(Drives, OperatingSystemErrorsBecomeErrorNumbers) {
 TEST(ScreenImages, RoundTripAndHeader) {
     TempDir dir;
     TestConsole t("", dir.path);
-    for (int i = 0; i < con::FRAME_BYTES; ++i) t.console.screen.frame[i] = static_cast<std::uint8_t>(i * 7);
+    for (int i = 0; i < con::FRAME_BYTES; ++i)
+        t.console.screen.frame[i] = static_cast<std::uint8_t>(i * 7);
     con::saveScreenImage("hold.dat", 0, 16384);
     std::string bytes = harness::readFile(dir.path / "hold.dat");
     ASSERT_EQ(bytes.size(), 16391u);
@@ -190,7 +205,8 @@ TEST(ScreenImages, RoundTripAndHeader) {
     EXPECT_GT(t.console.screen.version, version);
 
     con::saveScreenImage("part", 8512, 100);
-    EXPECT_EQ(harness::readFile(dir.path / "part").substr(0, 7), std::string("\xFD\x00\xB8\x40\x21\x64\x00", 7));
+    EXPECT_EQ(harness::readFile(dir.path / "part").substr(0, 7),
+              std::string("\xFD\x00\xB8\x40\x21\x64\x00", 7));
 }
 
 TEST(ScreenImages, LoadsAtTheGivenOffsetAndNeverPastTheFrame) {
@@ -198,7 +214,7 @@ TEST(ScreenImages, LoadsAtTheGivenOffsetAndNeverPastTheFrame) {
     std::string image = std::string("\xFD\x00\xB8\x00\x00\x10\x00", 7) + std::string(16, '\x55');
     harness::writeFile(dir.path / "x.u1", image);
     TestConsole t("", dir.path);
-    con::loadScreenImage("a:X.U1", 16380);     // the stored offset 0 is ignored; 4 bytes fit
+    con::loadScreenImage("a:X.U1", 16380);  // the stored offset 0 is ignored; 4 bytes fit
     for (int i = 16376; i < 16380; ++i) EXPECT_EQ(t.console.screen.frame[i], 0);
     for (int i = 16380; i < 16384; ++i) EXPECT_EQ(t.console.screen.frame[i], 0x55);
     con::loadScreenImage("a:x.u1", 320);
@@ -214,7 +230,7 @@ TEST(ScreenImages, DamagedFiles) {
     harness::writeFile(dir.path / "text", "1,2,3\r\n");
     TestConsole t("", dir.path);
     EXPECT_EQ(errorOf([] { con::loadScreenImage("short", 0); }), con::INPUT_PAST_END);
-    EXPECT_EQ(t.console.screen.frame[2], 'c');       // what there was is loaded
+    EXPECT_EQ(t.console.screen.frame[2], 'c');  // what there was is loaded
     EXPECT_EQ(errorOf([] { con::loadScreenImage("tiny", 0); }), con::NOT_A_SCREEN_IMAGE);
     EXPECT_EQ(errorOf([] { con::loadScreenImage("text", 0); }), con::NOT_A_SCREEN_IMAGE);
     EXPECT_EQ(errorOf([] { con::loadScreenImage("none", 0); }), con::FILE_NOT_FOUND);

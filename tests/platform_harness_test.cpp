@@ -7,7 +7,8 @@ namespace {
 
 TEST(Harness, RunsTheGameUntilTheKeysAreUsedUp) {
     std::string mini = std::string(GLEN_FIXTURE_DIR) + "/mini";
-    harness::Result r = harness::run("n{snap drive}", {"--disk", mini, "--home", mini, "--clock", "10:00:00"});
+    harness::Result r =
+        harness::run("n{snap drive}", {"--disk", mini, "--home", mini, "--clock", "10:00:00"});
     EXPECT_EQ(r.status, 3) << r.stderrText;
     EXPECT_EQ(r.json()["exit"]["reason"], "script-ended");
     EXPECT_NE(r.text("drive").find("Where is the Data Disk Located?"), std::string::npos);

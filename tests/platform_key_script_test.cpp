@@ -22,14 +22,18 @@ std::vector<std::string> keysOf(const std::string& script) {
 }
 
 TEST(KeyScript, EveryNamedKey) {
-    struct Case { const char* script; std::string key; };
+    struct Case {
+        const char* script;
+        std::string key;
+    };
     const Case cases[] = {
-        {"{Enter}", "\r"}, {"{Esc}", "\x1b"}, {"{Space}", " "}, {"{Backspace}", "\b"}, {"{Tab}", "\t"},
-        {"{Up}", ext(72)}, {"{Down}", ext(80)}, {"{Left}", ext(75)}, {"{Right}", ext(77)},
-        {"{Home}", ext(71)}, {"{End}", ext(79)}, {"{PgUp}", ext(73)}, {"{PgDn}", ext(81)},
-        {"{Ins}", ext(82)}, {"{Del}", ext(83)}, {"{F1}", ext(59)}, {"{F5}", ext(63)}, {"{F10}", ext(68)},
-        {"{{}", "{"}, {"}", "}"}, {"{Char 7}", "\x07"}, {"{Scan 133}", ext(133)},
-        {"{ENTER}", "\r"}, {"{pgdn}", ext(81)}, {"{f10}", ext(68)},
+        {"{Enter}", "\r"},    {"{Esc}", "\x1b"},        {"{Space}", " "},    {"{Backspace}", "\b"},
+        {"{Tab}", "\t"},      {"{Up}", ext(72)},        {"{Down}", ext(80)}, {"{Left}", ext(75)},
+        {"{Right}", ext(77)}, {"{Home}", ext(71)},      {"{End}", ext(79)},  {"{PgUp}", ext(73)},
+        {"{PgDn}", ext(81)},  {"{Ins}", ext(82)},       {"{Del}", ext(83)},  {"{F1}", ext(59)},
+        {"{F5}", ext(63)},    {"{F10}", ext(68)},       {"{{}", "{"},        {"}", "}"},
+        {"{Char 7}", "\x07"}, {"{Scan 133}", ext(133)}, {"{ENTER}", "\r"},   {"{pgdn}", ext(81)},
+        {"{f10}", ext(68)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keysOf(c.script), std::vector<std::string>{c.key}) << c.script;
@@ -44,7 +48,9 @@ TEST(KeyScript, CharactersAreKeysAndLineBreaksOnlyLayOut) {
 }
 
 TEST(KeyScript, DirectivesAndCommentsStandBetweenKeys) {
-    auto events = con::parseKeyScript("a{time 10:20:30}{DATE 02-29-2024}{# any {text here}b{snap hole-1.x}").events;
+    auto events =
+        con::parseKeyScript("a{time 10:20:30}{DATE 02-29-2024}{# any {text here}b{snap hole-1.x}")
+            .events;
     ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].kind, Kind::Key);
     EXPECT_EQ(events[1].kind, Kind::Time);
@@ -57,13 +63,16 @@ TEST(KeyScript, DirectivesAndCommentsStandBetweenKeys) {
 }
 
 TEST(KeyScript, RefusesWithThePosition) {
-    struct Case { const char* script; int line, column; };
+    struct Case {
+        const char* script;
+        int line, column;
+    };
     const Case cases[] = {
-        {"ab{Entr}", 1, 3},            // unknown name
-        {"a\r\nb\n  {F11}", 3, 3},     // unknown, third line
-        {"{Enter", 1, 1},              // no closing brace
-        {"{Enter\n}", 1, 1},           // a brace does not run over a line break
-        {"x{}", 1, 2},                 // empty name
+        {"ab{Entr}", 1, 3},         // unknown name
+        {"a\r\nb\n  {F11}", 3, 3},  // unknown, third line
+        {"{Enter", 1, 1},           // no closing brace
+        {"{Enter\n}", 1, 1},        // a brace does not run over a line break
+        {"x{}", 1, 2},              // empty name
         {"{time 24:00:00}", 1, 1},
         {"{time 1:00:00}", 1, 1},
         {"{date 02-30-2024}", 1, 1},
@@ -73,7 +82,7 @@ TEST(KeyScript, RefusesWithThePosition) {
         {"{snap .hidden}", 1, 1},
         {"{snap}", 1, 1},
         {"{snap a/b}", 1, 1},
-        {"{Enter now}", 1, 1},         // a key takes no argument
+        {"{Enter now}", 1, 1},  // a key takes no argument
         {"{Char 0}", 1, 1},
         {"{Char 256}", 1, 1},
         {"{Scan x}", 1, 1},
@@ -85,7 +94,8 @@ TEST(KeyScript, RefusesWithThePosition) {
         } catch (const KeyScriptError& e) {
             EXPECT_EQ(e.line, c.line) << c.script;
             EXPECT_EQ(e.column, c.column) << c.script;
-            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos);
+            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)),
+                      std::string::npos);
         }
     }
 }

@@ -13,7 +13,8 @@ using harness::TestConsole;
 std::string row(const con::Console& c, int r) {
     std::string text;
     for (int col = 0; col < con::TEXT_COLUMNS; ++col)
-        text += static_cast<char>(c.screen.text[static_cast<std::size_t>((r - 1) * 80 + col)].character);
+        text += static_cast<char>(
+            c.screen.text[static_cast<std::size_t>((r - 1) * 80 + col)].character);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
@@ -47,8 +48,8 @@ TEST_F(Keyboard, FlushDropsTypedAheadKeysButNeverScriptKeys) {
     con::flushKeyboard();
     EXPECT_EQ(con::pollKey(), "x");
     t.headless().typedAhead = {"p"};
-    EXPECT_EQ(con::pollKey(), "y");     // the script comes first
-    EXPECT_EQ(con::pollKey(), "p");     // then the live keyboard
+    EXPECT_EQ(con::pollKey(), "y");  // the script comes first
+    EXPECT_EQ(con::pollKey(), "p");  // then the live keyboard
 }
 
 TEST_F(Keyboard, ClockLinesTakeEffectAsSoonAsTheKeyBeforeThemIsTaken) {
@@ -56,7 +57,7 @@ TEST_F(Keyboard, ClockLinesTakeEffectAsSoonAsTheKeyBeforeThemIsTaken) {
     EXPECT_EQ(con::readTimeText(), "08:00:00");
     EXPECT_EQ(con::readDateText(), "01-02-2003");
     EXPECT_EQ(con::pollKey(), "a");
-    EXPECT_EQ(con::readTimeText(), "09:15:30");   // between a and b
+    EXPECT_EQ(con::readTimeText(), "09:15:30");  // between a and b
     EXPECT_EQ(con::pollKey(), "b");
     EXPECT_EQ(con::readDateText(), "01-02-2003");
 }
@@ -107,9 +108,12 @@ TEST_F(Keyboard, InputNumberAsksAgainUntilItIsANumber) {
 }
 
 TEST_F(Keyboard, InputNumberAnswers) {
-    struct Case { const char* typed; float value; };
-    const Case cases[] = {{"", 0}, {"   ", 0}, {"7", 7}, {" 7.5 ", 7.5f}, {"&H1F", 31}, {"-.25", -0.25f},
-                          {"1D2", 100}, {"5.", 5}};
+    struct Case {
+        const char* typed;
+        float value;
+    };
+    const Case cases[] = {{"", 0},      {"   ", 0},       {"7", 7},     {" 7.5 ", 7.5f},
+                          {"&H1F", 31}, {"-.25", -0.25f}, {"1D2", 100}, {"5.", 5}};
     for (const Case& c : cases) {
         TestConsole t(std::string(c.typed) + "{Enter}");
         start(t);
@@ -154,7 +158,7 @@ TEST_F(Keyboard, ToneWaitsWhileTwoNotesAreWaiting) {
     QueueBackend queue;
     t.console.backend = &queue;
     for (int i = 0; i < 5; ++i) con::tone(440, 1);
-    EXPECT_EQ(queue.maxWaiting, 2);   // the third note waits for the first to start
+    EXPECT_EQ(queue.maxWaiting, 2);  // the third note waits for the first to start
     EXPECT_EQ(queue.sleeps, 3);
     t.console.backend = t.backend.get();
 }

@@ -53,7 +53,8 @@ TEST(Png, ClearMessages) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("bad.png"), std::string::npos);
     }
-    EXPECT_THROW(con::writePng((dir.path / "empty.png").string(), con::RgbImage{}), std::runtime_error);
+    EXPECT_THROW(con::writePng((dir.path / "empty.png").string(), con::RgbImage{}),
+                 std::runtime_error);
     EXPECT_THROW(con::readPng((dir.path / "missing.png").string()), std::runtime_error);
 }
 

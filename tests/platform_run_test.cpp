@@ -22,7 +22,7 @@ struct Outcome {
 // A tiny program: text screen, waits for keys until "q", reading the clock after each.
 struct FakeGame {
     std::string seen, times;
-    int errorAt = 0;   // raise this error number at "e"
+    int errorAt = 0;  // raise this error number at "e"
     con::Program program() {
         return {"glenbrassie",
                 [this] {
@@ -40,7 +40,10 @@ struct FakeGame {
                         con::printText(key);
                     }
                 },
-                [this] { return nlohmann::json{{"seen", seen}}.dump(); }, nullptr};
+                [this] {
+                    return nlohmann::json{{"seen", seen}}.dump();
+                },
+                nullptr};
     }
 };
 
@@ -61,7 +64,8 @@ protected:
         harness::writeFile(p, script);
         return p;
     }
-    std::vector<std::string> headless(const std::string& script, std::vector<std::string> more = {}) {
+    std::vector<std::string> headless(const std::string& script,
+                                      std::vector<std::string> more = {}) {
         std::vector<std::string> a = {"--headless", "--keys", keys(script).string(), "--dump",
                                       (dir.path / "dump").string()};
         a.insert(a.end(), more.begin(), more.end());
@@ -73,8 +77,15 @@ protected:
 };
 
 TEST_F(RunContract, ExitStatuses) {
-    struct Case { const char* script; int status; const char* reason; int error; };
-    const Case cases[] = {{"abq", 0, "ended", 0}, {"abr", 0, "ended", 0}, {"ab", 3, "script-ended", 0},
+    struct Case {
+        const char* script;
+        int status;
+        const char* reason;
+        int error;
+    };
+    const Case cases[] = {{"abq", 0, "ended", 0},
+                          {"abr", 0, "ended", 0},
+                          {"ab", 3, "script-ended", 0},
                           {"ae", 1, "error", 53}};
     for (const Case& c : cases) {
         FakeGame game;
@@ -96,9 +107,15 @@ TEST_F(RunContract, ExitStatuses) {
 
 TEST_F(RunContract, BadCommandLinesAndScriptsEndBeforeTheGameStarts) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--headless", "--bogus"}, {"--headless", "stray"}, {"--headless", "--clock", "25:00:00"},
-        {"--headless", "--date", "02-30-2023"}, {"--headless", "--clock"}, {"--headless", "--drive", "e=."},
-        {"--headless", "--drive", "a"}, {"--headless", "--scale", "0"}, {"--headless", "--mute=yes"},
+        {"--headless", "--bogus"},
+        {"--headless", "stray"},
+        {"--headless", "--clock", "25:00:00"},
+        {"--headless", "--date", "02-30-2023"},
+        {"--headless", "--clock"},
+        {"--headless", "--drive", "e=."},
+        {"--headless", "--drive", "a"},
+        {"--headless", "--scale", "0"},
+        {"--headless", "--mute=yes"},
         {"--headless", "--keys", "/nonexistent/keys"},
     };
     for (const auto& args : bad) {
@@ -158,8 +175,8 @@ TEST_F(RunContract, GraphicsSnapshotText) {
     p.run = [] {
         con::setGraphicsMode();
         con::printText("Hi");
-        con::fillBox(16, 0, 23, 7, 1);      // a cell that is no character
-        con::setPixel(30, 3, 3);            // nor is this one
+        con::fillBox(16, 0, 23, 7, 1);  // a cell that is no character
+        con::setPixel(30, 3, 3);        // nor is this one
         con::pollKey();
     };
     std::ostringstream out, err;
@@ -204,8 +221,10 @@ TEST_F(RunContract, DrivesAndHomeFromTheCommandLine) {
         con::openItemFile("a:x.dat", con::FileMode::Input);
     };
     std::ostringstream out, err;
-    int status = con::runProgram(p, {"--headless", "--disk", a.path.string(), "--drive", "B=" + b.path.string(),
-                                     "--home", home.path.string()}, out, err);
+    int status = con::runProgram(p,
+                                 {"--headless", "--disk", a.path.string(), "--drive",
+                                  "B=" + b.path.string(), "--home", home.path.string()},
+                                 out, err);
     EXPECT_EQ(read, "from b,from home");
     EXPECT_EQ(status, 1);
     EXPECT_EQ(err.str(), "glenbrassie: error 53: file not found (a:x.dat)\n");
@@ -241,7 +260,8 @@ TEST_F(RunContract, ARecordingReplaysTheSameRun) {
             return std::unique_ptr<con::Backend>(std::move(b));
         };
         std::ostringstream out, err;
-        int status = con::runProgram(p, {"--keys", keys(script).string(), "--record", record.string()}, out, err);
+        int status = con::runProgram(
+            p, {"--keys", keys(script).string(), "--record", record.string()}, out, err);
         EXPECT_EQ(status, 0) << err.str();
 
         FakeGame replay;

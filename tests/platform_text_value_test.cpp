@@ -21,7 +21,7 @@ TEST(TextValue, ReferenceTexts) {
     std::ifstream in(std::string(GLEN_REFERENCE_DIR) + "/values.tsv");
     ASSERT_TRUE(in);
     std::string line;
-    std::getline(in, line);   // header
+    std::getline(in, line);  // header
     int rows = 0;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
@@ -31,10 +31,12 @@ TEST(TextValue, ReferenceTexts) {
         std::getline(fields, note, '\t');
         std::getline(fields, single, '\t');
         text = between(text);
-        for (std::size_t at; (at = text.find("<TAB>")) != std::string::npos;) text.replace(at, 5, "\t");
+        for (std::size_t at; (at = text.find("<TAB>")) != std::string::npos;)
+            text.replace(at, 5, "\t");
         // Here a blank inside a number ends it: the note gives the value of the text before it.
-        std::string expected = note.find("BLANKS SKIPPED") != std::string::npos ? between(note, note.find('['))
-                                                                                 : between(single);
+        std::string expected = note.find("BLANKS SKIPPED") != std::string::npos
+            ? between(note, note.find('['))
+            : between(single);
         EXPECT_EQ(con::numberText(con::textValue(text)) + " ", expected) << "[" << text << "]";
         ++rows;
     }
@@ -43,9 +45,10 @@ TEST(TextValue, ReferenceTexts) {
 
 TEST(TextValue, RoundsTheDecimalOnceToSinglePrecision) {
     // Just above the midpoint between 1 and the next float: rounding through double would tie to 1.
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(con::textValue("1.00000005960464477539062586736")), 0x3F800001u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(con::textValue("1.00000005960464477539062586736")),
+              0x3F800001u);
     EXPECT_EQ(con::textValue("0.1"), 0.1f);
-    EXPECT_EQ(con::textValue("16777217"), 16777216.0f);   // a tie goes to the even neighbour
+    EXPECT_EQ(con::textValue("16777217"), 16777216.0f);  // a tie goes to the even neighbour
     EXPECT_EQ(con::textValue(".0000001e7"), 1.0f);
 }
 
@@ -53,11 +56,21 @@ TEST(TextValue, EdgesOfTheForm) {
     // Beyond single range: large saturates (never infinite), small is 0, whichever part of the
     // text, digits or exponent, takes it there.
     const std::string zeros(60, '0');
-    const struct { std::string text; float value; } outOfRange[] = {
-        {"1e99", 3.40282347e38f}, {"-1e99", -3.40282347e38f}, {"1" + zeros, 3.40282347e38f},
-        {"1" + zeros + "e-10", 3.40282347e38f}, {".0001e99", 3.40282347e38f},
-        {"1e99999999", 3.40282347e38f}, {"1e-99", 0.0f}, {"." + zeros + "1", 0.0f},
-        {"." + zeros + "1e10", 0.0f}, {"1000e-99", 0.0f}, {"1e-99999999", 0.0f},
+    const struct {
+        std::string text;
+        float value;
+    } outOfRange[] = {
+        {"1e99", 3.40282347e38f},
+        {"-1e99", -3.40282347e38f},
+        {"1" + zeros, 3.40282347e38f},
+        {"1" + zeros + "e-10", 3.40282347e38f},
+        {".0001e99", 3.40282347e38f},
+        {"1e99999999", 3.40282347e38f},
+        {"1e-99", 0.0f},
+        {"." + zeros + "1", 0.0f},
+        {"." + zeros + "1e10", 0.0f},
+        {"1000e-99", 0.0f},
+        {"1e-99999999", 0.0f},
     };
     for (const auto& c : outOfRange) EXPECT_EQ(con::textValue(c.text), c.value) << c.text;
     EXPECT_FALSE(std::signbit(con::textValue("-0")));

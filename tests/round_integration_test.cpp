@@ -16,21 +16,23 @@ std::string line(const std::string& text, int row) {
     std::size_t start = 0;
     for (int r = 1; r < row; ++r) start = text.find('\n', start) + 1;
     std::string cells = text.substr(start, text.find('\n', start) - start);
-    for (std::size_t at; (at = cells.find("\u2591")) != std::string::npos;) cells.replace(at, 3, "~");
+    for (std::size_t at; (at = cells.find("\u2591")) != std::string::npos;)
+        cells.replace(at, 3, "~");
     return cells;
 }
 
 // Counts the occurrences of `what` in `text`.
 int count(const std::string& text, const std::string& what) {
     int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 
 // The clock stands at a second that gives every stroke its full length and no deviation.
-const std::string START = "{time 10:00:55}n1 10{Enter}";     // palette, drive A, a key, handicap 10
-const std::string NEW_GAME = "nANN{Enter}n";                  // no continuation, name, no club values
-const std::string CONTINUE_GAME = "yn";                        // continue, no club values
+const std::string START = "{time 10:00:55}n1 10{Enter}";  // palette, drive A, a key, handicap 10
+const std::string NEW_GAME = "nANN{Enter}n";              // no continuation, name, no club values
+const std::string CONTINUE_GAME = "yn";                   // continue, no club values
 
 // Hole 1 (tee 60,100, pin 260,100, par 4): Wood No. 1 aimed right, full, to (185, 100); Iron No. 6,
 // full, 70 pixels to (255, 100), five short of the pin: the green. Twelve clockwise steps snap
@@ -39,7 +41,8 @@ const std::string RIGHT = "............{Enter}";
 const std::string HOLE_1_TO_GREEN = "w1" + RIGHT + "f" + "i6" + RIGHT + "f";
 // On the close-up the ball lies 50 pixels left of the hole. Eleven coarse and two fine steps aim
 // it to the right; 25 feet (49.71 pixels) stop it one pixel short, and the next putt is conceded.
-const std::string HOLE_1_PUTTS = "{Space}{snap green}...........f..{Enter}25{Enter}{snap putt}{Enter}1{Enter}";
+const std::string HOLE_1_PUTTS =
+    "{Space}{snap green}...........f..{Enter}25{Enter}{snap putt}{Enter}1{Enter}";
 // Hole 2 (tee 40,20, pin 140,20, par 3): Wood No. 1 aimed right at 0.8: 100 pixels, into the hole.
 const std::string HOLE_2_ACE = "w1" + RIGHT + "8";
 
@@ -47,16 +50,18 @@ struct Disk {
     harness::TempDir dir;
     Disk() { harness::copyFixture("mini", dir.path); }
     harness::Result run(const std::string& keys) const {
-        return harness::run(keys, {"--drive", "a=" + dir.path.string(), "--home", dir.path.string()});
+        return harness::run(keys,
+                            {"--drive", "a=" + dir.path.string(), "--home", dir.path.string()});
     }
     std::filesystem::path savedGame() const { return dir.path / "CONTINUE.GME"; }
 };
 
 TEST(RoundIntegration, ATwoHoleRoundFromTheFirstKeyToTheFarewell) {
     Disk disk;
-    const harness::Result r = disk.run(START + NEW_GAME + "1{Enter}2{Enter}" + HOLE_1_TO_GREEN + HOLE_1_PUTTS +
-                                       "{snap holed}c{snap early-card}x{snap prompt}a" + HOLE_2_ACE +
-                                       "{snap ace}a{snap summary} {snap card}x{snap back}{Esc}y{Enter}");
+    const harness::Result r =
+        disk.run(START + NEW_GAME + "1{Enter}2{Enter}" + HOLE_1_TO_GREEN + HOLE_1_PUTTS +
+                 "{snap holed}c{snap early-card}x{snap prompt}a" + HOLE_2_ACE +
+                 "{snap ace}a{snap summary} {snap card}x{snap back}{Esc}y{Enter}");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     EXPECT_EQ(r.json()["exit"]["reason"], "ended");
 
@@ -65,7 +70,7 @@ TEST(RoundIntegration, ATwoHoleRoundFromTheFirstKeyToTheFarewell) {
     EXPECT_EQ(line(green, 1), "Set Direction and Press ENTER when OK  C");
     EXPECT_EQ(line(green, 2).substr(0, 4), " 90 ");
     EXPECT_EQ(line(green, 18).substr(32, 7), "Hole  1");
-    EXPECT_EQ(line(green, 21).substr(32, 7), "FTP  23");   // 50 pixels: 20 units, shown as 23 feet
+    EXPECT_EQ(line(green, 21).substr(32, 7), "FTP  23");  // 50 pixels: 20 units, shown as 23 feet
     EXPECT_EQ(line(green, 22).substr(32, 7), "Str   2");
     const nlohmann::json onGreen = r.json("green")["state"];
     EXPECT_EQ(onGreen["ballX"], 109);
@@ -109,14 +114,16 @@ TEST(RoundIntegration, ATwoHoleRoundFromTheFirstKeyToTheFarewell) {
 
 TEST(RoundIntegration, AGameStoredAtTheNextTeeContinuesThereWithItsCard) {
     Disk disk;
-    const harness::Result stored = disk.run(START + NEW_GAME + "1{Enter}2{Enter}" + HOLE_1_TO_GREEN + HOLE_1_PUTTS +
-                                            "a{snap tee2}gY{Enter}{snap asked}Y{Enter}");
+    const harness::Result stored =
+        disk.run(START + NEW_GAME + "1{Enter}2{Enter}" + HOLE_1_TO_GREEN + HOLE_1_PUTTS +
+                 "a{snap tee2}gY{Enter}{snap asked}Y{Enter}");
     ASSERT_EQ(stored.status, 0) << stored.stderrText;
     EXPECT_EQ(line(stored.text("asked"), 1).substr(0, 21), "Want to Quit (Y/N) ? ");
     EXPECT_EQ(harness::readFile(disk.savedGame()), " 1 , 1 ,ANN, 4 \r\n4\r\nP\r\n");
 
     const harness::Result resumed =
-        disk.run(START + CONTINUE_GAME + "{snap tee}c{snap card}x" + HOLE_2_ACE + "a{snap summary} {snap final-card}x{Esc}y{Enter}");
+        disk.run(START + CONTINUE_GAME + "{snap tee}c{snap card}x" + HOLE_2_ACE +
+                 "a{snap summary} {snap final-card}x{Esc}y{Enter}");
     ASSERT_EQ(resumed.status, 0) << resumed.stderrText;
     const nlohmann::json tee = resumed.json("tee")["state"];
     EXPECT_EQ(tee["currentHole"], 2);
@@ -133,18 +140,19 @@ TEST(RoundIntegration, AGameStoredAtTheNextTeeContinuesThereWithItsCard) {
 TEST(RoundIntegration, AGameStoredOnTheFirstHoleOfALaterStartContinuesAtThatHole) {
     Disk disk;
     // A round of hole 2 only: one drive of a tenth of Wood No. 1 (12 pixels), then Q and store.
-    const harness::Result stored = disk.run(START + NEW_GAME + "2{Enter}2{Enter}" + "w1" + RIGHT + "1" +
-                                            "qy{Enter}n{Enter}{snap declined}{Esc}{Enter}y{Enter}");
+    const harness::Result stored =
+        disk.run(START + NEW_GAME + "2{Enter}2{Enter}" + "w1" + RIGHT + "1" +
+                 "qy{Enter}n{Enter}{snap declined}{Esc}{Enter}y{Enter}");
     ASSERT_EQ(stored.status, 0) << stored.stderrText;
     EXPECT_EQ(line(stored.text("declined"), 1), "MINI  2 " + std::string(32, ' '));
     EXPECT_EQ(harness::readFile(disk.savedGame()), " 1 , 0 ,ANN, 1 \r\n");
 
     const harness::Result resumed = disk.run(START + CONTINUE_GAME + "{snap tee}");
     const nlohmann::json tee = resumed.json("tee")["state"];
-    EXPECT_EQ(tee["currentHole"], 2);    // not hole 1
-    EXPECT_EQ(tee["ballX"], 40);         // from the tee again
+    EXPECT_EQ(tee["currentHole"], 2);  // not hole 1
+    EXPECT_EQ(tee["ballX"], 40);       // from the tee again
     EXPECT_EQ(tee["holeStrokes"], 0);
-    EXPECT_EQ(tee["roundStrokes"], 1);   // the stroke already taken stays in the round's total
+    EXPECT_EQ(tee["roundStrokes"], 1);  // the stroke already taken stays in the round's total
 }
 
 }  // namespace

@@ -26,12 +26,14 @@ struct SavedGameTest : ::testing::Test {
         g.courseHoleCount = 18;
         for (int hole = 1; hole <= 18; ++hole) {
             const std::string h = std::to_string(hole);
-            g.courseHoles[hole] = {"", "1", std::to_string(300 + hole), "1" + h, "2" + h, "3" + h, "4" + h, "4"};
+            g.courseHoles[hole] = {
+                "", "1", std::to_string(300 + hole), "1" + h, "2" + h, "3" + h, "4" + h, "4"};
         }
         return g;
     }
 
-    static void finish(glen::GameState& g, int hole, const std::string& strokes, const std::string& mark) {
+    static void finish(glen::GameState& g, int hole, const std::string& strokes,
+                       const std::string& mark) {
         g.cardRows[hole][glen::CARD_STROKES] = strokes;
         g.cardRows[hole][glen::CARD_SYMBOL] = mark;
         g.lastFinishedHole = static_cast<float>(hole);
@@ -50,8 +52,8 @@ TEST_F(SavedGameTest, WritesTheRoundInItsExactLayout) {
     g.roundStrokes = 13;
     glen::writeSavedGame(g);
     EXPECT_EQ(harness::readFile(file()),
-              " 3 , 3 ,ANN, 13 " + CRLF + "5" + CRLF + "B" + CRLF + "4" + CRLF + "P" + CRLF + "4" + CRLF +
-                  "B" + CRLF);
+              " 3 , 3 ,ANN, 13 " + CRLF + "5" + CRLF + "B" + CRLF + "4" + CRLF + "P" + CRLF + "4" +
+                  CRLF + "B" + CRLF);
 }
 
 TEST_F(SavedGameTest, WithNoHoleFinishedTheFileIsTheFirstLineOnly) {
@@ -59,7 +61,7 @@ TEST_F(SavedGameTest, WithNoHoleFinishedTheFileIsTheFirstLineOnly) {
     glen::GameState g = state();
     g.playerName = "BOB";
     g.currentHole = 1;
-    g.roundStrokes = 2;   // strokes already taken on the first hole
+    g.roundStrokes = 2;  // strokes already taken on the first hole
     glen::writeSavedGame(g);
     EXPECT_EQ(harness::readFile(file()), " 0 , 0 ,BOB, 2 " + CRLF);
 }
@@ -68,11 +70,12 @@ TEST_F(SavedGameTest, AResultWithoutAMarkIsAnEmptyLineThatReadsBackEmpty) {
     harness::TestConsole console("", dir.path);
     glen::GameState g = state();
     g.playerName = "ANN";
-    finish(g, 1, "7", "");   // worse than bogey
+    finish(g, 1, "7", "");  // worse than bogey
     finish(g, 2, "3", "*");
     g.roundStrokes = 10;
     glen::writeSavedGame(g);
-    EXPECT_EQ(harness::readFile(file()), " 2 , 2 ,ANN, 10 " + CRLF + "7" + CRLF + CRLF + "3" + CRLF + "*" + CRLF);
+    EXPECT_EQ(harness::readFile(file()),
+              " 2 , 2 ,ANN, 10 " + CRLF + "7" + CRLF + CRLF + "3" + CRLF + "*" + CRLF);
 
     glen::GameState resumed = state();
     glen::restoreSavedGame(resumed);
@@ -92,8 +95,9 @@ TEST_F(SavedGameTest, ARoundBegunAtHoleTenResumesAfterItsLastFinishedHole) {
     finish(g, 12, "12", "");
     g.roundStrokes = 24;
     glen::writeSavedGame(g);
-    EXPECT_EQ(harness::readFile(file()), " 12 , 3 ,CAROL, 24 " + CRLF + "4" + CRLF + "P" + CRLF + "6" + CRLF +
-                                             "B" + CRLF + "12" + CRLF + CRLF);
+    EXPECT_EQ(harness::readFile(file()),
+              " 12 , 3 ,CAROL, 24 " + CRLF + "4" + CRLF + "P" + CRLF + "6" + CRLF + "B" + CRLF +
+                  "12" + CRLF + CRLF);
 
     glen::GameState resumed = state();
     glen::restoreSavedGame(resumed);
@@ -147,7 +151,9 @@ TEST_F(SavedGameTest, StoringAgainReplacesTheFile) {
 }
 
 TEST_F(SavedGameTest, EveryNameReadsBackWholeAndPlainNamesAreWrittenUnchanged) {
-    struct NameCase { std::string name, item, readBack; };
+    struct NameCase {
+        std::string name, item, readBack;
+    };
     const NameCase cases[] = {
         {"ANN", "ANN", "ANN"},
         {"MARY ANN", "MARY ANN", "MARY ANN"},
@@ -156,10 +162,11 @@ TEST_F(SavedGameTest, EveryNameReadsBackWholeAndPlainNamesAreWrittenUnchanged) {
         {"O\"NEIL", "O\"NEIL", "O\"NEIL"},
         {"SMITH, JOHN", "\"SMITH, JOHN\"", "SMITH, JOHN"},
         {" ANN", "\" ANN\"", " ANN"},
-        {"\"ACE\"", "\"'ACE'\"", "'ACE'"},        // a quoted text cannot hold a double quote
+        {"\"ACE\"", "\"'ACE'\"", "'ACE'"},  // a quoted text cannot hold a double quote
         {"A,\"B\"", "\"A,'B'\"", "A,'B'"},
-        {std::string(255, 'N'), std::string(255, 'N'), std::string(255, 'N')},   // the longest typed
-        {std::string(254, 'N') + ",", "\"" + std::string(254, 'N') + ",\"", std::string(254, 'N') + ","},
+        {std::string(255, 'N'), std::string(255, 'N'), std::string(255, 'N')},  // the longest typed
+        {std::string(254, 'N') + ",", "\"" + std::string(254, 'N') + ",\"",
+         std::string(254, 'N') + ","},
     };
     for (const NameCase& c : cases) {
         harness::TestConsole console("", dir.path);
@@ -168,7 +175,8 @@ TEST_F(SavedGameTest, EveryNameReadsBackWholeAndPlainNamesAreWrittenUnchanged) {
         finish(g, 1, "5", "B");
         g.roundStrokes = 5;
         glen::writeSavedGame(g);
-        EXPECT_EQ(harness::readFile(file()), " 1 , 1 ," + c.item + ", 5 " + CRLF + "5" + CRLF + "B" + CRLF)
+        EXPECT_EQ(harness::readFile(file()),
+                  " 1 , 1 ," + c.item + ", 5 " + CRLF + "5" + CRLF + "B" + CRLF)
             << "[" << c.name << "]";
         glen::GameState resumed = state();
         glen::restoreSavedGame(resumed);
@@ -184,27 +192,33 @@ TEST_F(SavedGameTest, AMissingFileIsFileNotFound) {
     try {
         glen::restoreSavedGame(g);
         FAIL() << "no error";
-    } catch (const con::ConsoleError& e) {
-        EXPECT_EQ(e.number, con::FILE_NOT_FOUND);
-    }
+    } catch (const con::ConsoleError& e) { EXPECT_EQ(e.number, con::FILE_NOT_FOUND); }
 }
 
 TEST_F(SavedGameTest, ADamagedFileIsAnErrorAndLeavesTheGameAsItWas) {
-    struct Damage { const char* what; std::string bytes; int error; };
+    struct Damage {
+        const char* what;
+        std::string bytes;
+        int error;
+    };
     const Damage cases[] = {
         {"empty file", "", con::INPUT_PAST_END},
         {"first line cut short", " 3 , 3 ,ANN" + CRLF, con::INPUT_PAST_END},
         {"rows missing", " 3 , 3 ,ANN, 13 " + CRLF + "5" + CRLF + "B" + CRLF, con::INPUT_PAST_END},
         {"last symbol line missing", " 1 , 1 ,ANN, 5 " + CRLF + "5" + CRLF, con::INPUT_PAST_END},
-        {"next hole beyond the rows", " 19 , 1 ,ANN, 4 " + CRLF + "4" + CRLF + "P" + CRLF, con::SUBSCRIPT_OUT_OF_RANGE},
+        {"next hole beyond the rows", " 19 , 1 ,ANN, 4 " + CRLF + "4" + CRLF + "P" + CRLF,
+         con::SUBSCRIPT_OUT_OF_RANGE},
         {"hole far beyond the rows", " 1E+30 , 0 ,ANN, 4 " + CRLF, con::SUBSCRIPT_OUT_OF_RANGE},
         {"negative hole", "-1 , 0 ,ANN, 4 " + CRLF, con::SUBSCRIPT_OUT_OF_RANGE},
-        {"fractional hole", " 2.5 , 1 ,ANN, 4 " + CRLF + "4" + CRLF + "P" + CRLF, con::SUBSCRIPT_OUT_OF_RANGE},
+        {"fractional hole", " 2.5 , 1 ,ANN, 4 " + CRLF + "4" + CRLF + "P" + CRLF,
+         con::SUBSCRIPT_OUT_OF_RANGE},
         {"rows before hole 1", " 2 , 5 ,ANN, 4 " + CRLF, con::SUBSCRIPT_OUT_OF_RANGE},
         {"huge row count", " 5 , 1E+09 ,ANN, 4 " + CRLF, con::SUBSCRIPT_OUT_OF_RANGE},
         {"negative strokes", " 0 , 0 ,ANN,-4 " + CRLF, con::SUBSCRIPT_OUT_OF_RANGE},
-        {"strokes not a number", " 1 , 1 ,ANN, 5 " + CRLF + "five" + CRLF + "B" + CRLF, con::SUBSCRIPT_OUT_OF_RANGE},
-        {"unknown mark", " 1 , 1 ,ANN, 5 " + CRLF + "5" + CRLF + "X" + CRLF, con::SUBSCRIPT_OUT_OF_RANGE},
+        {"strokes not a number", " 1 , 1 ,ANN, 5 " + CRLF + "five" + CRLF + "B" + CRLF,
+         con::SUBSCRIPT_OUT_OF_RANGE},
+        {"unknown mark", " 1 , 1 ,ANN, 5 " + CRLF + "5" + CRLF + "X" + CRLF,
+         con::SUBSCRIPT_OUT_OF_RANGE},
     };
     for (const Damage& c : cases) {
         harness::TestConsole console("", dir.path);
@@ -215,9 +229,7 @@ TEST_F(SavedGameTest, ADamagedFileIsAnErrorAndLeavesTheGameAsItWas) {
         try {
             glen::restoreSavedGame(g);
             ADD_FAILURE() << c.what << ": no error";
-        } catch (const con::ConsoleError& e) {
-            EXPECT_EQ(e.number, c.error) << c.what;
-        }
+        } catch (const con::ConsoleError& e) { EXPECT_EQ(e.number, c.error) << c.what; }
         EXPECT_EQ(g.playerName, "KEEP") << c.what;
         EXPECT_EQ(g.cardRows[1][glen::CARD_STROKES], "9") << c.what;
         EXPECT_EQ(g.currentHole, 0) << c.what;
@@ -227,9 +239,13 @@ TEST_F(SavedGameTest, ADamagedFileIsAnErrorAndLeavesTheGameAsItWas) {
 // ---- The save-and-quit dialogue -----------------------------------------------------------
 
 TEST_F(SavedGameTest, DialogueStoresOnlyOnASingleYAndReturnsWhenThePlayerStays) {
-    struct DialogueCase { const char* keys; bool stored; };
-    for (const DialogueCase& c : {DialogueCase{"Y{Enter}N{Enter}", true}, DialogueCase{"y{Enter}{Enter}", true},
-                                  DialogueCase{"yes{Enter}n{Enter}", false}, DialogueCase{"{Enter}no{Enter}", false}}) {
+    struct DialogueCase {
+        const char* keys;
+        bool stored;
+    };
+    for (const DialogueCase& c :
+         {DialogueCase{"Y{Enter}N{Enter}", true}, DialogueCase{"y{Enter}{Enter}", true},
+          DialogueCase{"yes{Enter}n{Enter}", false}, DialogueCase{"{Enter}no{Enter}", false}}) {
         std::filesystem::remove(file());
         harness::TestConsole console(c.keys, dir.path);
         con::setGraphicsMode();
@@ -259,17 +275,21 @@ TEST_F(SavedGameTest, DialogueEndsTheProgramOnAYesToTheQuitQuestion) {
 // ---- Continuing at start-up ---------------------------------------------------------------
 
 TEST(SavedGameStartUp, ADamagedFileEndsInTheErrorRoutineWithItsMessage) {
-    struct Damage { std::string bytes; std::string message; };
+    struct Damage {
+        std::string bytes;
+        std::string message;
+    };
     const Damage cases[] = {
-        {" 1 , 1 ,ANN, 4 " + CRLF + "4" + CRLF, "Error No.  62 "},                  // ends early
-        {" 25 , 1 ,ANN, 4 " + CRLF + "4" + CRLF + "P" + CRLF, "Error No.  9 "},    // no such row
-        {" 1 , 7 ,ANN, 4 " + CRLF, "Error No.  9 "},                              // rows before hole 1
+        {" 1 , 1 ,ANN, 4 " + CRLF + "4" + CRLF, "Error No.  62 "},               // ends early
+        {" 25 , 1 ,ANN, 4 " + CRLF + "4" + CRLF + "P" + CRLF, "Error No.  9 "},  // no such row
+        {" 1 , 7 ,ANN, 4 " + CRLF, "Error No.  9 "},  // rows before hole 1
     };
     for (const Damage& c : cases) {
         spine::MiniCourse mini;
         harness::writeFile(mini.file("CONTINUE.GME"), c.bytes);
         // No Tandy, drive A, a key, handicap 10, continue; then E at the save-or-end choice.
-        spine::RecordedConsole console({"n", "1", " ", "1", "0", "\r", "y", "x", "e"}, mini.dir.path);
+        spine::RecordedConsole console({"n", "1", " ", "1", "0", "\r", "y", "x", "e"},
+                                       mini.dir.path);
         glen::GameState g;
         EXPECT_EQ(spine::outcome([&] { glen::runGame(g); }), "ended 0") << c.message;
         const std::vector<std::string> rows = console.rowsShown();
@@ -277,7 +297,8 @@ TEST(SavedGameStartUp, ADamagedFileEndsInTheErrorRoutineWithItsMessage) {
         for (const std::string& row : rows) named = named || row.rfind(c.message, 0) == 0;
         EXPECT_TRUE(named) << c.message;
         EXPECT_EQ(greentest::cells(1, 1, 27), "<S>ave for restart or <E>nd") << c.message;
-        EXPECT_EQ(harness::readFile(mini.file("CONTINUE.GME")), c.bytes) << c.message;   // left alone
+        EXPECT_EQ(harness::readFile(mini.file("CONTINUE.GME")), c.bytes)
+            << c.message;  // left alone
     }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "score/score.h"
 #include "green_screen_text.h"
+#include "score/score.h"
 #include "support/harness.h"
 
 namespace {
@@ -17,7 +17,8 @@ glen::GameState course(int holes, const std::vector<int>& pars) {
     g.courseName = "MINI";
     g.playerName = "ANN";
     g.courseHoleCount = static_cast<float>(holes);
-    for (int hole = 1; hole <= holes; ++hole) g.courseHoles[hole][glen::ITEM_PAR] = std::to_string(pars[hole - 1]);
+    for (int hole = 1; hole <= holes; ++hole)
+        g.courseHoles[hole][glen::ITEM_PAR] = std::to_string(pars[hole - 1]);
     return g;
 }
 
@@ -40,7 +41,7 @@ TEST_F(Card, NineHoleCourseTotalsOnBothHalves) {
     glen::showScoreCard(g);
     EXPECT_EQ(cells(5, 3, 13), "1  4   5  B");
     EXPECT_EQ(cells(11, 3, 13), "4  3   3  P");
-    EXPECT_EQ(cells(13, 3, 13), "5  4       ");   // unfinished: its par, empty fields
+    EXPECT_EQ(cells(13, 3, 13), "5  4       ");  // unfinished: its par, empty fields
     EXPECT_EQ(cells(21, 3, 13), "9  5       ");
     // The right half shows the numbers 10-18 with empty fields, and the whole course's totals.
     EXPECT_EQ(cells(5, 28, 39), "10          ");
@@ -69,7 +70,7 @@ TEST_F(Card, StrokesEndBeforeTheirEndColumnOnBothHalves) {
     finish(g, 11, "10", "");
     finish(g, 12, "2", "#");
     glen::showScoreCard(g);
-    EXPECT_EQ(cells(5, 9, 13), "12   ");     // two digits in columns 9-10, no mark
+    EXPECT_EQ(cells(5, 9, 13), "12   ");  // two digits in columns 9-10, no mark
     EXPECT_EQ(cells(7, 9, 13), " 3  $");
     EXPECT_EQ(cells(7, 32, 39), "4  10   ");  // par at 32, strokes end at 36, mark at 39
     EXPECT_EQ(cells(9, 32, 39), "4   2  #");
@@ -80,31 +81,61 @@ TEST_F(Card, StrokesEndBeforeTheirEndColumnOnBothHalves) {
 TEST_F(Card, DrawsTheFrameTheHalvesTheRulesAndTheFilledBoxes) {
     glen::GameState g = course(18, std::vector<int>(18, 4));
     glen::showScoreCard(g);
-    struct Dot { int x, y, colour; const char* what; };
-    const Dot dots[] = {
-        {0, 0, 2, "screen frame"}, {319, 199, 2, "screen frame"}, {300, 0, 2, "screen frame"}, {0, 150, 2, "screen frame"},
-        {1, 100, 1, "left half"}, {109, 100, 1, "left half"}, {209, 100, 1, "right half"},
-        {318, 100, 1, "right half"}, {150, 100, 0, "between the halves"},
-        {40, 12, 1, "rule 12"}, {40, 26, 1, "rule 26"}, {40, 27, 0, "between 26 and 28"},
-        {40, 28, 1, "rule 28"}, {40, 43, 1, "rule 43"}, {250, 187, 1, "rule 187"},
-        {50, 173, 1, "rule 173"}, {250, 173, 1, "rule 173"}, {40, 174, 0, "below 173"},
-        {3, 45, 1, "column 3"}, {26, 45, 1, "column 26"}, {58, 45, 1, "column 58"},
-        {90, 45, 1, "column 90"}, {107, 45, 1, "column 107"}, {10, 45, 0, "between the columns"},
-        {211, 45, 1, "column 211"}, {234, 45, 1, "column 234"}, {266, 45, 1, "column 266"},
-        {298, 45, 1, "column 298"}, {316, 45, 1, "column 316"}, {240, 45, 0, "between the columns"},
-        {98, 19, 2, "heading box"}, {92, 14, 2, "heading box corner"}, {105, 24, 2, "heading box corner"},
-        {307, 19, 2, "heading box"}, {314, 24, 2, "heading box corner"},
-        {14, 180, 2, "totals number box"}, {24, 185, 2, "totals number box corner"},
-        {222, 180, 2, "totals number box"}, {98, 180, 2, "totals symbol box"},
-        {307, 180, 2, "totals symbol box"}, {300, 175, 2, "totals symbol box corner"},
+    struct Dot {
+        int x, y, colour;
+        const char* what;
     };
-    for (const Dot& d : dots) EXPECT_EQ(greentest::pixel(d.x, d.y), d.colour) << d.what << " " << d.x << "," << d.y;
+    const Dot dots[] = {
+        {0, 0, 2, "screen frame"},
+        {319, 199, 2, "screen frame"},
+        {300, 0, 2, "screen frame"},
+        {0, 150, 2, "screen frame"},
+        {1, 100, 1, "left half"},
+        {109, 100, 1, "left half"},
+        {209, 100, 1, "right half"},
+        {318, 100, 1, "right half"},
+        {150, 100, 0, "between the halves"},
+        {40, 12, 1, "rule 12"},
+        {40, 26, 1, "rule 26"},
+        {40, 27, 0, "between 26 and 28"},
+        {40, 28, 1, "rule 28"},
+        {40, 43, 1, "rule 43"},
+        {250, 187, 1, "rule 187"},
+        {50, 173, 1, "rule 173"},
+        {250, 173, 1, "rule 173"},
+        {40, 174, 0, "below 173"},
+        {3, 45, 1, "column 3"},
+        {26, 45, 1, "column 26"},
+        {58, 45, 1, "column 58"},
+        {90, 45, 1, "column 90"},
+        {107, 45, 1, "column 107"},
+        {10, 45, 0, "between the columns"},
+        {211, 45, 1, "column 211"},
+        {234, 45, 1, "column 234"},
+        {266, 45, 1, "column 266"},
+        {298, 45, 1, "column 298"},
+        {316, 45, 1, "column 316"},
+        {240, 45, 0, "between the columns"},
+        {98, 19, 2, "heading box"},
+        {92, 14, 2, "heading box corner"},
+        {105, 24, 2, "heading box corner"},
+        {307, 19, 2, "heading box"},
+        {314, 24, 2, "heading box corner"},
+        {14, 180, 2, "totals number box"},
+        {24, 185, 2, "totals number box corner"},
+        {222, 180, 2, "totals number box"},
+        {98, 180, 2, "totals symbol box"},
+        {307, 180, 2, "totals symbol box"},
+        {300, 175, 2, "totals symbol box corner"},
+    };
+    for (const Dot& d : dots)
+        EXPECT_EQ(greentest::pixel(d.x, d.y), d.colour) << d.what << " " << d.x << "," << d.y;
 }
 
 TEST_F(Card, TextsAreCentredWithHalvesToTheEvenColumn) {
     glen::GameState g = course(9, std::vector<int>(9, 4));
-    g.courseName = "LAKES";     // 20 - 2.5 = 17.5: column 18
-    g.playerName = "MACLEOD";   // 20 - 3.5 = 16.5: column 16
+    g.courseName = "LAKES";    // 20 - 2.5 = 17.5: column 18
+    g.playerName = "MACLEOD";  // 20 - 3.5 = 16.5: column 16
     glen::showScoreCard(g);
     EXPECT_EQ(cells(1, 17, 23), " LAKES ");
     EXPECT_EQ(cells(4, 15, 23), " MACLEOD ");
@@ -119,13 +150,13 @@ TEST_F(Card, TextsAreCentredWithHalvesToTheEvenColumn) {
 
 TEST_F(Card, ANameTooLongToCentreStartsInColumnOne) {
     glen::GameState g = course(9, std::vector<int>(9, 4));
-    g.playerName = std::string(39, 'N');   // 20 - 19.5 rounds to column 0
+    g.playerName = std::string(39, 'N');  // 20 - 19.5 rounds to column 0
     glen::showScoreCard(g);
     EXPECT_EQ(cells(4, 1, 39), std::string(39, 'N'));
     g.playerName = std::string(70, 'M');
     glen::showScoreCard(g);
     EXPECT_EQ(cells(4, 1, 40), std::string(40, 'M'));
-    EXPECT_EQ(cells(5, 1, 2), "  ");         // nothing spilled into the first hole's line
+    EXPECT_EQ(cells(5, 1, 2), "  ");  // nothing spilled into the first hole's line
 }
 
 TEST_F(Card, ShowingTheCardChangesNoGameStateAndDrawsTheSamePicture) {

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "score/score.h"
 #include "green_screen_text.h"
+#include "score/score.h"
 #include "support/harness.h"
 
 namespace {
@@ -26,8 +26,8 @@ struct ResultCase {
 
 TEST(HoleResult, NamesTheResultInTheOrderOfTheTable) {
     const ResultCase cases[] = {
-        {1, 3, "HOLE IN 1!!!", "$", true},   // not an eagle
-        {1, 2, "HOLE IN 1!!!", "$", true},   // not a birdie
+        {1, 3, "HOLE IN 1!!!", "$", true},  // not an eagle
+        {1, 2, "HOLE IN 1!!!", "$", true},  // not a birdie
         {1, 4, "HOLE IN 1!!!", "$", true},
         {2, 4, "EAGLE!!!", "#", true},
         {3, 5, "EAGLE!!!", "#", true},
@@ -37,7 +37,7 @@ TEST(HoleResult, NamesTheResultInTheOrderOfTheTable) {
         {5, 4, "BOGIE!!!", "B", false},
         {6, 4, "Bad Day?", "", false},
         {9, 3, "Bad Day?", "", false},
-        {2, 5, "", "", false},               // three under par in two: no name at all
+        {2, 5, "", "", false},  // three under par in two: no name at all
         {3, 6, "", "", false},
     };
     for (const ResultCase& c : cases) {
@@ -48,7 +48,8 @@ TEST(HoleResult, NamesTheResultInTheOrderOfTheTable) {
         glen::classifyHole(g);
         EXPECT_EQ(g.resultMessage, c.message) << c.strokes << " on par " << c.par;
         EXPECT_EQ(g.resultMark, c.mark) << c.strokes << " on par " << c.par;
-        EXPECT_EQ(soundLines(console.soundLog()), c.sweep ? 51 : 0) << c.strokes << " on par " << c.par;
+        EXPECT_EQ(soundLines(console.soundLog()), c.sweep ? 51 : 0)
+            << c.strokes << " on par " << c.par;
     }
 }
 
@@ -91,7 +92,7 @@ TEST_F(Advance, ShowsTheResultAndAdvancesOnA) {
         g.resultMessage = "PAR!!!";
         g.overlayScreen = 0;
         EXPECT_EQ(glen::finishHole(g), glen::Phase::HoleAdvance) << keys;
-        EXPECT_EQ(g.overlayScreen, 0) << keys;   // V is no command here
+        EXPECT_EQ(g.overlayScreen, 0) << keys;  // V is no command here
         EXPECT_EQ(greentest::cells(23, 7, 12), "PAR!!!") << keys;
         EXPECT_EQ(greentest::cells(1, 1, 10), "<A>dvance ") << keys;
     }
@@ -125,7 +126,8 @@ TEST(ResultColumn, ClearsRowsEighteenToTwentyFourFromColumnThirty) {
     }
     glen::clearResultColumn();
     EXPECT_EQ(greentest::cells(17, 28, 39), "XXXXXXXXXXXX");
-    for (int row = 18; row <= 24; ++row) EXPECT_EQ(greentest::cells(row, 28, 39), "XX          ") << row;
+    for (int row = 18; row <= 24; ++row)
+        EXPECT_EQ(greentest::cells(row, 28, 39), "XX          ") << row;
     EXPECT_EQ(greentest::cells(25, 28, 39), "XXXXXXXXXXXX");
 }
 

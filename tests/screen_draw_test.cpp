@@ -43,8 +43,9 @@ std::set<std::pair<int, int>> wholeLineOnScreen(int x0, int y0, int x1, int y1) 
 
 TEST_F(GraphicsScreen, LinesFarOffTheScreenDrawTheirVisiblePartExactly) {
     const std::vector<std::vector<int>> lines = {
-        {-5000, 30, 6000, 170}, {160, -3000, 100, 4000}, {-2000, -2000, 2500, 2300},
-        {5000, -100, -4000, 260}, {-700, 199, 1000, 0}, {-100, 50, -10, 60}, {0, 0, 319, 199},
+        {-5000, 30, 6000, 170},   {160, -3000, 100, 4000}, {-2000, -2000, 2500, 2300},
+        {5000, -100, -4000, 260}, {-700, 199, 1000, 0},    {-100, 50, -10, 60},
+        {0, 0, 319, 199},
     };
     for (const auto& l : lines) {
         con::clearScreen();
@@ -57,10 +58,10 @@ TEST_F(GraphicsScreen, LinesFarOffTheScreenDrawTheirVisiblePartExactly) {
 TEST_F(GraphicsScreen, AbsurdPositionsAreClampedNotUndefined) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    con::fillBox(-1e30f, -inf, 1e30f, inf, 1);    // covers the whole screen
+    con::fillBox(-1e30f, -inf, 1e30f, inf, 1);  // covers the whole screen
     EXPECT_EQ(litPixels(screen().frame).size(), 64000u);
     con::clearScreen();
-    con::drawBox(-10, -10, 400, 300, 1);           // every side off the screen
+    con::drawBox(-10, -10, 400, 300, 1);  // every side off the screen
     con::drawLine(nan, nan, nan, 5, 1);
     con::setPixel(1e9f, -1e9f, 2);
     con::drawEllipse(nan, 100, 1e20f, 3);
@@ -69,7 +70,7 @@ TEST_F(GraphicsScreen, AbsurdPositionsAreClampedNotUndefined) {
     con::drawMacro("r99999999999;d99999999999;bl4000000000;");
     EXPECT_TRUE(litPixels(screen().frame).size() < 1000u);
     con::clearScreen();
-    con::drawBox(-10, 50, 400, 60, 3);             // only the two long sides show
+    con::drawBox(-10, 50, 400, 60, 3);  // only the two long sides show
     const auto lit = litPixels(screen().frame);
     EXPECT_EQ(lit.size(), 640u);
     EXPECT_TRUE(lit.count({0, 50}) && lit.count({319, 60}));
@@ -83,14 +84,14 @@ TEST_F(GraphicsScreen, PositionsRoundHalvesToEven) {
 }
 
 TEST_F(GraphicsScreen, TheStyleMaskStartsAtTheEndWithTheSmallerX) {
-    con::drawLine(100, 50, 10, 10, 1, 0x8000);   // given from its right end
+    con::drawLine(100, 50, 10, 10, 1, 0x8000);  // given from its right end
     EXPECT_EQ(pixelAt(screen().frame, 10, 10), 1);
     EXPECT_EQ(pixelAt(screen().frame, 100, 50), 0);
-    con::drawLine(60, 10, 10, 10, 2, 0x8000);    // horizontal, from the right
+    con::drawLine(60, 10, 10, 10, 2, 0x8000);  // horizontal, from the right
     EXPECT_EQ(pixelAt(screen().frame, 10, 10), 2);
-    EXPECT_EQ(pixelAt(screen().frame, 26, 10), 2);   // the 17th pixel: the mask came round
+    EXPECT_EQ(pixelAt(screen().frame, 26, 10), 2);  // the 17th pixel: the mask came round
     EXPECT_EQ(pixelAt(screen().frame, 60, 10), 0);
-    con::drawLine(30, 100, 30, 40, 3, 0x8000);   // vertical: from the upper end
+    con::drawLine(30, 100, 30, 40, 3, 0x8000);  // vertical: from the upper end
     EXPECT_EQ(pixelAt(screen().frame, 30, 40), 3);
     EXPECT_EQ(pixelAt(screen().frame, 30, 100), 0);
     con::drawLine(200, 80, 200, 80, 3, 0x5555);  // one point, bit 15 clear
@@ -107,11 +108,15 @@ TEST_F(GraphicsScreen, BunkerOutlinesSpanTheirAreaAndEndBesideTheirStart) {
     };
     const std::vector<Bunker> bunkers = {
         {112, 8,
-         "r20;f1;r1;d2;r2;d5;l3;g1;l1;g1;l4;g1;l1;g1;l2;g1;l2;g1;l1;g1;l3;g1;l3;g1;l6;d2;l2;d2;l3;d2;l2;d2;g1;l1;g1;l2;g2;d1;l7;h1;l1;u1;h1;u1;h1;u2;",
-         "h1;u4;l2;u7;r1;e1;r3;e1;r2;e1;r1;e1;u1;r6;e1;r4;u2;r5;u1;r6;u1;r6;", 73, 136, 8, 38, 112, 9},
+         "r20;f1;r1;d2;r2;d5;l3;g1;l1;g1;l4;g1;l1;g1;l2;g1;l2;g1;l1;g1;l3;g1;l3;g1;l6;d2;l2;d2;l3;"
+         "d2;l2;d2;g1;l1;g1;l2;g2;d1;l7;h1;l1;u1;h1;u1;h1;u2;",
+         "h1;u4;l2;u7;r1;e1;r3;e1;r2;e1;r1;e1;u1;r6;e1;r4;u2;r5;u1;r6;u1;r6;", 73, 136, 8, 38, 112,
+         9},
         {52, 120,
-         "r3;d2;r1;d2;r1;d2;r1;d2;r1;d3;r1;d3;r1;d1;r1;d2;r1;d2;r1;d2;r1;d1;f14;r1;d1;r2;d1;r1;f1;d1;r2;d1;r2;d3;g1;l3;d1;l2;d2;l1;d2;l5;d1;",
-         "l9;u1;l6;u1;l2;u1;l4;u3;l2;u2;l1;u2;l1;u2;l1;u2;l1;u2;l1;u1;l1;u3;l1;u2;l1;u2;l1;u3;l1;u3;l1;u3;l1;u5;r1;u5;r1;u4;r3;u1;r3;u1;r1;e1;",
+         "r3;d2;r1;d2;r1;d2;r1;d2;r1;d3;r1;d3;r1;d1;r1;d2;r1;d2;r1;d2;r1;d1;f14;r1;d1;r2;d1;r1;f1;"
+         "d1;r2;d1;r2;d3;g1;l3;d1;l2;d2;l1;d2;l5;d1;",
+         "l9;u1;l6;u1;l2;u1;l4;u3;l2;u2;l1;u2;l1;u2;l1;u2;l1;u2;l1;u1;l1;u3;l1;u2;l1;u2;l1;u3;l1;"
+         "u3;l1;u3;l1;u5;r1;u5;r1;u4;r3;u1;r3;u1;r1;e1;",
          41, 88, 120, 171, 51, 121},
     };
     for (const Bunker& b : bunkers) {
@@ -124,7 +129,8 @@ TEST_F(GraphicsScreen, BunkerOutlinesSpanTheirAreaAndEndBesideTheirStart) {
             left = std::min(left, x), right = std::max(right, x);
             top = std::min(top, y), bottom = std::max(bottom, y);
         }
-        EXPECT_EQ(std::vector<int>({left, right, top, bottom}), std::vector<int>({b.left, b.right, b.top, b.bottom}));
+        EXPECT_EQ(std::vector<int>({left, right, top, bottom}),
+                  std::vector<int>({b.left, b.right, b.top, b.bottom}));
         EXPECT_EQ(screen().graphicsX, b.endX);
         EXPECT_EQ(screen().graphicsY, b.endY);
     }
@@ -145,7 +151,7 @@ TEST_F(GraphicsScreen, MacrosRunNamedMacrosAndSkipWhatTheyCannotRead) {
 
     con::clearScreen();
     con::setPixel(50, 50, 3);
-    con::drawMacro("q5;;r;zz 9;Xnothing;b;");     // only "r" (one pixel) draws
+    con::drawMacro("q5;;r;zz 9;Xnothing;b;");  // only "r" (one pixel) draws
     EXPECT_EQ(litPixels(screen().frame), (std::set<std::pair<int, int>>{{50, 50}, {51, 50}}));
 
     // A macro that runs itself stops at the nesting bound instead of hanging.
@@ -156,7 +162,7 @@ TEST_F(GraphicsScreen, MacrosRunNamedMacrosAndSkipWhatTheyCannotRead) {
     const auto walked = litPixels(screen().frame).size();
     EXPECT_GT(walked, 2u);
     EXPECT_LT(walked, 20u);
-    con::defineMacro("fan", "Xfan;Xfan;r1;");      // doubling at every level still ends
+    con::defineMacro("fan", "Xfan;Xfan;r1;");  // doubling at every level still ends
     con::drawMacro("Xfan;");
 }
 

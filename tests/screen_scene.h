@@ -40,8 +40,9 @@ inline std::string describeDifferences(const con::FrameBuffer& got, const con::F
     for (int y = 0; y < con::SCREEN_HEIGHT; ++y)
         for (int x = 0; x < con::SCREEN_WIDTH; ++x)
             if (pixelAt(got, x, y) != pixelAt(want, x, y) && shown++ < 12)
-                text += " (" + std::to_string(x) + "," + std::to_string(y) + "): " +
-                        std::to_string(pixelAt(got, x, y)) + " want " + std::to_string(pixelAt(want, x, y));
+                text += " (" + std::to_string(x) + "," + std::to_string(y) +
+                    "): " + std::to_string(pixelAt(got, x, y)) + " want " +
+                    std::to_string(pixelAt(want, x, y));
     return text;
 }
 

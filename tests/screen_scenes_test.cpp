@@ -17,12 +17,22 @@ using screen_test::pixelAt;
 constexpr float PI = 3.141593f;
 
 // The bunker outlines and legend of the green view.
-const char* const M1 = "r20;f1;r1;d2;r2;d5;l3;g1;l1;g1;l4;g1;l1;g1;l2;g1;l2;g1;l1;g1;l3;g1;l3;g1;l6;d2;l2;d2;l3;d2;l2;d2;g1;l1;g1;l2;g2;d1;l7;h1;l1;u1;h1;u1;h1;u2;";
+const char* const M1 =
+    "r20;f1;r1;d2;r2;d5;l3;g1;l1;g1;l4;g1;l1;g1;l2;g1;l2;g1;l1;g1;l3;g1;l3;g1;l6;d2;l2;d2;l3;d2;l2;"
+    "d2;g1;l1;g1;l2;g2;d1;l7;h1;l1;u1;h1;u1;h1;u2;";
 const char* const M2 = "h1;u4;l2;u7;r1;e1;r3;e1;r2;e1;r1;e1;u1;r6;e1;r4;u2;r5;u1;r6;u1;r6;";
-const char* const M3 = "r22;d1;r3;d1;r9;d2;r6;d2;r2;d2;r3;d1;r3;d1;r3;d1;r3;d1;r4;d1;r3;d2;r1;d2;r1;d2;r1;d2;r1;d2;r1;d1;r1;d4;l1;d7;l2;d1;l1;g2;d1;l1;d1;l2;";
-const char* const M4 = "d1;l2;d1;l4;h14;l1;h2;l1;h2;l1;h2;l1;h1;l2;u1;l2;u1;l3;u1;l2;u1;l3;u1;l2;u1;l2;u1;l4;u1;l3;u1;l4;u1;l4;u2;r1;u3;r1;u2;r1;u2;e1;";
-const char* const M5 = "r3;d2;r1;d2;r1;d2;r1;d2;r1;d3;r1;d3;r1;d1;r1;d2;r1;d2;r1;d2;r1;d1;f14;r1;d1;r2;d1;r1;f1;d1;r2;d1;r2;d3;g1;l3;d1;l2;d2;l1;d2;l5;d1;";
-const char* const M6 = "l9;u1;l6;u1;l2;u1;l4;u3;l2;u2;l1;u2;l1;u2;l1;u2;l1;u2;l1;u1;l1;u3;l1;u2;l1;u2;l1;u3;l1;u3;l1;u3;l1;u5;r1;u5;r1;u4;r3;u1;r3;u1;r1;e1;";
+const char* const M3 =
+    "r22;d1;r3;d1;r9;d2;r6;d2;r2;d2;r3;d1;r3;d1;r3;d1;r3;d1;r4;d1;r3;d2;r1;d2;r1;d2;r1;d2;r1;d2;r1;"
+    "d1;r1;d4;l1;d7;l2;d1;l1;g2;d1;l1;d1;l2;";
+const char* const M4 =
+    "d1;l2;d1;l4;h14;l1;h2;l1;h2;l1;h2;l1;h1;l2;u1;l2;u1;l3;u1;l2;u1;l3;u1;l2;u1;l2;u1;l4;u1;l3;u1;"
+    "l4;u1;l4;u2;r1;u3;r1;u2;r1;u2;e1;";
+const char* const M5 =
+    "r3;d2;r1;d2;r1;d2;r1;d2;r1;d3;r1;d3;r1;d1;r1;d2;r1;d2;r1;d2;r1;d1;f14;r1;d1;r2;d1;r1;f1;d1;r2;"
+    "d1;r2;d3;g1;l3;d1;l2;d2;l1;d2;l5;d1;";
+const char* const M6 =
+    "l9;u1;l6;u1;l2;u1;l4;u3;l2;u2;l1;u2;l1;u2;l1;u2;l1;u2;l1;u1;l1;u3;l1;u2;l1;u2;l1;u3;l1;u3;l1;"
+    "u3;l1;u5;r1;u5;r1;u4;r3;u1;r3;u1;r1;e1;";
 const char* const M7 = "d4;br2;bu1;u2;e1;r1;f1;d2;g1;l1;br6;u4;r3;l3;d2;r2;br3;bu2;r4;l2;d4;";
 
 void pointer(float angle) {
@@ -163,11 +173,11 @@ const std::vector<Scene> SCENES = {
          con::drawLine(5, 185, 35, 185, 2);
          con::drawLine(20, 156, 40, 176, 2);
          for (auto [x, y] : std::vector<std::pair<int, int>>{
-                  {6, 165}, {6, 167}, {6, 169}, {6, 171}, {6, 173}, {6, 175}, {6, 177}, {6, 179},
-                  {6, 181}, {6, 183}, {7, 184}, {10, 184}, {13, 184}, {16, 184}, {19, 184},
-                  {22, 184}, {25, 184}, {28, 184}, {31, 184}, {34, 184}, {19, 157}, {21, 159},
-                  {23, 161}, {25, 163}, {27, 165}, {29, 167}, {31, 169}, {33, 171}, {35, 173},
-                  {37, 175}, {39, 177}})
+                  {6, 165},  {6, 167},  {6, 169},  {6, 171},  {6, 173},  {6, 175},  {6, 177},
+                  {6, 179},  {6, 181},  {6, 183},  {7, 184},  {10, 184}, {13, 184}, {16, 184},
+                  {19, 184}, {22, 184}, {25, 184}, {28, 184}, {31, 184}, {34, 184}, {19, 157},
+                  {21, 159}, {23, 161}, {25, 163}, {27, 165}, {29, 167}, {31, 169}, {33, 171},
+                  {35, 173}, {37, 175}, {39, 177}})
              con::setPixel(float(x), float(y), 2);
          con::setPixel(10, 173, 3);
          con::drawMacro(M7);
@@ -186,7 +196,7 @@ const std::vector<Scene> SCENES = {
          con::drawLine(143, 192, 150, 192, 1);
          con::drawLine(192, 192, 198, 192, 1);
          con::drawLine(40, 40, 100, 60, 0);
-         con::drawLine(40, 40, 100, 60, 3, 0x5555);   // its smaller-x end is its smaller-y end
+         con::drawLine(40, 40, 100, 60, 3, 0x5555);  // its smaller-x end is its smaller-y end
          con::drawMacro("u1;l1;d2;r2;u2;");
          con::setPixel(100, 60, 2);
          con::setPixel(0, 136, 3);
@@ -200,8 +210,9 @@ TEST_F(GraphicsScreen, ScenesMatchTheReferenceByteForByte) {
         con::clearScreen();
         scene.draw();
         const auto want = screen_test::loadReference(scene.file);
-        EXPECT_EQ(screen().frame, want) << screen_test::differingPixels(screen().frame, want)
-                                        << " pixels differ:" << screen_test::describeDifferences(screen().frame, want);
+        EXPECT_EQ(screen().frame, want)
+            << screen_test::differingPixels(screen().frame, want)
+            << " pixels differ:" << screen_test::describeDifferences(screen().frame, want);
     }
 }
 
@@ -256,7 +267,8 @@ TEST_F(GraphicsScreen, MacroSceneMatchesTheReferenceApartFromTheMacroColour) {
             EXPECT_NE(ref, 0) << "(" << x << "," << y << ")";
         }
     }
-    std::cout << "[ note ] macros.fb: " << differing << " pixels differ (macro strokes in colour 3)\n";
+    std::cout << "[ note ] macros.fb: " << differing
+              << " pixels differ (macro strokes in colour 3)\n";
     EXPECT_GT(differing, 0);
 }
 
@@ -270,7 +282,7 @@ TEST_F(GraphicsScreen, EllipseExtentsMatchTheReferenceTable) {
         int radius = 0, horizontal = 0, vertical = 0;
         fields >> radius >> horizontal >> vertical;
         con::clearScreen();
-        con::drawEllipse(319, 199, float(radius), 3);   // its upper left quarter is on the screen
+        con::drawEllipse(319, 199, float(radius), 3);  // its upper left quarter is on the screen
         int left = 319, top = 199;
         for (int y = 0; y < con::SCREEN_HEIGHT; ++y)
             for (int x = 0; x < con::SCREEN_WIDTH; ++x)

@@ -20,7 +20,8 @@ protected:
     std::string row(int r) {
         std::string text;
         for (int c = 0; c < con::TEXT_COLUMNS; ++c)
-            text += static_cast<char>(console.screen.text[static_cast<std::size_t>((r - 1) * 80 + c)].character);
+            text += static_cast<char>(
+                console.screen.text[static_cast<std::size_t>((r - 1) * 80 + c)].character);
         while (!text.empty() && text.back() == ' ') text.pop_back();
         return text;
     }
@@ -34,7 +35,8 @@ bool cellShows(const con::FrameBuffer& f, int row, int column, unsigned char cha
     const con::Glyph& g = con::glyph(character);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            if (pixelAt(f, (column - 1) * 8 + x, (row - 1) * 8 + y) != ((g[y] & (0x80 >> x)) ? 3 : 0))
+            if (pixelAt(f, (column - 1) * 8 + x, (row - 1) * 8 + y) !=
+                ((g[y] & (0x80 >> x)) ? 3 : 0))
                 return false;
     return true;
 }
@@ -50,11 +52,11 @@ TEST_F(TextScreen, PrintsWithTheAttributeWrapsAtColumn80AndScrollsAtTheLastRow) 
     EXPECT_EQ(console.screen.cursorColumn, 1);
 
     con::moveCursor(25, 1);
-    con::printText("last", con::Ending::Newline);   // the line end passes the last row
+    con::printText("last", con::Ending::Newline);  // the line end passes the last row
     EXPECT_EQ(row(24), "last");
     EXPECT_EQ(row(25), "");
-    EXPECT_EQ(row(3), "d");                          // everything moved up one row
-    EXPECT_EQ(cell(25, 1).attribute, 0x1E);          // the new row in the current colours
+    EXPECT_EQ(row(3), "d");                  // everything moved up one row
+    EXPECT_EQ(cell(25, 1).attribute, 0x1E);  // the new row in the current colours
     EXPECT_EQ(console.screen.cursorRow, 25);
 }
 
@@ -63,7 +65,7 @@ TEST_F(TextScreen, TabToMovesRightOrToTheNextRow) {
     con::printText("ab");
     con::tabTo(11);
     con::printText("x");
-    con::tabTo(5);    // already past column 5
+    con::tabTo(5);  // already past column 5
     con::printText("y");
     EXPECT_EQ(row(2), "ab        x");
     EXPECT_EQ(row(3), "    y");
@@ -104,19 +106,19 @@ TEST_F(GraphicsScreen, ACharacterFillsItsWholeCell) {
     con::moveCursor(1, 2);
     con::printText("W");
     EXPECT_TRUE(cellShows(screen().frame, 1, 2, 'W'));
-    EXPECT_EQ(pixelAt(screen().frame, 0, 0), 1);    // the cells around are untouched
+    EXPECT_EQ(pixelAt(screen().frame, 0, 0), 1);  // the cells around are untouched
     EXPECT_EQ(pixelAt(screen().frame, 16, 7), 1);
     con::moveCursor(1, 1);
-    con::printText("\x01\xff");                      // bytes without a glyph print blank
+    con::printText("\x01\xff");  // bytes without a glyph print blank
     EXPECT_TRUE(cellShows(screen().frame, 1, 1, ' '));
     EXPECT_TRUE(cellShows(screen().frame, 1, 2, ' '));
 }
 
 TEST_F(GraphicsScreen, WrapsAtColumn40AndScrollsEightPixelRows) {
-    con::setPixel(5, 9, 2);       // text row 2
-    con::setPixel(7, 199, 1);     // text row 25
+    con::setPixel(5, 9, 2);    // text row 2
+    con::setPixel(7, 199, 1);  // text row 25
     con::moveCursor(25, 40);
-    con::printText("AB");         // A fills the last cell; the wrap scrolls; B starts row 25
+    con::printText("AB");  // A fills the last cell; the wrap scrolls; B starts row 25
     EXPECT_EQ(pixelAt(screen().frame, 5, 1), 2);
     EXPECT_EQ(pixelAt(screen().frame, 5, 9), 0);
     EXPECT_EQ(pixelAt(screen().frame, 7, 191), 1);
@@ -169,12 +171,13 @@ TEST_F(GraphicsScreen, RenderShowsBackgroundAndPaletteWithoutTouchingTheBytes) {
     con::renderScreen(screen(), image);
     ASSERT_EQ(image.width, 320);
     ASSERT_EQ(image.height, 200);
-    EXPECT_EQ(image.pixels[3], con::textRgb(1));     // colour 0 shows the background
-    const auto palette0 = std::vector<std::uint32_t>(image.pixels.begin(), image.pixels.begin() + 3);
+    EXPECT_EQ(image.pixels[3], con::textRgb(1));  // colour 0 shows the background
+    const auto palette0 =
+        std::vector<std::uint32_t>(image.pixels.begin(), image.pixels.begin() + 3);
     con::setGraphicsColors(1, 1);
     con::renderScreen(screen(), image);
     EXPECT_NE(std::vector<std::uint32_t>(image.pixels.begin(), image.pixels.begin() + 3), palette0);
-    EXPECT_EQ(image.pixels[2], 0xFFFFFFu);            // palette 1 colour 3 is white
+    EXPECT_EQ(image.pixels[2], 0xFFFFFFu);  // palette 1 colour 3 is white
     EXPECT_EQ(screen().frame, bytes);
 }
 
@@ -190,7 +193,7 @@ TEST_F(TextScreen, RenderDrawsEachCellInItsColours) {
         for (int x = 0; x < 8; ++x)
             EXPECT_EQ(image.pixels[static_cast<std::size_t>(y * 640 + x)],
                       (g[y] & (0x80 >> x)) ? con::textRgb(14) : con::textRgb(1));
-    EXPECT_EQ(image.pixels[8], con::textRgb(0));   // the next cell: blank, black
+    EXPECT_EQ(image.pixels[8], con::textRgb(0));  // the next cell: blank, black
 }
 
 TEST(Font, EveryPrintableCharacterHasItsOwnGlyph) {
@@ -199,7 +202,8 @@ TEST(Font, EveryPrintableCharacterHasItsOwnGlyph) {
         for (auto row : con::glyph(static_cast<unsigned char>(a))) lit = lit || row != 0;
         EXPECT_TRUE(lit) << "character " << a;
         for (int b = a + 1; b <= 126; ++b)
-            EXPECT_NE(con::glyph(static_cast<unsigned char>(a)), con::glyph(static_cast<unsigned char>(b)))
+            EXPECT_NE(con::glyph(static_cast<unsigned char>(a)),
+                      con::glyph(static_cast<unsigned char>(b)))
                 << char(a) << " and " << char(b);
     }
     EXPECT_EQ(con::glyph(' '), con::Glyph{});

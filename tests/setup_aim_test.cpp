@@ -35,25 +35,28 @@ AimRun aimWith(const std::string& keys) {
 }
 
 TEST(AimStrokeTest, FiguresOfTheSteps) {
-    struct Case { std::string keys; int degrees; };
+    struct Case {
+        std::string keys;
+        int degrees;
+    };
     const Case cases[] = {
         {"", 90},
         {repeat("<", 4), 122},
         {repeat(".", 4), 122},
         {repeat("<", 11), 178},
-        {repeat("<", 12), -180},        // across the right-hand side: snapped to pointing right
+        {repeat("<", 12), -180},  // across the right-hand side: snapped to pointing right
         {repeat("<", 13), -172},
-        {repeat("<", 12) + ">", 172},   // back across: wrapped
+        {repeat("<", 12) + ">", 172},  // back across: wrapped
         {repeat(">", 4), 58},
         {",", 82},
         {"f,", 89},
         {"f.", 91},
-        {"f<", 98},                     // "<" and ">" stay coarse in fine mode
+        {"f<", 98},  // "<" and ">" stay coarse in fine mode
         {"f>", 82},
         {"ff,", 82},
         {"F" + repeat(",", 3) + "F,", 79},
-        {repeat(">", 34), 90 - 34 * 8 + 360},   // round past straight down and left
-        {"x{Up}0q", 90},                // other keys do nothing
+        {repeat(">", 34), 90 - 34 * 8 + 360},  // round past straight down and left
+        {"x{Up}0q", 90},                       // other keys do nothing
     };
     for (const Case& c : cases) {
         AimRun run = aimWith(c.keys + "{Enter}");
@@ -72,7 +75,7 @@ TEST(AimStrokeTest, AHeldKeyTurnsTheNeedleOneStepADrawing) {
     console.headless().typedAhead = {"<", "<", "<"};
     con::setGraphicsMode();
     glen::GameState g = stroke::startedState();
-    EXPECT_THROW(glen::aimStroke(g), con::ProgramEnd);   // no key is left for the next wait
+    EXPECT_THROW(glen::aimStroke(g), con::ProgramEnd);  // no key is left for the next wait
     EXPECT_EQ(g.aimDegrees, 98);
 }
 
@@ -85,7 +88,7 @@ TEST(AimStrokeTest, ScreenWhileAimingAndAfterEnter) {
     harness::TestConsole console("ff.");
     con::setGraphicsMode();
     glen::GameState g = stroke::startedState();
-    EXPECT_THROW(glen::aimStroke(g), con::ProgramEnd);   // the script ends at the next key
+    EXPECT_THROW(glen::aimStroke(g), con::ProgramEnd);  // the script ends at the next key
     EXPECT_EQ(stroke::screenText(18, 2, 16), "Set Direction...");
     EXPECT_EQ(stroke::screenText(19, 2, 18), "then press <Enter>");
     EXPECT_EQ(stroke::screenText(1, 20, 4), " 98 ");
@@ -114,12 +117,15 @@ TEST(AimStrokeTest, RRestartsAndLeavesThePointer) {
     EXPECT_EQ(stroke::screenText(21, 1, 21), std::string(21, ' '));
     EXPECT_EQ(stroke::screenText(1, 20, 4), " 106");
     EXPECT_EQ(stroke::screenText(1, 40, 1), "C");
-    EXPECT_EQ(stroke::pixel(199, 155), 1);   // the needle's centre
+    EXPECT_EQ(stroke::pixel(199, 155), 1);  // the needle's centre
 }
 
 // The pointer against the reference renderings: ring and needle in the centre box.
 TEST(AimStrokeTest, PointerMatchesTheReferences) {
-    struct Case { std::string keys; const char* reference; };
+    struct Case {
+        std::string keys;
+        const char* reference;
+    };
     const Case cases[] = {
         {"", "pointer-up.fb"},
         {repeat("<", 4), "pointer-cw4.fb"},

@@ -28,12 +28,20 @@ ClubRun chooseWith(const std::string& keys) {
 }
 
 TEST(ChooseClubTest, KeysToClubs) {
-    struct Case { const char* keys; float yards; const char* name; };
+    struct Case {
+        const char* keys;
+        float yards;
+        const char* name;
+    };
     const Case cases[] = {
-        {"p", 30, "Putter"},             {"P", 30, "Putter"},
-        {"w1", 250, "Wood No. 1"},       {"W5", 190, "Wood No. 5"},
-        {"i1", 190, "Iron No. 1"},       {"i9", 110, "Iron No. 9"},
-        {"ip", 100, "Pitching Wedge"},   {"IS", 80, "Sand Wedge"},
+        {"p", 30, "Putter"},
+        {"P", 30, "Putter"},
+        {"w1", 250, "Wood No. 1"},
+        {"W5", 190, "Wood No. 5"},
+        {"i1", 190, "Iron No. 1"},
+        {"i9", 110, "Iron No. 9"},
+        {"ip", 100, "Pitching Wedge"},
+        {"IS", 80, "Sand Wedge"},
         // Keys outside a menu do nothing: S and R at the type menu, 6 and S at the wood menu,
         // 0 at the iron menu, an arrow key anywhere.
         {"srx{Up}w6s{Up}3", 215, "Wood No. 3"},
@@ -61,8 +69,14 @@ TEST(ChooseClubTest, RAtANumberMenuRestartsTheStroke) {
 }
 
 TEST(ChooseClubTest, SelectedClubIsShownCentred) {
-    struct Case { const char* keys; int column; const char* name; };
-    const Case cases[] = {{"p", 9, "Putter"}, {"w2", 7, "Wood No. 2"}, {"ip", 5, "Pitching Wedge"},
+    struct Case {
+        const char* keys;
+        int column;
+        const char* name;
+    };
+    const Case cases[] = {{"p", 9, "Putter"},
+                          {"w2", 7, "Wood No. 2"},
+                          {"ip", 5, "Pitching Wedge"},
                           {"is", 7, "Sand Wedge"}};
     for (const Case& c : cases) {
         harness::TestConsole console(c.keys);
@@ -81,7 +95,12 @@ TEST(ChooseClubTest, SelectedClubIsShownCentred) {
 TEST(ClubMenuTest, RowsAndUnderlines) {
     harness::TestConsole console;
     con::setGraphicsMode();
-    struct Case { void (*show)(); const char* title; const char* keys; std::vector<int> starts; };
+    struct Case {
+        void (*show)();
+        const char* title;
+        const char* keys;
+        std::vector<int> starts;
+    };
     const Case cases[] = {
         {glen::showClubTypeMenu, "Select Club:", "<W>  <I>  <P>", {39, 79, 119}},
         {glen::showWoodMenu, "Select WOOD:", " 1 2 3 4 or 5", {39, 55, 71, 88, 127}},

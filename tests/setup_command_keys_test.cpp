@@ -19,8 +19,9 @@ const std::string START = "n1 10{Enter}nAnn{Enter}n1{Enter}2{Enter}";
 harness::Result playMini(const std::string& keys, const std::string& clock = "10:00:30") {
     harness::TempDir dir;
     harness::copyFixture("mini", dir.path);
-    return harness::run(START + keys, {"--drive", "a=" + dir.path.string(), "--home",
-                                       dir.path.string(), "--clock", clock});
+    return harness::run(
+        START + keys,
+        {"--drive", "a=" + dir.path.string(), "--home", dir.path.string(), "--clock", clock});
 }
 
 std::string row(const harness::Result& r, const std::string& snap, int rowNumber) {
@@ -65,7 +66,7 @@ TEST(ShowOverlayTest, SnapshotFileHoldsTheWholeFrameBuffer) {
     con::setPixel(319, 199, 3);
     con::FrameBuffer before = stroke::frame();
     g.overlayScreen = 1;
-    glen::showOverlay(g);   // the help screen, left with Enter
+    glen::showOverlay(g);  // the help screen, left with Enter
     EXPECT_EQ(stroke::frame(), before);
     std::string file = harness::readFile(dir.path / "hold.dat");
     ASSERT_EQ(file.size(), 16391u);
@@ -83,11 +84,11 @@ TEST(ShowOverlayTest, SnapshotFileHoldsTheWholeFrameBuffer) {
 TEST(CommandKeysTest, OverlaysGiveBackTheHoleScreenAtEveryPrompt) {
     auto round = [](const std::string& p) {
         return "{snap " + p + "0}h{Enter}{snap " + p + "1}c {snap " + p + "2}v{Enter}{snap " + p +
-               "3}";
+            "3}";
     };
     harness::Result r = playMini("x" + round("type") + "r{snap type4}" + "w" + round("wood") + "r" +
-                                 "i" + round("iron") + "r" + "p<" + round("aim") + "r" + "p{Enter}" +
-                                 round("power") + "1" + "{snap next}");
+                                 "i" + round("iron") + "r" + "p<" + round("aim") + "r" +
+                                 "p{Enter}" + round("power") + "1" + "{snap next}");
     ASSERT_FALSE(r.frame("type0").empty()) << r.stderrText;
     for (const char* prompt : {"type", "wood", "iron", "aim", "power"}) {
         std::string p = prompt;
@@ -108,7 +109,9 @@ TEST(CommandKeysTest, OverlaysGiveBackTheHoleScreenAtEveryPrompt) {
 }
 
 TEST(CommandKeysTest, RRestartsTheSetUpAtEachPrompt) {
-    struct Case { const char* keys; };
+    struct Case {
+        const char* keys;
+    };
     const Case cases[] = {{"wr"}, {"ir"}, {"p<<r"}, {"p{Enter}r"}};
     for (const Case& c : cases) {
         harness::Result r = playMini(std::string("{snap start}") + c.keys + "{snap again}");
@@ -142,8 +145,9 @@ TEST(CommandKeysTest, APlayerNameTooLongToCentreStartsInColumnOne) {
     std::string name(70, 'x');
     harness::TempDir dir;
     harness::copyFixture("mini", dir.path);
-    harness::Result r = harness::run("n1 10{Enter}n" + name + "{Enter}n1{Enter}2{Enter}{snap hole}",
-                                     {"--drive", "a=" + dir.path.string(), "--home", dir.path.string()});
+    harness::Result r =
+        harness::run("n1 10{Enter}n" + name + "{Enter}n1{Enter}2{Enter}{snap hole}",
+                     {"--drive", "a=" + dir.path.string(), "--home", dir.path.string()});
     ASSERT_FALSE(r.frame("hole").empty()) << r.stderrText;
     // The name fills row 18 from column 1 to 40; the menu is printed over its left part.
     EXPECT_EQ(row(r, "hole", 18).substr(0, 1), "x");

@@ -14,13 +14,21 @@ namespace {
 using glen::Phase;
 
 TEST(ChoosePowerTest, KeysToPower) {
-    struct Case { const char* keys; Phase phase; float power; };
+    struct Case {
+        const char* keys;
+        Phase phase;
+        float power;
+    };
     const Case cases[] = {
-        {"1", Phase::Stroke, 0.1f},  {"5", Phase::Stroke, 0.5f},  {"9", Phase::Stroke, 0.9f},
-        {"f", Phase::Stroke, 1.0f},  {"F", Phase::Stroke, 1.0f},
+        {"1", Phase::Stroke, 0.1f},
+        {"5", Phase::Stroke, 0.5f},
+        {"9", Phase::Stroke, 0.9f},
+        {"f", Phase::Stroke, 1.0f},
+        {"F", Phase::Stroke, 1.0f},
         // No zero power; quit and save are not offered here; an arrow key is no digit.
         {"0qQgG{Esc}{Down}3", Phase::Stroke, 0.3f},
-        {"r", Phase::StrokeRestart, 0.0f}, {"R", Phase::StrokeRestart, 0.0f},
+        {"r", Phase::StrokeRestart, 0.0f},
+        {"R", Phase::StrokeRestart, 0.0f},
     };
     for (const Case& c : cases) {
         harness::TestConsole console(c.keys);

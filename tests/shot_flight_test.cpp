@@ -15,13 +15,15 @@ namespace {
 using glen::Phase;
 
 TEST(MeasureYardsToPinTest, RoundsHalvesToEven) {
-    struct Case { float ballX, ballY, pinX, pinY; int yards; };
+    struct Case {
+        float ballX, ballY, pinX, pinY;
+        int yards;
+    };
     const Case cases[] = {
-        {100, 100, 103, 104, 10},       // 5 pixels
-        {100, 100, 101, 101, 3},        // 2.83 yards
-        {100, 100, 100, 100, 0},
-        {100, 100, 112.25f, 100, 24},   // 24.5
-        {100, 100, 112.75f, 100, 26},   // 25.5
+        {100, 100, 103, 104, 10},                                    // 5 pixels
+        {100, 100, 101, 101, 3},                                     // 2.83 yards
+        {100, 100, 100, 100, 0},      {100, 100, 112.25f, 100, 24},  // 24.5
+        {100, 100, 112.75f, 100, 26},                                // 25.5
         {60, 100, 260, 100, 400},
     };
     for (const Case& c : cases) {
@@ -82,12 +84,16 @@ struct StrokeFixture : ::testing::Test {
 };
 
 TEST_F(StrokeFixture, TheGreenSquare) {
-    struct Case { float dx, dy; Phase phase; int greenX, greenY; };
+    struct Case {
+        float dx, dy;
+        Phase phase;
+        int greenX, greenY;
+    };
     const Case cases[] = {
-        {7, 7, Phase::GreenArrival, 229, 169},   {-7, -7, Phase::GreenArrival, 89, 29},
-        {7, -7, Phase::GreenArrival, 229, 29},   {-7, 7, Phase::GreenArrival, 89, 169},
-        {3, -4, Phase::GreenArrival, 189, 59},   {8, 0, Phase::StrokeStart, 239, 99},
-        {0, -8, Phase::StrokeStart, 159, 19},    {-8, -8, Phase::StrokeStart, 79, 19},
+        {7, 7, Phase::GreenArrival, 229, 169},    {-7, -7, Phase::GreenArrival, 89, 29},
+        {7, -7, Phase::GreenArrival, 229, 29},    {-7, 7, Phase::GreenArrival, 89, 169},
+        {3, -4, Phase::GreenArrival, 189, 59},    {8, 0, Phase::StrokeStart, 239, 99},
+        {0, -8, Phase::StrokeStart, 159, 19},     {-8, -8, Phase::StrokeStart, 79, 19},
         {-40, 30, Phase::StrokeStart, -241, 399},
     };
     for (const Case& c : cases) {
@@ -142,7 +148,11 @@ TEST_F(StrokeFixture, TheNineStrokeRule) {
 }
 
 TEST_F(StrokeFixture, PenaltyCountsFirstAndTheRuleComparesWithNine) {
-    struct Case { float countedBefore; Phase phase; float countedAfter; };
+    struct Case {
+        float countedBefore;
+        Phase phase;
+        float countedAfter;
+    };
     const Case cases[] = {
         {6, Phase::StrokeStart, 8},
         {7, Phase::HoleEnd, 9},       // the penalty brings a seventh and an eighth to 9
@@ -150,7 +160,7 @@ TEST_F(StrokeFixture, PenaltyCountsFirstAndTheRuleComparesWithNine) {
     };
     for (const Case& c : cases) {
         con::clearScreen();
-        con::fillBox(100, 90, 120, 110, 2);   // a hazard well off the green
+        con::fillBox(100, 90, 120, 110, 2);  // a hazard well off the green
         g.holeStrokes = c.countedBefore;
         g.roundStrokes = 20;
         EXPECT_EQ(strokeInPlace(-50, 40), c.phase) << c.countedBefore;
@@ -168,7 +178,7 @@ TEST_F(StrokeFixture, PenaltyComesBeforeTheFlightAndTheMarkAfterThePause) {
     // From (60, 100) 50 pixels right onto a single hazard pixel at (110, 100).
     stroke::SoundWitness& witness = stroke::SoundWitness::install(console);
     con::setPixel(110, 100, 2);
-    con::setPixel(199, 155, 1);   // something in the centre box
+    con::setPixel(199, 155, 1);  // something in the centre box
     g.ballX = 60;
     g.ballY = 100;
     g.shotLength = 100;
@@ -186,15 +196,15 @@ TEST_F(StrokeFixture, PenaltyComesBeforeTheFlightAndTheMarkAfterThePause) {
     const con::FrameBuffer& tune = witness.first("tone 130")->frame;
     EXPECT_EQ(pathPixels(tune), 0);
     const con::FrameBuffer& paused = witness.first("pause")->frame;
-    EXPECT_EQ(pathPixels(paused), 24);            // every other pixel of the dotted path
-    EXPECT_EQ(stroke::pixelOf(paused, 110, 100), 2);   // the ball's centre, no mark yet
+    EXPECT_EQ(pathPixels(paused), 24);                // every other pixel of the dotted path
+    EXPECT_EQ(stroke::pixelOf(paused, 110, 100), 2);  // the ball's centre, no mark yet
     EXPECT_EQ(stroke::pixelOf(paused, 107, 97), 0);
     EXPECT_EQ(stroke::pixelOf(paused, 199, 155), 1);
     EXPECT_EQ(stroke::pixel(110, 100), 3);
     EXPECT_EQ(stroke::pixel(107, 97), 2);
     EXPECT_EQ(stroke::pixel(113, 103), 2);
     EXPECT_EQ(stroke::pixel(114, 104), 0);
-    EXPECT_EQ(stroke::pixel(199, 155), 0);        // the centre box is cleared last
+    EXPECT_EQ(stroke::pixel(199, 155), 0);  // the centre box is cleared last
 }
 
 TEST_F(StrokeFixture, AHazardOnThePinIsChargedBeforeTheBallIsHoled) {
@@ -206,8 +216,11 @@ TEST_F(StrokeFixture, AHazardOnThePinIsChargedBeforeTheBallIsHoled) {
 
 TEST_F(StrokeFixture, TheLastBallMarkerLiesUnderAStrokeOfNoLength) {
     // The marker's centre pixel is colour 2: a hazard unless it is the rightmost of its group.
-    struct Case { float dx; float strokes; };
-    const Case cases[] = {{-59, 3}, {-57, 2}};   // x 101 and x 103
+    struct Case {
+        float dx;
+        float strokes;
+    };
+    const Case cases[] = {{-59, 3}, {-57, 2}};  // x 101 and x 103
     for (const Case& c : cases) {
         con::clearScreen();
         g.holeStrokes = 0;
@@ -240,13 +253,13 @@ TEST_F(StrokeFixture, DrawsThePathAndTheBallLikeTheReference) {
         }
     }
     EXPECT_EQ(differences, 0);
-    EXPECT_EQ(g.distanceToPin, 120);   // 60 pixels short of the pin
+    EXPECT_EQ(g.distanceToPin, 120);  // 60 pixels short of the pin
 }
 
 TEST_F(StrokeFixture, OffThePictureCostsAStrokeAndIsPlayedFromThere) {
     g.ballX = 300;
     g.ballY = 60;
-    g.shotLength = 100;   // 50 pixels to the right, past the edge
+    g.shotLength = 100;  // 50 pixels to the right, past the edge
     g.shotPower = 1;
     g.aimAngle = -0.001f - g.PI * 2.0f + 0.0011f;
     EXPECT_EQ(glen::playShot(g), Phase::StrokeStart);

@@ -12,14 +12,15 @@
 namespace {
 
 const std::string START = "n1 10{Enter}nAnn{Enter}n1{Enter}2{Enter}";
-const std::string RIGHT = std::string(12, '<');   // the needle snapped to pointing right
+const std::string RIGHT = std::string(12, '<');  // the needle snapped to pointing right
 
 harness::Result playMini(const std::string& keys, const std::string& clubFile = "") {
     harness::TempDir dir;
     harness::copyFixture("mini", dir.path);
     if (!clubFile.empty()) harness::writeFile(dir.path / "distance.clb", clubFile);
-    return harness::run(START + keys, {"--drive", "a=" + dir.path.string(), "--home",
-                                       dir.path.string(), "--clock", "10:00:30"});
+    return harness::run(
+        START + keys,
+        {"--drive", "a=" + dir.path.string(), "--home", dir.path.string(), "--clock", "10:00:30"});
 }
 
 std::string row(const harness::Result& r, const std::string& snap, int rowNumber) {
@@ -40,7 +41,7 @@ TEST(HoleStrokeTest, HazardCostsAPenaltyStrokeAndLeavesItsMark) {
     EXPECT_EQ(s["shotPower"], 0);
     EXPECT_NE(r.soundLog.find("tone 130 4\ntone 0 2\ntone 50 20\n"), std::string::npos);
     std::vector<std::uint8_t> fb = r.frame("next");
-    EXPECT_EQ(stroke::pixelOf(fb, 172, 45), 3);   // the ball in its hazard mark
+    EXPECT_EQ(stroke::pixelOf(fb, 172, 45), 3);  // the ball in its hazard mark
     EXPECT_EQ(stroke::pixelOf(fb, 169, 42), 2);
     // The next stroke's panel: 103.8 pixels to go are 208 yards.
     EXPECT_EQ(row(r, "next", 22).substr(29, 10), "YTG    208");

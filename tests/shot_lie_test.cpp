@@ -13,8 +13,7 @@ using glen::Lie;
 TEST(ClassifyLieTest, TheHazardBytesByValue) {
     auto listedHazard = [](int b) {
         return (b >= 32 && b <= 47) || (b >= 96 && b <= 111) || (b >= 128 && b <= 191) ||
-               (b >= 224 && b <= 239) || ((b & 0x0F) >= 8 && (b & 0x0F) <= 11) || b == 51 ||
-               b == 204;
+            (b >= 224 && b <= 239) || ((b & 0x0F) >= 8 && (b & 0x0F) <= 11) || b == 51 || b == 204;
     };
     int hazards = 0;
     for (int b = 0; b < 256; ++b) {
@@ -26,14 +25,20 @@ TEST(ClassifyLieTest, TheHazardBytesByValue) {
 }
 
 TEST(ClassifyLieTest, NamedBytes) {
-    struct Case { int byte; Lie lie; };
+    struct Case {
+        int byte;
+        Lie lie;
+    };
     const Case cases[] = {
-        {0x00, Lie::Clear}, {0x55, Lie::Clear}, {0xFF, Lie::Clear},    // one colour, not 2
-        {0x80, Lie::Hazard}, {0x08, Lie::Hazard}, {0x02, Lie::Clear},  // only the rightmost is not seen
-        {0x33, Lie::Hazard}, {0xCC, Lie::Hazard},                       // a dotted path
+        {0x00, Lie::Clear},  {0x55, Lie::Clear},
+        {0xFF, Lie::Clear},  // one colour, not 2
+        {0x80, Lie::Hazard}, {0x08, Lie::Hazard},
+        {0x02, Lie::Clear},                        // only the rightmost is not seen
+        {0x33, Lie::Hazard}, {0xCC, Lie::Hazard},  // a dotted path
         {0xAA, Lie::Hazard},
     };
-    for (const Case& c : cases) EXPECT_EQ(glen::classifyLie(static_cast<float>(c.byte)), c.lie) << c.byte;
+    for (const Case& c : cases)
+        EXPECT_EQ(glen::classifyLie(static_cast<float>(c.byte)), c.lie) << c.byte;
 }
 
 struct LieFixture : ::testing::Test {
@@ -50,9 +55,9 @@ struct LieFixture : ::testing::Test {
 
 TEST_F(LieFixture, ReadsTheGroupOfFourUnderThePoint) {
     // Even and odd rows lie in different banks; the group of four is x / 4.
-    con::setPixel(100, 40, 2);    // leftmost pixel of group 25 of row 40
-    con::setPixel(203, 41, 1);    // rightmost pixel of group 50 of row 41
-    con::setPixel(319, 199, 3);   // the last pixel of the picture
+    con::setPixel(100, 40, 2);   // leftmost pixel of group 25 of row 40
+    con::setPixel(203, 41, 1);   // rightmost pixel of group 50 of row 41
+    con::setPixel(319, 199, 3);  // the last pixel of the picture
     con::setPixel(0, 0, 2);
     EXPECT_EQ(lieAt(100, 40), 0x80);
     EXPECT_EQ(lieAt(103, 40), 0x80);
@@ -67,8 +72,8 @@ TEST_F(LieFixture, OffThePictureIsOutOfBounds) {
     // Off the edges the row formula names bytes of other rows, the spare bank tails or memory
     // outside the frame buffer; none of them is read. The ground there reads as hazard.
     con::fillBox(0, 0, 319, 199, 1);
-    const float points[][2] = {{-1, 50},  {320, 50},   {50, -1},    {50, 200},   {50, 203},
-                               {-4, -2},  {-1000, 0},  {0, -30000}, {5000, 9000}, {319.5f, 0}};
+    const float points[][2] = {{-1, 50}, {320, 50},  {50, -1},    {50, 200},    {50, 203},
+                               {-4, -2}, {-1000, 0}, {0, -30000}, {5000, 9000}, {319.5f, 0}};
     for (const auto& p : points) {
         EXPECT_EQ(lieAt(p[0], p[1]), 0xAA) << p[0] << "," << p[1];
         EXPECT_EQ(glen::classifyLie(g.lieByte), Lie::Hazard);

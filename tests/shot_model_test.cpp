@@ -20,29 +20,37 @@ std::string clockAt(int seconds) {
 }
 
 TEST(HandicapClassTest, BoundsBetweenClasses) {
-    struct Case { float handicap; HandicapClass expected; };
-    const Case cases[] = {{1, HandicapClass::A},    {5.9f, HandicapClass::A},  {6, HandicapClass::B},
-                          {10.99f, HandicapClass::B}, {11, HandicapClass::C},  {15.5f, HandicapClass::C},
-                          {15.99f, HandicapClass::C}, {16, HandicapClass::D},  {36, HandicapClass::D}};
-    for (const Case& c : cases) EXPECT_EQ(glen::handicapClass(c.handicap), c.expected) << c.handicap;
+    struct Case {
+        float handicap;
+        HandicapClass expected;
+    };
+    const Case cases[] = {
+        {1, HandicapClass::A},      {5.9f, HandicapClass::A}, {6, HandicapClass::B},
+        {10.99f, HandicapClass::B}, {11, HandicapClass::C},   {15.5f, HandicapClass::C},
+        {15.99f, HandicapClass::C}, {16, HandicapClass::D},   {36, HandicapClass::D}};
+    for (const Case& c : cases)
+        EXPECT_EQ(glen::handicapClass(c.handicap), c.expected) << c.handicap;
 }
 
 // The factor by seconds, each row a range of seconds and the factors of classes A-D.
 TEST(HandicapFactorTest, EverySecondOfEveryClass) {
-    struct Row { int from, to; float factor[4]; };
+    struct Row {
+        int from, to;
+        float factor[4];
+    };
     const Row rows[] = {
-        {0, 0, {0.4f, 0.4f, 0.4f, 0.4f}},       {1, 1, {0.5f, 0.5f, 0.5f, 0.5f}},
-        {2, 2, {0.7f, 0.6f, 0.6f, 0.6f}},       {3, 3, {0.83f, 0.7f, 0.7f, 0.7f}},
-        {4, 4, {0.89f, 0.8f, 0.83f, 0.8f}},     {5, 5, {0.95f, 0.83f, 0.83f, 0.83f}},
-        {6, 6, {1.02f, 0.86f, 0.86f, 0.86f}},   {7, 7, {1.05f, 0.86f, 0.86f, 0.86f}},
-        {8, 9, {1, 0.89f, 0.86f, 0.86f}},       {10, 11, {1, 0.92f, 0.89f, 0.86f}},
-        {12, 12, {1, 0.95f, 0.89f, 0.86f}},     {13, 13, {1, 0.95f, 0.89f, 0.89f}},
-        {14, 15, {1, 0.98f, 0.92f, 0.89f}},     {16, 17, {1, 1.02f, 0.92f, 0.89f}},
-        {18, 19, {1, 1.05f, 0.95f, 0.89f}},     {20, 21, {1, 1, 0.95f, 0.92f}},
-        {22, 25, {1, 1, 0.98f, 0.92f}},         {26, 26, {1, 1, 1.02f, 0.92f}},
-        {27, 29, {1, 1, 1.02f, 0.95f}},         {30, 33, {1, 1, 1.05f, 0.95f}},
-        {34, 40, {1, 1, 1, 0.98f}},             {41, 47, {1, 1, 1, 1.02f}},
-        {48, 53, {1, 1, 1, 1.05f}},             {54, 59, {1, 1, 1, 1}},
+        {0, 0, {0.4f, 0.4f, 0.4f, 0.4f}},     {1, 1, {0.5f, 0.5f, 0.5f, 0.5f}},
+        {2, 2, {0.7f, 0.6f, 0.6f, 0.6f}},     {3, 3, {0.83f, 0.7f, 0.7f, 0.7f}},
+        {4, 4, {0.89f, 0.8f, 0.83f, 0.8f}},   {5, 5, {0.95f, 0.83f, 0.83f, 0.83f}},
+        {6, 6, {1.02f, 0.86f, 0.86f, 0.86f}}, {7, 7, {1.05f, 0.86f, 0.86f, 0.86f}},
+        {8, 9, {1, 0.89f, 0.86f, 0.86f}},     {10, 11, {1, 0.92f, 0.89f, 0.86f}},
+        {12, 12, {1, 0.95f, 0.89f, 0.86f}},   {13, 13, {1, 0.95f, 0.89f, 0.89f}},
+        {14, 15, {1, 0.98f, 0.92f, 0.89f}},   {16, 17, {1, 1.02f, 0.92f, 0.89f}},
+        {18, 19, {1, 1.05f, 0.95f, 0.89f}},   {20, 21, {1, 1, 0.95f, 0.92f}},
+        {22, 25, {1, 1, 0.98f, 0.92f}},       {26, 26, {1, 1, 1.02f, 0.92f}},
+        {27, 29, {1, 1, 1.02f, 0.95f}},       {30, 33, {1, 1, 1.05f, 0.95f}},
+        {34, 40, {1, 1, 1, 0.98f}},           {41, 47, {1, 1, 1, 1.02f}},
+        {48, 53, {1, 1, 1, 1.05f}},           {54, 59, {1, 1, 1, 1}},
     };
     int covered = 0;
     for (const Row& row : rows) {
@@ -50,7 +58,8 @@ TEST(HandicapFactorTest, EverySecondOfEveryClass) {
             for (int c = 0; c < 4; ++c) {
                 // Exactly the single-precision constant: the figures must not drift.
                 EXPECT_EQ(glen::handicapFactor(CLASSES[c], s), row.factor[c])
-                    << "second " << s << " class " << "ABCD"[c];
+                    << "second " << s << " class "
+                    << "ABCD"[c];
             }
         }
     }
@@ -60,17 +69,20 @@ TEST(HandicapFactorTest, EverySecondOfEveryClass) {
 TEST(DirectionDeviationTest, EverySecondOfEveryClass) {
     // Seconds 0-11; every later second leaves the direction alone.
     const float table[12][4] = {
-        {-0.1f, -0.1f, -0.1f, -0.1f}, {0, -0.1f, -0.1f, -0.1f}, {0, 0, -0.1f, -0.1f},
-        {0.1f, 0.1f, 0.1f, 0.1f},     {0, 0.1f, 0.1f, 0.1f},    {0, 0, 0.1f, 0.1f},
-        {-0.2f, -0.2f, -0.2f, -0.2f}, {0, 0, 0, -0.2f},         {0.2f, 0.2f, 0.2f, 0.2f},
-        {0, 0, 0, 0.2f},              {-0.3f, -0.3f, -0.3f, -0.3f}, {0.3f, 0.3f, 0.3f, 0.4f},
+        {-0.1f, -0.1f, -0.1f, -0.1f}, {0, -0.1f, -0.1f, -0.1f},
+        {0, 0, -0.1f, -0.1f},         {0.1f, 0.1f, 0.1f, 0.1f},
+        {0, 0.1f, 0.1f, 0.1f},        {0, 0, 0.1f, 0.1f},
+        {-0.2f, -0.2f, -0.2f, -0.2f}, {0, 0, 0, -0.2f},
+        {0.2f, 0.2f, 0.2f, 0.2f},     {0, 0, 0, 0.2f},
+        {-0.3f, -0.3f, -0.3f, -0.3f}, {0.3f, 0.3f, 0.3f, 0.4f},
     };
     int spoiled[4] = {};
     for (int s = 0; s < 60; ++s) {
         for (int c = 0; c < 4; ++c) {
             float expected = s < 12 ? table[s][c] : 0.0f;
             float got = glen::directionDeviation(CLASSES[c], s);
-            EXPECT_EQ(got, expected) << "second " << s << " class " << "ABCD"[c];
+            EXPECT_EQ(got, expected) << "second " << s << " class "
+                                     << "ABCD"[c];
             if (got != 0) ++spoiled[c];
         }
     }
@@ -91,7 +103,7 @@ TEST(ShotModelTest, ClockSecondsAreTheLastTwoDigits) {
 TEST(ShotModelTest, ScaleByHandicapBeepsAndScalesThePower) {
     harness::TestConsole console;
     glen::GameState g = stroke::startedState();
-    g.handicap = 16;   // class D
+    g.handicap = 16;  // class D
     console.setClock(clockAt(0));
     g.shotPower = 0.1f;
     glen::scaleByHandicap(g);
@@ -109,14 +121,14 @@ TEST(ShotModelTest, ScatterSoundsOnlyWhenItTurnsTheStroke) {
     glen::GameState g = stroke::startedState();
     const float up = -(g.PI * 0.5f);
 
-    g.handicap = 3;   // class A: second 1 is not spoiled
+    g.handicap = 3;  // class A: second 1 is not spoiled
     console.setClock(clockAt(1));
     g.aimAngle = up;
     glen::scatterDirection(g);
     EXPECT_EQ(g.aimAngle, up);
     EXPECT_EQ(console.soundLog(), "");
 
-    g.handicap = 16;   // class D turns by 0.4 at second 11, class A by 0.3
+    g.handicap = 16;  // class D turns by 0.4 at second 11, class A by 0.3
     console.setClock(clockAt(11));
     glen::scatterDirection(g);
     EXPECT_EQ(g.aimAngle, up + 0.4f);
@@ -132,14 +144,14 @@ TEST(ShotModelTest, LandingPointAlongTheAngle) {
     g.ballX = 60;
     g.ballY = 100;
     g.aimAngle = -(g.PI * 0.5f);
-    g.shotLength = 0;   // a club of 0 yards stays on the ball's point
+    g.shotLength = 0;  // a club of 0 yards stays on the ball's point
     glen::landingPoint(g);
     EXPECT_EQ(g.shotX, 60);
     EXPECT_EQ(g.shotY, 100);
 
     g.shotLength = 125;
     glen::landingPoint(g);
-    EXPECT_EQ(std::floor(g.shotX), 59);   // cos of the game's PI/2 is a hair below 0
+    EXPECT_EQ(std::floor(g.shotX), 59);  // cos of the game's PI/2 is a hair below 0
     EXPECT_EQ(g.shotY, -25);
     EXPECT_EQ(g.shotX, 60 + 125 * std::cos(-(g.PI * 0.5f)));
 }

@@ -65,11 +65,24 @@ fs::path courseDisk() {
 }
 
 // What is on the screen, by the texts that only that screen shows.
-enum Screen { StartUp, ClubMenu, Power, HelpScreen, CardScreen, ClubValues, Green, HoleEnd, Summary,
-              ErrorRoutine, Resumed, QuitQuestion, SCREEN_KINDS };
-const char* const SCREEN_NAMES[] = {"start-up", "club menu", "power", "help", "score card", "club values",
-                                    "green", "hole end", "summary", "error routine", "resumed game",
-                                    "quit question"};
+enum Screen {
+    StartUp,
+    ClubMenu,
+    Power,
+    HelpScreen,
+    CardScreen,
+    ClubValues,
+    Green,
+    HoleEnd,
+    Summary,
+    ErrorRoutine,
+    Resumed,
+    QuitQuestion,
+    SCREEN_KINDS
+};
+const char* const SCREEN_NAMES[] = {"start-up",   "club menu",     "power",        "help",
+                                    "score card", "club values",   "green",        "hole end",
+                                    "summary",    "error routine", "resumed game", "quit question"};
 
 int screenKind(const std::string& s) {
     auto has = [&](const char* t) { return s.find(t) != std::string::npos; };
@@ -84,7 +97,9 @@ int screenKind(const std::string& s) {
     if (has("Set Direction") || has("FEET (")) return Green;
     if (has("How Hard")) return Power;
     if (has("Select Club:")) return ClubMenu;
-    if (has("Tandy") || has("configuration") || has("Handicap") || has("NAME") || has("Hole-Number")) return StartUp;
+    if (has("Tandy") || has("configuration") || has("Handicap") || has("NAME") ||
+        has("Hole-Number"))
+        return StartUp;
     return -1;
 }
 
@@ -129,22 +144,39 @@ private:
     // The answer a player might give to the question on the screen, right or wrong.
     void answer(const std::string& screen, const std::string& prompt) {
         auto asks = [&](const char* t) { return prompt.find(t) != std::string::npos; };
-        if (asks("Tandy")) pending_.push_back(chance(50) ? "y" : "n");
-        else if (asks("configuration") || asks("Must be 1")) pending_.push_back(std::to_string(between(1, 4)));
-        else if (asks("press any key") || asks("Hard Drive")) pending_.push_back("x");
-        else if (asks("Beginner")) line(chance(20) ? "b" : std::to_string(between(-2, 30)));
-        else if (asks("Continue a previous")) pending_.push_back(chance(40) ? "y" : "n");
-        else if (asks("NAME")) line(chance(90) ? "P" + std::to_string(between(1, 999)) : std::string(between(9, 40), 'N'));
-        else if (asks("review Club-Values")) pending_.push_back(chance(15) ? "y" : "n");
-        else if (asks("Hole-Number to Start")) line(std::to_string(between(0, 20)));
-        else if (asks("LAST HOLE")) line(std::to_string(between(0, 20)));
-        else if (asks("Save this Game")) line(chance(85) ? "y" : "n");
-        else if (asks("Want to Quit")) line(chance(50) ? "y" : "no");
-        else if (asks("<S>ave for restart")) pending_.push_back(chance(50) ? "s" : "e");
-        else if (asks("FEET")) line(std::to_string(between(0, 40)));
-        else if (screen.find("Enter NEW Value") != std::string::npos) line(chance(70) ? "" : std::to_string(between(-50, 300)));
-        else if (screen.find("<C>hange Values") != std::string::npos) pending_.push_back(chance(15) ? "c" : chance(30) ? "s" : con::KEY_ENTER);
-        else if (screen.find("COMMAND FUNCTIONS") != std::string::npos) pending_.push_back(con::KEY_ENTER);
+        if (asks("Tandy"))
+            pending_.push_back(chance(50) ? "y" : "n");
+        else if (asks("configuration") || asks("Must be 1"))
+            pending_.push_back(std::to_string(between(1, 4)));
+        else if (asks("press any key") || asks("Hard Drive"))
+            pending_.push_back("x");
+        else if (asks("Beginner"))
+            line(chance(20) ? "b" : std::to_string(between(-2, 30)));
+        else if (asks("Continue a previous"))
+            pending_.push_back(chance(40) ? "y" : "n");
+        else if (asks("NAME"))
+            line(chance(90) ? "P" + std::to_string(between(1, 999))
+                            : std::string(between(9, 40), 'N'));
+        else if (asks("review Club-Values"))
+            pending_.push_back(chance(15) ? "y" : "n");
+        else if (asks("Hole-Number to Start"))
+            line(std::to_string(between(0, 20)));
+        else if (asks("LAST HOLE"))
+            line(std::to_string(between(0, 20)));
+        else if (asks("Save this Game"))
+            line(chance(85) ? "y" : "n");
+        else if (asks("Want to Quit"))
+            line(chance(50) ? "y" : "no");
+        else if (asks("<S>ave for restart"))
+            pending_.push_back(chance(50) ? "s" : "e");
+        else if (asks("FEET"))
+            line(std::to_string(between(0, 40)));
+        else if (screen.find("Enter NEW Value") != std::string::npos)
+            line(chance(70) ? "" : std::to_string(between(-50, 300)));
+        else if (screen.find("<C>hange Values") != std::string::npos)
+            pending_.push_back(chance(15) ? "c" : chance(30) ? "s" : con::KEY_ENTER);
+        else if (screen.find("COMMAND FUNCTIONS") != std::string::npos)
+            pending_.push_back(con::KEY_ENTER);
     }
 
     // Letters, digits, Enter, Esc, Space, extended keys, control characters and long lines.
@@ -166,7 +198,8 @@ private:
             return std::string(1, static_cast<char>(c <= 31 ? c : c <= 32 ? 127 : c + 95));
         }
         int length = between(100, 400);
-        for (int i = 0; i < length; ++i) pending_.emplace_back(1, static_cast<char>(between(32, 126)));
+        for (int i = 0; i < length; ++i)
+            pending_.emplace_back(1, static_cast<char>(between(32, 126)));
         pending_.push_back(con::KEY_ENTER);
         return randomKey();
     }
@@ -179,21 +212,23 @@ private:
 };
 
 struct HoleSample {
-    std::size_t heap;           // bytes in use when the hole was set up
-    std::ptrdiff_t deepest;     // the deepest key poll while it was played
+    std::size_t heap;        // bytes in use when the hole was set up
+    std::ptrdiff_t deepest;  // the deepest key poll while it was played
 };
 
 TEST(Soak, RandomKeysAcrossEveryScreen) {
     const long totalKeys = envNumber("GLEN_SOAK_KEYS", 150000);
     const auto seed = static_cast<std::uint32_t>(envNumber("GLEN_SOAK_SEED", 20261220));
-    constexpr long KEYS_PER_RUN = 20000;   // a run still going then is ended, like a used-up script
+    constexpr long KEYS_PER_RUN = 20000;  // a run still going then is ended, like a used-up script
 
     harness::TempDir dir;
     const fs::path data = dir.path / "disk", home = dir.path / "home";
     fs::create_directories(data);
     fs::create_directories(home);
     for (const auto& entry : fs::directory_iterator(courseDisk()))
-        fs::copy_file(entry.path(), (entry.path().filename() == "distance.clb" ? home : data) / entry.path().filename());
+        fs::copy_file(
+            entry.path(),
+            (entry.path().filename() == "distance.clb" ? home : data) / entry.path().filename());
     ASSERT_TRUE(fs::exists(home / "distance.clb"));
 
     std::vector<HoleSample> holes;
@@ -213,14 +248,15 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
             still = now == last ? still + 1 : 0;
             last = now;
             if (still >= 300) {
-                std::fprintf(stderr, "soak: no key asked for in 60 s after %ld keys: the game hangs\n", now);
+                std::fprintf(
+                    stderr, "soak: no key asked for in 60 s after %ld keys: the game hangs\n", now);
                 std::abort();
             }
         }
     });
 
     long runs = 0;
-    std::array<long, 4> endings{};   // by exit status 0-3
+    std::array<long, 4> endings{};  // by exit status 0-3
     const auto start = std::chrono::steady_clock::now();
     while (delivered < totalKeys) {
         ++runs;
@@ -243,13 +279,15 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
                 hole = g.currentHole;
                 holes.push_back({heapInUse(), depth});
             }
-            if (!holes.empty() && hole >= 1) holes.back().deepest = std::max(holes.back().deepest, depth);
+            if (!holes.empty() && hole >= 1)
+                holes.back().deepest = std::max(holes.back().deepest, depth);
             if (++runKeys > KEYS_PER_RUN || delivered >= totalKeys) return "";
             ++delivered;
             if (clockRng() % 64 == 0) {
                 char time[16];
-                std::snprintf(time, sizeof time, "%02u:%02u:%02u", static_cast<unsigned>(clockRng() % 24),
-                              static_cast<unsigned>(clockRng() % 60), static_cast<unsigned>(clockRng() % 60));
+                std::snprintf(
+                    time, sizeof time, "%02u:%02u:%02u", static_cast<unsigned>(clockRng() % 24),
+                    static_cast<unsigned>(clockRng() % 60), static_cast<unsigned>(clockRng() % 60));
                 io->fixedTime = time;
             }
             const con::ScreenState& screen = gamerun::currentScreen();
@@ -276,19 +314,23 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
         // later run before the game starts.
         ASSERT_TRUE(fs::exists(home / "distance.clb"));
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     finished = true;
     watchdog.join();
 
     std::ostringstream report;
-    report << delivered << " keys in " << seconds << " s (" << static_cast<long>(delivered / seconds)
-           << " keys/s), " << runs << " runs (ended " << endings[0] << ", unhandled error " << endings[1]
-           << ", key budget " << endings[3] << "), " << holes.size() << " holes;";
-    for (int k = 0; k < SCREEN_KINDS; ++k) report << " " << SCREEN_NAMES[k] << " " << visits[static_cast<std::size_t>(k)];
+    report << delivered << " keys in " << seconds << " s ("
+           << static_cast<long>(delivered / seconds) << " keys/s), " << runs << " runs (ended "
+           << endings[0] << ", unhandled error " << endings[1] << ", key budget " << endings[3]
+           << "), " << holes.size() << " holes;";
+    for (int k = 0; k < SCREEN_KINDS; ++k)
+        report << " " << SCREEN_NAMES[k] << " " << visits[static_cast<std::size_t>(k)];
     std::printf("soak: %s\n", report.str().c_str());
     RecordProperty("soak", report.str());
 
-    for (int k = 0; k < SCREEN_KINDS; ++k) EXPECT_GT(visits[static_cast<std::size_t>(k)], 0) << SCREEN_NAMES[k];
+    for (int k = 0; k < SCREEN_KINDS; ++k)
+        EXPECT_GT(visits[static_cast<std::size_t>(k)], 0) << SCREEN_NAMES[k];
     ASSERT_GE(holes.size(), 20u);
 
     // From hole to hole: the deepest poll of the later holes is no deeper than the deepest of
@@ -296,9 +338,11 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
     const std::size_t early = std::max<std::size_t>(holes.size() / 10, 5);
     std::ptrdiff_t earlyDeepest = 0, deepest = 0;
     for (std::size_t i = 0; i < holes.size(); ++i) {
-        (i < early ? earlyDeepest : deepest) = std::max(i < early ? earlyDeepest : deepest, holes[i].deepest);
+        (i < early ? earlyDeepest : deepest) =
+            std::max(i < early ? earlyDeepest : deepest, holes[i].deepest);
     }
-    std::printf("soak: deepest key poll %td bytes below the run (first tenth of the holes %td)\n", deepest, earlyDeepest);
+    std::printf("soak: deepest key poll %td bytes below the run (first tenth of the holes %td)\n",
+                deepest, earlyDeepest);
     EXPECT_LE(deepest, earlyDeepest + 4096) << "the stack grows from hole to hole";
     EXPECT_LT(deepest, 256 * 1024);
 
@@ -309,8 +353,11 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
         return v[v.size() / 2];
     };
     const std::size_t quarter = holes.size() / 4;
-    const std::size_t firstHeap = medianHeap(0, quarter), lastHeap = medianHeap(holes.size() - quarter, holes.size());
-    std::printf("soak: memory in use at a hole's start: %zu bytes (first quarter), %zu (last quarter)\n", firstHeap, lastHeap);
+    const std::size_t firstHeap = medianHeap(0, quarter),
+                      lastHeap = medianHeap(holes.size() - quarter, holes.size());
+    std::printf(
+        "soak: memory in use at a hole's start: %zu bytes (first quarter), %zu (last quarter)\n",
+        firstHeap, lastHeap);
     EXPECT_LE(lastHeap, firstHeap + 64 * 1024) << "memory grows from hole to hole";
 }
 

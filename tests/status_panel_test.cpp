@@ -40,7 +40,7 @@ TEST_F(PanelFixture, FairwayPanelBeforeTheFirstStrokeOfTheRound) {
 TEST_F(PanelFixture, YardsToGoStartFromTheRoundedLength) {
     for (auto [length, shown] : {std::pair{385.5f, "386"}, {384.5f, "384"}}) {
         g.holeLength = length;
-        g.distanceToPin = 17;   // left from the previous hole
+        g.distanceToPin = 17;  // left from the previous hole
         g.holeStrokes = 0;
         showFairway();
         EXPECT_EQ(right(22), std::string("YTG    ") + shown);
@@ -70,9 +70,7 @@ TEST_F(PanelFixture, NameColumns) {
         showFairway();
         std::string row = stroke::screenText(18);
         std::size_t first = row.find('N');
-        if (length > 0) {
-            EXPECT_EQ(static_cast<int>(first) + 1, columns[length]) << length;
-        }
+        if (length > 0) { EXPECT_EQ(static_cast<int>(first) + 1, columns[length]) << length; }
     }
 }
 
@@ -97,9 +95,13 @@ TEST_F(PanelFixture, GreenPanelFeet) {
     g.currentHole = 12;
     g.holeStrokes = 3;
     g.roundStrokes = 41;
-    struct Case { int base; const char* shown; };
+    struct Case {
+        int base;
+        const char* shown;
+    };
     // The feet shown are floor(d + d * 0.18): three digits first, then shorter ones over them.
-    const Case cases[] = {{100, "118"}, {5, "5"}, {6, "7"}, {10, "11"}, {50, "59"}, {0, "0"}, {1, "1"}};
+    const Case cases[] = {{100, "118"}, {5, "5"}, {6, "7"}, {10, "11"},
+                          {50, "59"},   {0, "0"}, {1, "1"}};
     for (const Case& c : cases) {
         g.pinX = 159;
         g.pinY = 99;

@@ -47,7 +47,8 @@ inline char cellCharacterOf(const con::FrameBuffer& fb, int row, int column) {
 inline char cellCharacter(int row, int column) { return cellCharacterOf(frame(), row, column); }
 
 // Columns `column` to `column + length - 1` of one text row, of a kept frame or the screen.
-inline std::string screenTextOf(const con::FrameBuffer& fb, int row, int column = 1, int length = 40) {
+inline std::string screenTextOf(const con::FrameBuffer& fb, int row, int column = 1,
+                                int length = 40) {
     std::string text;
     for (int c = column; c < column + length && c <= 40; ++c) text += cellCharacterOf(fb, row, c);
     return text;
@@ -68,8 +69,10 @@ inline std::string snapshotRow(const std::string& text, int row) {
     if (start == std::string::npos) return cells;
     for (std::size_t i = start; i < text.size() && text[i] != '\n'; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) cells += static_cast<char>(c);
-        else if ((c & 0xC0) != 0x80) cells += '?';   // the first byte of a multi-byte character
+        if (c < 0x80)
+            cells += static_cast<char>(c);
+        else if ((c & 0xC0) != 0x80)
+            cells += '?';  // the first byte of a multi-byte character
     }
     return cells;
 }
@@ -78,7 +81,7 @@ inline std::string snapshotRow(const std::string& text, int row) {
 // test can tell what was drawn before and after each of them.
 struct SoundWitness : con::HeadlessBackend {
     struct Moment {
-        std::string event;   // "tone 130" (its frequency), "beep" or "pause"
+        std::string event;  // "tone 130" (its frequency), "beep" or "pause"
         con::FrameBuffer frame;
     };
     std::vector<Moment> moments;
@@ -87,7 +90,9 @@ struct SoundWitness : con::HeadlessBackend {
     }
     void beep() override { note("beep"); }
     void present(const con::ScreenState&) override { note("pause"); }
-    void note(const std::string& event) { moments.push_back({event, con::currentConsole().screen.frame}); }
+    void note(const std::string& event) {
+        moments.push_back({event, con::currentConsole().screen.frame});
+    }
     // The first moment of this event, or nullptr.
     const Moment* first(const std::string& event) const {
         for (const Moment& m : moments) {
@@ -116,7 +121,8 @@ inline glen::GameState startedState() {
     glen::setSharedTexts(g);
     g.handicap = 10;
     g.playerName = "Ann";
-    g.clubYards = {250, 230, 215, 200, 190, 190, 180, 170, 160, 150, 140, 130, 120, 110, 100, 80, 30};
+    g.clubYards = {250, 230, 215, 200, 190, 190, 180, 170, 160,
+                   150, 140, 130, 120, 110, 100, 80,  30};
     g.currentHole = 1;
     g.holeLabel = "1";
     return g;

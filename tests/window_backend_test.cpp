@@ -59,7 +59,7 @@ TEST(WindowBackend, SmokeTestUnderDummyDrivers) {
 
     con::ScreenState screen;
     screen.mode = con::Mode::Graphics;
-    screen.frame.fill(0x1B);            // colours 0, 1, 2, 3 across every byte
+    screen.frame.fill(0x1B);  // colours 0, 1, 2, 3 across every byte
     screen.version = 1;
     backend->present(screen);
     backend->idle(screen);
@@ -129,7 +129,7 @@ TEST(WindowBackend, MutedNotesKeepTheirTime) {
     backend->queueTone(1000, 0.1);
     backend->queueTone(0, 0.1);
     backend->queueTone(1000, 0.1);
-    EXPECT_EQ(backend->notesWaiting(), 2);   // the first has started
+    EXPECT_EQ(backend->notesWaiting(), 2);  // the first has started
     backend->sleepSeconds(0.15);
     EXPECT_EQ(backend->notesWaiting(), 1);
     while (backend->notesWaiting() > 0) backend->sleepSeconds(0.005);
@@ -143,8 +143,6 @@ TEST(WindowBackend, NoDisplayIsAClearError) {
     try {
         con::makeWindowBackend(con::WindowOptions{});
         FAIL() << "a window opened without a video driver";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()), "");
-    }
+    } catch (const std::runtime_error& e) { EXPECT_NE(std::string(e.what()), ""); }
     setenv("SDL_VIDEODRIVER", "dummy", 1);
 }

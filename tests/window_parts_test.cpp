@@ -85,7 +85,9 @@ TEST(WindowKeys, TranslatesEventsToKeyTexts) {
         std::vector<std::string> keys;
     };
     const Case cases[] = {
-        {"text, one key per character", {textInput("aZ 7"), textInput("{")}, {"a", "Z", " ", "7", "{"}},
+        {"text, one key per character",
+         {textInput("aZ 7"), textInput("{")},
+         {"a", "Z", " ", "7", "{"}},
         {"non-ASCII text is dropped", {textInput("\xc3\xa9x\xe2\x82\xac")}, {"x"}},
         {"letters come from text, not from the key", {keyDown(SDLK_a, SDL_SCANCODE_A)}, {}},
         {"control keys",
@@ -99,13 +101,17 @@ TEST(WindowKeys, TranslatesEventsToKeyTexts) {
          {ext(72), ext(80), ext(75), ext(77), ext(71), ext(79), ext(73), ext(81), ext(82), ext(83),
           ext(59), ext(68)}},
         {"the window's own keys are not the game's",
-         {keyDown(SDLK_F11), keyDown(SDLK_F12), keyDown(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT)},
+         {keyDown(SDLK_F11), keyDown(SDLK_F12),
+          keyDown(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT)},
          {}},
         // Num Lock on: the key and then its text; off: the key alone, reported as Home.
-        {"keypad digit with Num Lock", {keyDown(SDLK_KP_7, SDL_SCANCODE_KP_7), textInput("7")}, {"7"}},
+        {"keypad digit with Num Lock",
+         {keyDown(SDLK_KP_7, SDL_SCANCODE_KP_7), textInput("7")},
+         {"7"}},
         {"keypad digit without Num Lock", {keyDown(SDLK_HOME, SDL_SCANCODE_KP_7)}, {"7"}},
         {"keypad point with a decimal comma",
-         {keyDown(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD), textInput(",")}, {"."}},
+         {keyDown(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD), textInput(",")},
+         {"."}},
         {"the same digit typed after a keypad digit without Num Lock",
          {keyDown(SDLK_HOME, SDL_SCANCODE_KP_7), keyDown(SDLK_7, SDL_SCANCODE_7), textInput("7")},
          {"7", "7"}},
@@ -151,12 +157,12 @@ TEST(WindowSound, NotesPlayInTurnForTheirTime) {
     synth.queue(100, 10 * sample);
     synth.queue(0, 5 * sample);
     synth.queue(200, 10.5 * sample);
-    synth.queue(200, 10.5 * sample);   // the halves carry over: 10 and 11 samples
-    EXPECT_EQ(synth.waiting(), 3);   // the first plays from the moment it is queued
+    synth.queue(200, 10.5 * sample);  // the halves carry over: 10 and 11 samples
+    EXPECT_EQ(synth.waiting(), 3);    // the first plays from the moment it is queued
     play(synth, 9);
     EXPECT_EQ(synth.waiting(), 3);
     play(synth, 1);
-    EXPECT_EQ(synth.waiting(), 2);   // the first has ended: the rest starts with the next sample
+    EXPECT_EQ(synth.waiting(), 2);  // the first has ended: the rest starts with the next sample
     play(synth, 5);
     EXPECT_EQ(synth.waiting(), 1);
     play(synth, 10);
@@ -165,7 +171,7 @@ TEST(WindowSound, NotesPlayInTurnForTheirTime) {
     EXPECT_EQ(synth.waiting(), 0);
     EXPECT_FALSE(synth.idle());
     play(synth, 100);
-    EXPECT_TRUE(synth.idle());   // faded out
+    EXPECT_TRUE(synth.idle());  // faded out
 }
 
 TEST(WindowSound, SkippingKeepsTheSameTime) {
@@ -183,13 +189,13 @@ TEST(WindowSound, SkippingKeepsTheSameTime) {
     synth.skip(12000);
     EXPECT_EQ(synth.waiting(), 0);
     EXPECT_TRUE(synth.idle());
-    synth.skip(1'000'000'000'000);   // hours of silence pass at once
+    synth.skip(1'000'000'000'000);  // hours of silence pass at once
     EXPECT_TRUE(synth.idle());
 }
 
 TEST(WindowSound, SquareWaveIsModestSmoothAndContinuous) {
     ToneSynth synth(48000);
-    for (int i = 0; i < 10; ++i) synth.queue(480, 0.01);   // one pitch in ten notes
+    for (int i = 0; i < 10; ++i) synth.queue(480, 0.01);  // one pitch in ten notes
     const std::vector<float> wave = play(synth, 4800 + 1000);
     float peak = 0, firstStep = std::abs(wave[0]);
     int crossings = 0;

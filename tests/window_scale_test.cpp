@@ -38,7 +38,8 @@ TEST(WindowScale, AxisCopiesWholeMultiplesAndBlendsOnlyAtEdges) {
 // The window sizes the game meets: every output pixel stays in the source, at most one blended
 // pixel at each source edge, and nothing blended inside a source pixel.
 TEST(WindowScale, AtMostOneBlendPerSourceEdge) {
-    const int sizes[][2] = {{320, 240}, {960, 720}, {1000, 700}, {1920, 1080}, {1366, 768}, {333, 251}};
+    const int sizes[][2] = {{320, 240},   {960, 720},  {1000, 700},
+                            {1920, 1080}, {1366, 768}, {333, 251}};
     for (const auto& [w, h] : sizes) {
         for (const auto& [srcW, srcH] : {std::pair{320, 200}, std::pair{640, 200}}) {
             const Layout layout = layoutPicture(w, h, srcW, srcH, false, 0);
@@ -53,12 +54,11 @@ TEST(WindowScale, AtMostOneBlendPerSourceEdge) {
                     ASSERT_GE(axis.first[i], 0);
                     ASSERT_LT(axis.first[i] + (axis.weight[i] ? 1 : 0), source);
                     ASSERT_LT(axis.weight[i], 256);
-                    if (i > 0) {
-                        ASSERT_GE(axis.first[i], axis.first[i - 1]);
-                    }
+                    if (i > 0) { ASSERT_GE(axis.first[i], axis.first[i - 1]); }
                     if (axis.weight[i]) ++blends[axis.first[i]];
                 }
-                for (int b : blends) EXPECT_LE(b, 1) << w << "x" << h << " " << source << "->" << output;
+                for (int b : blends)
+                    EXPECT_LE(b, 1) << w << "x" << h << " " << source << "->" << output;
             }
         }
     }
@@ -70,12 +70,12 @@ TEST(WindowScale, ScalesAnImageThroughTheCachedRows) {
     SharpScaler scaler;
     EXPECT_TRUE(scaler.configure(2, 2, 4, 4, 3, 3));
     EXPECT_FALSE(scaler.configure(2, 2, 4, 4, 3, 3));
-    const int pitch = 4;     // one pixel of padding per row, left alone
+    const int pitch = 4;  // one pixel of padding per row, left alone
     std::vector<std::uint32_t> out(3 * pitch, 0xDEADBEEF);
     scaler.scale(source.data(), out.data(), pitch);
     const std::vector<std::uint32_t> expected = {
         0x000000, 0x7F7F7F, 0xFFFFFF, 0xDEADBEEF,
-        0x7F0000, 0x7F3F7F, 0x7F7FFF, 0xDEADBEEF,   // the middle row: halfway down
+        0x7F0000, 0x7F3F7F, 0x7F7FFF, 0xDEADBEEF,  // the middle row: halfway down
         0xFF0000, 0x7F007F, 0x0000FF, 0xDEADBEEF,
     };
     EXPECT_EQ(out, expected);

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const ITEM_NAMES[7] = {"item 1", "the length", "tee x", "tee y", "pin x", "pin y", "the par"};
+const char* const ITEM_NAMES[7] = {"item 1", "the length", "tee x",  "tee y",
+                                   "pin x",  "pin y",      "the par"};
 
 std::string pointText(double x, double y) {
     auto t = [](double v) {
@@ -53,8 +54,8 @@ void warnOfHiddenHazards(const con::FrameBuffer& frame, const std::string& label
     if (count > 0)
         warnings.push_back(label + counted(count, "group") +
                            " of four pixels of colours 0 and 3 alternating " +
-                           (count == 1 ? "counts" : "count") + " as the hazard colour, the first at " +
-                           pointText(firstX, firstY));
+                           (count == 1 ? "counts" : "count") +
+                           " as the hazard colour, the first at " + pointText(firstX, firstY));
 }
 
 void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lookAtPictures,
@@ -80,8 +81,10 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
         if (!lookAtPictures) break;
         const std::string name = pictureFileName(course.name, hole, even);
         const PictureFile p = readPictureFile(disk / name);
-        if (!p.exists) problem("picture file " + name + " is missing");
-        else if (!p.problem.empty()) problem("picture file " + name + " " + p.problem);
+        if (!p.exists)
+            problem("picture file " + name + " is missing");
+        else if (!p.problem.empty())
+            problem("picture file " + name + " " + p.problem);
         pictures = pictures && p.exists && p.problem.empty();
     }
     if (!numbers) return;
@@ -133,7 +136,8 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
         pixels += std::hypot(points[i].first - points[i - 1].first,
                              points[i].second - points[i - 1].second);
     const double line = 2 * pixels;
-    const double tolerance = std::max<double>(LENGTH_TOLERANCE_YARDS, LENGTH_TOLERANCE_SHARE * line);
+    const double tolerance =
+        std::max<double>(LENGTH_TOLERANCE_YARDS, LENGTH_TOLERANCE_SHARE * line);
     if (std::abs(value[1] - line) > tolerance)
         problem("the length of " + items[1] + " yards is far from its line of play, " +
                 std::to_string(std::lround(line)) + " yards (2 yards a pixel)");
@@ -159,7 +163,8 @@ CheckReport checkDisk(const fs::path& disk) {
     if (!count) {
         problems.push_back("the hole count \"" + course.holeCount + "\" is not a number");
     } else if (*count != std::floor(*count) || *count < 1) {
-        problems.push_back("the hole count " + course.holeCount + " is not a whole number of 1 or more");
+        problems.push_back("the hole count " + course.holeCount +
+                           " is not a whole number of 1 or more");
     } else if (*count > 19) {
         problems.push_back("the course has " + course.holeCount +
                            " holes; the game keeps at most 19");
@@ -179,11 +184,12 @@ CheckReport checkDisk(const fs::path& disk) {
     // The club file is the game's own rather than the course's, but without one in the game's
     // folder the game stops at start-up.
     if (!fs::exists(disk / "distance.clb"))
-        report.notes.push_back("no distance.clb: the game cannot start with this folder as its --home"
-                               " without one (build writes the default club values)");
+        report.notes.push_back(
+            "no distance.clb: the game cannot start with this folder as its --home"
+            " without one (build writes the default club values)");
 
-    report.summary = course.name + ": " + counted(static_cast<long>(course.holes.size()), "hole") + ", par " +
-                     std::to_string(par) + ", " + std::to_string(yards) + " yards";
+    report.summary = course.name + ": " + counted(static_cast<long>(course.holes.size()), "hole") +
+        ", par " + std::to_string(par) + ", " + std::to_string(yards) + " yards";
     return report;
 }
 

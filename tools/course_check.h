@@ -8,10 +8,10 @@
 namespace course {
 
 struct CheckReport {
-    std::vector<std::string> problems;   // one line each, "hole 3: ..."
-    std::vector<std::string> warnings;   // worth a look, but nothing is wrong
-    std::vector<std::string> notes;      // about the folder around the course
-    std::string summary;                 // "GLENLINK: 18 holes, par 72, 6512 yards"
+    std::vector<std::string> problems;  // one line each, "hole 3: ..."
+    std::vector<std::string> warnings;  // worth a look, but nothing is wrong
+    std::vector<std::string> notes;     // about the folder around the course
+    std::string summary;                // "GLENLINK: 18 holes, par 72, 6512 yards"
 };
 
 // Every hole needs a green: its pin square (the points from which a landing ball reaches the

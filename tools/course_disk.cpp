@@ -17,7 +17,8 @@ std::string pictureFileName(const std::string& courseName, int hole, bool evenRo
     return courseName + (evenRows ? ".u" : ".l") + std::to_string(hole);
 }
 
-ClubFile buildCourse(const CourseSource& source, const fs::path& sourceFolder, const fs::path& out) {
+ClubFile buildCourse(const CourseSource& source, const fs::path& sourceFolder,
+                     const fs::path& out) {
     fs::create_directories(out);
     ToolConsole tool(out);
 
@@ -29,10 +30,10 @@ ClubFile buildCourse(const CourseSource& source, const fs::path& sourceFolder, c
     con::writeLineEnd(file);
     for (const HoleSource& h : source.holes) {
         const int length = lengthInYards(lineOfPlay(h.tee, h.via, h.pin));
-        con::writeText(file, spareItem(h) + "," + std::to_string(length) + "," +
-                                 std::to_string(h.tee.x) + "," + std::to_string(h.tee.y) + "," +
-                                 std::to_string(h.pin.x) + "," + std::to_string(h.pin.y) + "," +
-                                 std::to_string(h.par));
+        con::writeText(file,
+                       spareItem(h) + "," + std::to_string(length) + "," + std::to_string(h.tee.x) +
+                           "," + std::to_string(h.tee.y) + "," + std::to_string(h.pin.x) + "," +
+                           std::to_string(h.pin.y) + "," + std::to_string(h.par));
         con::writeLineEnd(file);
     }
     con::closeItemFile(file);
@@ -99,7 +100,7 @@ PictureFile readPictureFile(const fs::path& path) {
     picture.bytes.assign(data.begin() + 7, data.begin() + 7 + static_cast<std::ptrdiff_t>(length));
     if (length > PICTURE_BYTES)
         picture.problem = "holds " + std::to_string(length) + " bytes, more than the " +
-                          std::to_string(PICTURE_BYTES) + " of a picture";
+            std::to_string(PICTURE_BYTES) + " of a picture";
     return picture;
 }
 
@@ -117,7 +118,7 @@ con::FrameBuffer loadHolePicture(const fs::path& disk, const std::string& course
 namespace {
 std::size_t byteOffset(int x, int y) {
     return (y % 2 == 0 ? 0 : con::BANK_BYTES) + 80 * static_cast<std::size_t>(y / 2) +
-           static_cast<std::size_t>(x / 4);
+        static_cast<std::size_t>(x / 4);
 }
 }  // namespace
 
@@ -156,7 +157,7 @@ std::optional<double> plainNumber(const std::string& text) {
         for (++i; i < text.size() && digit(text[i]); ++i) ++digits;
     while (i < text.size() && blank(text[i])) ++i;
     if (digits == 0 || i != text.size()) return std::nullopt;
-    return std::strtod(text.c_str(), nullptr);   // a number of 400 digits is infinity, not a throw
+    return std::strtod(text.c_str(), nullptr);  // a number of 400 digits is infinity, not a throw
 }
 
 }  // namespace course

@@ -14,9 +14,9 @@
 
 namespace course {
 
-constexpr int EVEN_ROWS_OFFSET = 320;     // the ".u" file: pixel rows 8, 10, ... 198
-constexpr int ODD_ROWS_OFFSET = 8512;     // the ".l" file: pixel rows 9, 11, ... 199
-constexpr int PICTURE_BYTES = 7680;       // 96 bank rows of 80 bytes
+constexpr int EVEN_ROWS_OFFSET = 320;  // the ".u" file: pixel rows 8, 10, ... 198
+constexpr int ODD_ROWS_OFFSET = 8512;  // the ".l" file: pixel rows 9, 11, ... 199
+constexpr int PICTURE_BYTES = 7680;    // 96 bank rows of 80 bytes
 
 // The club values the game ships with (course/distance.clb), Driver to Putter.
 constexpr std::array<float, glen::CLUB_COUNT> DEFAULT_CLUB_YARDS = {
@@ -37,9 +37,9 @@ std::string pictureFileName(const std::string& courseName, int hole, bool evenRo
 // COURSE.DAT as its items were written, read with the console's item reader.
 struct DiskCourse {
     std::string name;
-    std::string holeCount;                  // as text, to be checked
-    std::vector<std::array<std::string, 7>> holes;   // items 1-7 of each hole read
-    bool endedEarly = false;                // the file ended before every item was read
+    std::string holeCount;                          // as text, to be checked
+    std::vector<std::array<std::string, 7>> holes;  // items 1-7 of each hole read
+    bool endedEarly = false;                        // the file ended before every item was read
 };
 // Throws con::ConsoleError when the file cannot be read at all.
 DiskCourse readDiskCourse(const std::filesystem::path& disk);
@@ -47,8 +47,8 @@ DiskCourse readDiskCourse(const std::filesystem::path& disk);
 // A screen-image file: its header and bytes, or why it is no picture.
 struct PictureFile {
     bool exists = false;
-    std::string problem;                    // empty when the file is a sound picture
-    std::vector<std::uint8_t> bytes;        // the bytes after the header
+    std::string problem;              // empty when the file is a sound picture
+    std::vector<std::uint8_t> bytes;  // the bytes after the header
 };
 PictureFile readPictureFile(const std::filesystem::path& path);
 

@@ -44,8 +44,8 @@ int green(std::uint32_t c) { return c >> 8 & 0xFF; }
 int blue(std::uint32_t c) { return c & 0xFF; }
 
 struct Decoded {
-    std::vector<std::uint8_t> rgb;        // 3 bytes a pixel
-    std::vector<std::uint8_t> index;      // indexed files only
+    std::vector<std::uint8_t> rgb;    // 3 bytes a pixel
+    std::vector<std::uint8_t> index;  // indexed files only
     bool indexed = false;
 };
 
@@ -72,7 +72,8 @@ Decoded decode(const fs::path& path) {
     }
     png_init_io(png, file.get());
     png_read_info(png, info);
-    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    const png_uint_32 width = png_get_image_width(png, info),
+                      height = png_get_image_height(png, info);
     if (width != con::SCREEN_WIDTH || height != con::SCREEN_HEIGHT) {
         png_destroy_read_struct(&png, &info, nullptr);
         throw std::runtime_error(path.string() + ": the picture is " + std::to_string(width) + "x" +
@@ -84,7 +85,7 @@ Decoded decode(const fs::path& path) {
     int entryCount = 0;
     if (out.indexed) {
         png_get_PLTE(png, info, &entries, &entryCount);
-        png_set_packing(png);   // one byte an index
+        png_set_packing(png);  // one byte an index
     } else {
         png_set_expand(png);
         png_set_strip_16(png);
@@ -111,7 +112,8 @@ Decoded decode(const fs::path& path) {
             }
         }
     } else {
-        std::copy(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(3 * pixels), out.rgb.begin());
+        std::copy(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(3 * pixels),
+                  out.rgb.begin());
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return std::move(out);
@@ -147,8 +149,8 @@ void writePicturePng(const fs::path& path, const con::FrameBuffer& frame, int pa
     png_set_PLTE(png, info, entries, 4);
     png_write_info(png, info);
     for (int y = 0; y < con::SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < con::SCREEN_WIDTH; ++x) row[static_cast<std::size_t>(x)] =
-            static_cast<std::uint8_t>(pixelAt(frame, x, y));
+        for (int x = 0; x < con::SCREEN_WIDTH; ++x)
+            row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(pixelAt(frame, x, y));
         png_write_row(png, row.data());
     }
     png_write_end(png, info);
@@ -160,8 +162,8 @@ con::FrameBuffer readPicturePng(const fs::path& path, std::optional<int> palette
     const std::size_t pixels = d.rgb.size() / 3;
     con::FrameBuffer frame{};
     auto put = [&](std::size_t i, int colour) {
-        setPixelIn(frame, static_cast<int>(i % con::SCREEN_WIDTH), static_cast<int>(i / con::SCREEN_WIDTH),
-                   colour);
+        setPixelIn(frame, static_cast<int>(i % con::SCREEN_WIDTH),
+                   static_cast<int>(i / con::SCREEN_WIDTH), colour);
     };
     bool asIs = d.indexed;
     for (std::uint8_t k : d.index) asIs = asIs && k <= 3;

@@ -46,15 +46,20 @@ void paint(const Mask& mask, Pattern p) {
 }
 
 // A range of rows or columns from a to b, cut to the screen, as loop bounds.
-int firstOnScreen(float a, int least) { return static_cast<int>(std::max<float>(std::floor(a), least)); }
-int lastOnScreen(float b, int most) { return static_cast<int>(std::min<float>(std::ceil(b), most)); }
+int firstOnScreen(float a, int least) {
+    return static_cast<int>(std::max<float>(std::floor(a), least));
+}
+int lastOnScreen(float b, int most) {
+    return static_cast<int>(std::min<float>(std::ceil(b), most));
+}
 
 // The console's ellipses are 213/256 as high as they are wide.
 int verticalRadius(float radius) { return static_cast<int>(std::nearbyint(radius * 213 / 256)); }
 
 void discMask(Mask& m, float cx, float cy, float rx, float ry) {
     if (ry <= 0) return;
-    for (int y = firstOnScreen(cy - ry, PICTURE_TOP); y <= lastOnScreen(cy + ry, SCREEN_HEIGHT - 1); ++y) {
+    for (int y = firstOnScreen(cy - ry, PICTURE_TOP); y <= lastOnScreen(cy + ry, SCREEN_HEIGHT - 1);
+         ++y) {
         const float dy = (y - cy) / ry;
         if (dy * dy > 1) continue;
         const float half = rx * std::sqrt(1 - dy * dy);
@@ -95,7 +100,8 @@ void polygonMask(Mask& m, const std::vector<float>& points) {
             for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
                 const float xi = points[2 * i], yi = points[2 * i + 1];
                 const float xj = points[2 * j], yj = points[2 * j + 1];
-                if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
+                if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+                    inside = !inside;
             }
             if (inside) m.set(x, y);
         }
@@ -138,8 +144,10 @@ void drawCommand(const DrawCommand& c) {
     } else if (k == "pixel") {
         con::setPixel(n[0], n[1], colour);
     } else if (k == "fill") {
-        if (n.size() > 2) con::floodFill(n[0], n[1], colour, static_cast<int>(n[2]));
-        else con::floodFill(n[0], n[1], colour);
+        if (n.size() > 2)
+            con::floodFill(n[0], n[1], colour, static_cast<int>(n[2]));
+        else
+            con::floodFill(n[0], n[1], colour);
     } else if (k == "macro") {
         con::drawMacro(c.text);
     }

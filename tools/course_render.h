@@ -5,7 +5,7 @@
 
 namespace course {
 
-constexpr int PICTURE_TOP = 8;          // rows 0-7 hold the title and are never stored
+constexpr int PICTURE_TOP = 8;  // rows 0-7 hold the title and are never stored
 constexpr int PLAY_TOP = 8, PLAY_BOTTOM = 130, PLAY_LEFT = 8, PLAY_RIGHT = 311;
 
 // On the current console: graphics mode, palette `palette`, a cleared screen, the hole's own

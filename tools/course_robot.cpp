@@ -36,15 +36,15 @@ struct RobotLost : std::runtime_error {
 
 // The keys that choose each club, in the order of the club table.
 const char* const CLUB_KEYS[glen::CLUB_COUNT][2] = {
-    {"w", "1"}, {"w", "2"}, {"w", "3"}, {"w", "4"}, {"w", "5"}, {"i", "1"}, {"i", "2"},
-    {"i", "3"}, {"i", "4"}, {"i", "5"}, {"i", "6"}, {"i", "7"}, {"i", "8"}, {"i", "9"},
-    {"i", "p"}, {"i", "s"}, {"p", nullptr}};
+    {"w", "1"}, {"w", "2"}, {"w", "3"}, {"w", "4"}, {"w", "5"},    {"i", "1"},
+    {"i", "2"}, {"i", "3"}, {"i", "4"}, {"i", "5"}, {"i", "6"},    {"i", "7"},
+    {"i", "8"}, {"i", "9"}, {"i", "p"}, {"i", "s"}, {"p", nullptr}};
 
 // The pointer keys that turn it from straight up towards `angle` (radians, screen
 // coordinates), to the nearest degree: coarse steps of 8 degrees, then fine steps of 1.
 // Clockwise reaches up to pointing right, counter-clockwise the rest of the way round.
 std::vector<std::string> pointerKeys(double angle) {
-    double degrees = (angle + M_PI / 2) * 180 / M_PI;   // clockwise from straight up
+    double degrees = (angle + M_PI / 2) * 180 / M_PI;  // clockwise from straight up
     while (degrees > 90) degrees -= 360;
     while (degrees <= -270) degrees += 360;
     const long total = std::lround(degrees);
@@ -64,11 +64,16 @@ float pointerAngle(const GameState& g, const std::vector<std::string>& keys) {
     float a = -(g.PI * 0.5f);
     bool fine = false;
     for (const std::string& k : keys) {
-        if (k == "f") fine = !fine;
-        else if (k == ".") a = (fine ? g.PI / 180 : g.PI / 22.5f) + a;
-        else if (k == ",") a = a - (fine ? g.PI / 180 : g.PI / 22.5f);
-        if (a >= 0) a = -0.001f - g.PI * 2 + 0.0011f;
-        else if (a <= -(g.PI * 2)) a = g.PI * 2 + a;
+        if (k == "f")
+            fine = !fine;
+        else if (k == ".")
+            a = (fine ? g.PI / 180 : g.PI / 22.5f) + a;
+        else if (k == ",")
+            a = a - (fine ? g.PI / 180 : g.PI / 22.5f);
+        if (a >= 0)
+            a = -0.001f - g.PI * 2 + 0.0011f;
+        else if (a <= -(g.PI * 2))
+            a = g.PI * 2 + a;
     }
     return a;
 }
@@ -85,7 +90,9 @@ public:
     explicit Robot(QuietBackend& backend) {
         backend.nextKey = [this] { return nextKey(); };
     }
-    void type(const std::vector<std::string>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+    void type(const std::vector<std::string>& keys) {
+        keys_.insert(keys_.end(), keys.begin(), keys.end());
+    }
     void expectNothing() { planner_ = nullptr; }
     void planWith(std::function<void()> planner) { planner_ = std::move(planner); }
     bool hasKeys() const { return !keys_.empty(); }
@@ -118,7 +125,7 @@ private:
 // far as the robot can tell without knowing the clock, is not in the hazard colour.
 struct StrokePlan {
     int club = 0;
-    int power = 10;     // tenths; 10 is "Full"
+    int power = 10;  // tenths; 10 is "Full"
     std::vector<std::string> aimKeys;
 };
 
@@ -126,14 +133,16 @@ constexpr int PITCHING_WEDGE = 14, SAND_WEDGE = 15, PUTTER = 16;
 constexpr double HAZARD_DISLIKE = 1e6;
 
 StrokePlan planStroke(const GameState& g) {
-    const double yardsToPin = glen::YARDS_PER_PIXEL * std::hypot(g.pinX - g.ballX, g.pinY - g.ballY);
+    const double yardsToPin =
+        glen::YARDS_PER_PIXEL * std::hypot(g.pinX - g.ballX, g.pinY - g.ballY);
     StrokePlan plan;
     plan.aimKeys = pointerKeys(std::atan2(g.pinY + 0.5 - g.ballY, g.pinX + 0.5 - g.ballX));
     const float angle = pointerAngle(g, plan.aimKeys);
 
     float shortestFull = std::numeric_limits<float>::max();
-    for (int club = 0; club < PUTTER; ++club) shortestFull = std::min(shortestFull, g.clubYards[club]);
-    std::vector<std::pair<int, int>> candidates;   // club, tenths
+    for (int club = 0; club < PUTTER; ++club)
+        shortestFull = std::min(shortestFull, g.clubYards[club]);
+    std::vector<std::pair<int, int>> candidates;  // club, tenths
     if (yardsToPin >= shortestFull) {
         for (int club = 0; club < PUTTER; ++club) candidates.emplace_back(club, 10);
     } else {
@@ -143,7 +152,8 @@ StrokePlan planStroke(const GameState& g) {
 
     double best = std::numeric_limits<double>::max();
     for (auto [club, power] : candidates) {
-        const float yards = g.clubYards[static_cast<std::size_t>(club)] * (power == 10 ? 1.0f : power / 10.0f);
+        const float yards =
+            g.clubYards[static_cast<std::size_t>(club)] * (power == 10 ? 1.0f : power / 10.0f);
         const float pixels = yards / glen::YARDS_PER_PIXEL;
         const float x = std::floor(g.ballX + pixels * std::cos(angle));
         const float y = std::floor(g.ballY + pixels * std::sin(angle));
@@ -183,8 +193,10 @@ struct RobotCourse {
         glen::setSharedTexts(start);
         start.dataDrive = "a";
         start.playerName = "ROBOT";
-        if (fs::exists(disk / "distance.clb")) glen::loadClubTable(start);
-        else start.clubYards = DEFAULT_CLUB_YARDS;
+        if (fs::exists(disk / "distance.clb"))
+            glen::loadClubTable(start);
+        else
+            start.clubYards = DEFAULT_CLUB_YARDS;
         glen::loadCourse(start);
     }
     ToolConsole tool;
@@ -264,12 +276,11 @@ HolePlay playOrExplain(RobotCourse& course, int hole, HandicapClass c, int secon
     try {
         return play(course, hole, c, second);
     } catch (const con::ConsoleError& e) {
-        throw std::runtime_error(holeError(hole, "the game stopped with error " +
-                                                     std::to_string(e.number) + " (" +
-                                                     con::errorName(e.number) + ")"));
-    } catch (const RobotLost& e) {
-        throw std::runtime_error(holeError(hole, e.what()));
-    }
+        throw std::runtime_error(holeError(hole,
+                                           "the game stopped with error " +
+                                               std::to_string(e.number) + " (" +
+                                               con::errorName(e.number) + ")"));
+    } catch (const RobotLost& e) { throw std::runtime_error(holeError(hole, e.what())); }
 }
 
 }  // namespace
@@ -297,7 +308,8 @@ Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& cla
     analysis.classes = classes;
     const int holes = static_cast<int>(std::min(course.start.courseHoleCount, 19.0f));
     for (int hole = 1; hole <= holes; ++hole) {
-        if (!onlyHoles.empty() && std::find(onlyHoles.begin(), onlyHoles.end(), hole) == onlyHoles.end())
+        if (!onlyHoles.empty() &&
+            std::find(onlyHoles.begin(), onlyHoles.end(), hole) == onlyHoles.end())
             continue;
         HoleSummary summary;
         const glen::HoleRecord& record = glen::holeRow(course.start, static_cast<float>(hole));
@@ -331,8 +343,8 @@ std::string analysisTable(const Analysis& a) {
         par += h.par;
         yards += h.yards;
     }
-    out << a.courseName << ": " << counted(static_cast<long>(a.holes.size()), "hole") << ", par " << par << ", " << yards
-        << " yards. Each hole played " << SECONDS
+    out << a.courseName << ": " << counted(static_cast<long>(a.holes.size()), "hole") << ", par "
+        << par << ", " << yards << " yards. Each hole played " << SECONDS
         << " times per handicap class, the clock standing at second 0, 1, ... 59.\n"
         << "Mean strokes against par; penalty strokes and holes closed by the nine-stroke rule,"
         << " of the " << SECONDS << " plays.\n\n";
@@ -370,9 +382,10 @@ std::string analysisTable(const Analysis& a) {
             }
         }
         if (worstHole == 0) continue;
-        cell("\nClass %c: every hole holed without the nine-stroke rule in at least %d of the %d"
-             " seconds (fewest on hole %d).",
-             'A' + static_cast<int>(i), worst, SECONDS, worstHole);
+        cell(
+            "\nClass %c: every hole holed without the nine-stroke rule in at least %d of the %d"
+            " seconds (fewest on hole %d).",
+            'A' + static_cast<int>(i), worst, SECONDS, worstHole);
     }
     out << "\n";
     return out.str();

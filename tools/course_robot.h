@@ -17,17 +17,17 @@ constexpr int SECONDS = 60;
 
 // One hole played once, the clock standing at one second throughout.
 struct HolePlay {
-    int strokes = 0;        // penalty strokes included
+    int strokes = 0;  // penalty strokes included
     int penalties = 0;
     int putts = 0;
-    bool nineStrokeRule = false;   // closed by the nine-stroke rule, not holed
-    std::vector<std::string> keys; // every key the robot typed, in pollKey's form
+    bool nineStrokeRule = false;    // closed by the nine-stroke rule, not holed
+    std::vector<std::string> keys;  // every key the robot typed, in pollKey's form
 };
 
 // The plays of one hole by one handicap class, one per second 0-59.
 struct ClassSummary {
     int plays = 0;
-    int strokesOverPar = 0; // summed over the plays
+    int strokesOverPar = 0;  // summed over the plays
     int penalties = 0;
     int nineStrokeRule = 0;
     double meanOverPar() const { return plays ? static_cast<double>(strokesOverPar) / plays : 0; }
@@ -35,7 +35,7 @@ struct ClassSummary {
 
 struct HoleSummary {
     int hole = 0, par = 0, yards = 0;
-    std::array<ClassSummary, 4> byClass{};   // by HandicapClass A-D
+    std::array<ClassSummary, 4> byClass{};  // by HandicapClass A-D
 };
 
 struct Analysis {
@@ -53,7 +53,8 @@ HolePlay playHole(const std::filesystem::path& disk, int hole, glen::HandicapCla
 
 // Every hole (or the holes given), every second 0-59, each class given. The clubs are
 // DISK/distance.clb if there is one, else the club file the game ships with.
-Analysis analyseDisk(const std::filesystem::path& disk, const std::vector<glen::HandicapClass>& classes,
+Analysis analyseDisk(const std::filesystem::path& disk,
+                     const std::vector<glen::HandicapClass>& classes,
                      const std::vector<int>& onlyHoles = {});
 
 std::string analysisTable(const Analysis& analysis);

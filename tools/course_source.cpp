@@ -37,7 +37,7 @@ std::string stripLine(std::string line) {
     return line.substr(first, last - first + 1);
 }
 
-constexpr float MAX_NUMBER = 65535;   // the largest line style
+constexpr float MAX_NUMBER = 65535;  // the largest line style
 
 bool parseNumber(const std::string& word, float& value) {
     const char* begin = word.c_str();
@@ -54,9 +54,9 @@ bool parseNumber(const std::string& word, float& value) {
 const std::map<std::string, Pattern>& namedPatterns() {
     // The colours keep the game's meanings: 2 is the hazard, 1 the grass, 3 sand and paths.
     static const std::map<std::string, Pattern> patterns = {
-        {"plain", {0, 0}},   {"edge", {0, 0}},    {"fairway", {1, 1}}, {"green", {1, 1}}, {"rough", {1, 0}},
-        {"sand", {3, 3}},    {"path", {3, 3}},    {"gorse", {3, 1}}, {"water", {2, 0}},
-        {"hazard", {2, 2}},
+        {"plain", {0, 0}}, {"edge", {0, 0}},   {"fairway", {1, 1}}, {"green", {1, 1}},
+        {"rough", {1, 0}}, {"sand", {3, 3}},   {"path", {3, 3}},    {"gorse", {3, 1}},
+        {"water", {2, 0}}, {"hazard", {2, 2}},
     };
     return patterns;
 }
@@ -117,7 +117,8 @@ HoleSource parseHole(const std::string& text, const std::string& file) {
             std::vector<float> numbers;
             for (std::size_t i = first; i < words.size(); ++i) {
                 float v = 0;
-                if (!parseNumber(words[i], v)) fail("'" + words[i] + "' is not a number from -65535 to 65535");
+                if (!parseNumber(words[i], v))
+                    fail("'" + words[i] + "' is not a number from -65535 to 65535");
                 numbers.push_back(v);
             }
             return numbers;
@@ -254,7 +255,8 @@ bool readViaPoints(const std::string& spare, std::vector<Point>& via) {
     std::size_t bar = spare.find('|');
     while (bar != std::string::npos) {
         const std::size_t next = spare.find('|', bar + 1);
-        const std::string part = spare.substr(bar + 1, next == std::string::npos ? next : next - bar - 1);
+        const std::string part =
+            spare.substr(bar + 1, next == std::string::npos ? next : next - bar - 1);
         std::istringstream in(part);
         Point p;
         std::string rest;
@@ -272,9 +274,8 @@ std::string counted(long n, const std::string& noun) {
 bool validCourseName(const std::string& name) {
     if (name.empty() || name.size() > 8) return false;
     // Letters, digits and the few marks every file system takes in a name.
-    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '_' || c == '-';
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
 }
 
 }  // namespace course

@@ -26,7 +26,7 @@ struct DrawCommand {
     Pattern pattern;
     std::vector<float> numbers;
     std::string text;
-    std::string where;      // "holes/03.hole:12", for messages
+    std::string where;  // "holes/03.hole:12", for messages
 };
 
 struct HoleSource {
@@ -34,7 +34,7 @@ struct HoleSource {
     std::string name;
     int par = 0;
     Point tee, pin;
-    std::vector<Point> via;         // dog-leg points of the line of play, tee to pin
+    std::vector<Point> via;  // dog-leg points of the line of play, tee to pin
     int greenRadius = 12;
     std::vector<DrawCommand> commands;
     std::string file;

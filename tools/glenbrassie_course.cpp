@@ -63,7 +63,8 @@ int usage(const std::string& message) {
 }
 
 std::optional<int> holeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 2 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     const int n = std::stoi(text);
     if (n < 1 || n > 19) return std::nullopt;
@@ -94,7 +95,8 @@ int run(const std::vector<std::string>& all) {
             palette = all[++i][0] - '0';
         } else if (a == "--class") {
             const std::string c = i + 1 < all.size() ? all[++i] : "";
-            if (c.size() != 1 || c[0] < 'A' || c[0] > 'D') return usage("--class needs A, B, C or D");
+            if (c.size() != 1 || c[0] < 'A' || c[0] > 'D')
+                return usage("--class needs A, B, C or D");
             classes.push_back(static_cast<glen::HandicapClass>(c[0] - 'A'));
         } else if (a == "--hole") {
             const auto hole = holeNumber(i + 1 < all.size() ? all[++i] : "");
@@ -123,8 +125,8 @@ int run(const std::vector<std::string>& all) {
                   << course::counted(static_cast<long>(source.holes.size()), "hole") << ") in "
                   << args[2] << "\n";
         if (clubs == course::ClubFile::Default)
-            std::cout << "wrote the default club values into " << (fs::path(args[2]) / "distance.clb").string()
-                      << "\n";
+            std::cout << "wrote the default club values into "
+                      << (fs::path(args[2]) / "distance.clb").string() << "\n";
         // What the check would say, at once; the build itself has succeeded.
         const course::CheckReport report = course::checkDisk(args[2]);
         for (const std::string& p : report.problems) std::cout << "check: " << p << "\n";
@@ -155,7 +157,8 @@ int run(const std::vector<std::string>& all) {
             if (!p.exists) throw std::runtime_error(file + " is missing");
             if (!p.problem.empty()) throw std::runtime_error(file + " " + p.problem);
         }
-        course::writePicturePng(args[3], course::loadHolePicture(args[1], name, *hole), palette.value_or(0));
+        course::writePicturePng(args[3], course::loadHolePicture(args[1], name, *hole),
+                                palette.value_or(0));
         std::cout << "wrote " << args[3] << "\n";
         return 0;
     }
@@ -192,9 +195,8 @@ int main(int argc, char** argv) {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const con::ConsoleError& e) {
         const std::string detail = e.what();
-        std::cerr << "glenbrassie-course: " << (detail.empty() ? con::errorName(e.number) : detail) << "\n";
-    } catch (const std::exception& e) {
-        std::cerr << "glenbrassie-course: " << e.what() << "\n";
-    }
+        std::cerr << "glenbrassie-course: " << (detail.empty() ? con::errorName(e.number) : detail)
+                  << "\n";
+    } catch (const std::exception& e) { std::cerr << "glenbrassie-course: " << e.what() << "\n"; }
     return 1;
 }

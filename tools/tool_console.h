@@ -16,7 +16,7 @@ public:
     std::function<std::string()> nextKey;
 
     std::string takeKey() override;
-    void discardKeys() override {}   // a robot never types ahead of the game
+    void discardKeys() override {}  // a robot never types ahead of the game
     void idle(const con::ScreenState&) override {}
     void present(const con::ScreenState&) override {}
     void sleepSeconds(double) override {}

@@ -11,9 +11,9 @@ using con::Ending;
 namespace {
 
 constexpr const char* CLUB_NAMES[CLUB_COUNT] = {
-    "Wood #1 Driver", "Wood #2", "Wood #3", "Wood #4", "Wood #5",
-    "Iron #1", "Iron #2", "Iron #3", "Iron #4", "Iron #5", "Iron #6", "Iron #7", "Iron #8", "Iron #9",
-    "Pitching Wedge", "Sand Wedge", "Putter",
+    "Wood #1 Driver", "Wood #2", "Wood #3",        "Wood #4",    "Wood #5", "Iron #1",
+    "Iron #2",        "Iron #3", "Iron #4",        "Iron #5",    "Iron #6", "Iron #7",
+    "Iron #8",        "Iron #9", "Pitching Wedge", "Sand Wedge", "Putter",
 };
 
 constexpr const char* CLUB_FILE = "distance.clb";
@@ -43,7 +43,7 @@ std::size_t numberLength(std::string_view t) {
 // A club file item must be a number: an item file reads a word as 0 without complaint, and a
 // club of 0 yards (or a yardage typed as "250yds") would spoil every stroke with that club.
 float readClubYards(con::ItemFile& file, int club) {
-    con::ItemFile look = file;                 // the same item, read as text
+    con::ItemFile look = file;  // the same item, read as text
     const std::string text = con::readItem(look);
     const float yards = con::readNumberItem(file);
     const std::size_t length = numberLength(text);
@@ -80,7 +80,8 @@ void drawClubValues(const GameState& g) {
     con::setTextColors(15, 0);
     con::moveCursor(23, 1);
     con::tabTo(6);
-    con::printText("*** <C>hange Values, <S>ave New Values or press <Enter> to Return ***", Ending::Newline);
+    con::printText("*** <C>hange Values, <S>ave New Values or press <Enter> to Return ***",
+                   Ending::Newline);
 }
 
 void changeClubValues(GameState& g) {
@@ -90,7 +91,7 @@ void changeClubValues(GameState& g) {
     for (int club = 0; club < CLUB_COUNT; ++club) {
         con::moveCursor(5 + club, 45);
         float yards = con::inputNumber("");
-        if (yards != 0) g.clubYards[club] = yards;   // 0 (an empty answer) keeps the old value
+        if (yards != 0) g.clubYards[club] = yards;  // 0 (an empty answer) keeps the old value
     }
 }
 

@@ -9,7 +9,7 @@ void loadClubTable(GameState& g);
 void saveClubTable(GameState& g);
 void showClubValues(GameState& g);
 
-void offerSaveAndQuit(GameState& g);     // returns when the player does not quit
+void offerSaveAndQuit(GameState& g);  // returns when the player does not quit
 void writeSavedGame(GameState& g);
 void restoreSavedGame(GameState& g);
 

@@ -23,8 +23,7 @@ std::string savedGameName(const GameState& g) { return g.dataDrive + ":CONTINUE.
 // A quoted text cannot hold a double quote, so inside one a double quote is stored as '.
 std::string nameItem(const std::string& name) {
     const bool plain = name.find(',') == std::string::npos &&
-                       (name.empty() || (name.front() != ' ' && name.front() != '"' &&
-                                         name.front() != '\t'));
+        (name.empty() || (name.front() != ' ' && name.front() != '"' && name.front() != '\t'));
     if (plain) return name;
     std::string quoted = name;
     std::replace(quoted.begin(), quoted.end(), '"', '\'');
@@ -42,7 +41,7 @@ bool isWhole(float value, float low, float high) {
 
 bool isStrokesText(const std::string& text) {
     return !text.empty() && text.size() <= 5 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool isResultMark(const std::string& text) {
@@ -55,7 +54,7 @@ bool isResultMark(const std::string& text) {
 void offerSaveAndQuit(GameState& g) {
     clearTitleRow(g);
     g.answerText = con::inputLine("Save this Game ");
-    if (isYesAnswer(g.answerText)) writeSavedGame(g);   // "yes" stores nothing
+    if (isYesAnswer(g.answerText)) writeSavedGame(g);  // "yes" stores nothing
     confirmQuit(g);
     clearTitleRow(g);
     con::printText(g.courseName);
@@ -116,7 +115,7 @@ void restoreSavedGame(GameState& g) {
     g.cardRows = rows;
     g.currentHole = lastFinished + 1;
     g.holeLabel = trimmedNumberText(g.currentHole);
-    readHoleValues(g);   // the hole set-up reads them again when the hole starts
+    readHoleValues(g);  // the hole set-up reads them again when the hole starts
 }
 
 }  // namespace glen

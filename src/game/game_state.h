@@ -7,7 +7,7 @@
 
 namespace glen {
 
-constexpr float PI_START = 3.141593f;   // the game's PI; GameState::PI is set to it at start-up
+constexpr float PI_START = 3.141593f;  // the game's PI; GameState::PI is set to it at start-up
 constexpr float YARDS_PER_PIXEL = 2;
 constexpr float GREEN_ZONE = 8;
 constexpr float GREEN_SCALE = 10;
@@ -18,14 +18,22 @@ constexpr int FAIRWAY_POINTER_X = 199, FAIRWAY_POINTER_Y = 155;
 constexpr int GREEN_POINTER_X = 25, GREEN_POINTER_Y = 99;
 constexpr int POINTER_RING_RADIUS = 25;
 constexpr int POINTER_NEEDLE_RADIUS = 23;
-constexpr float COARSE_STEP = PI_START / 22.5f;   // pointer turns: the same single-precision
-constexpr float FINE_STEP = PI_START / 180.0f;    // quotients as PI / 22.5 and PI / 180 at run time
-constexpr int TABLE_ROWS = 20;          // courseHoles and cardRows rows 0-19
+constexpr float COARSE_STEP = PI_START / 22.5f;  // pointer turns: the same single-precision
+constexpr float FINE_STEP = PI_START / 180.0f;   // quotients as PI / 22.5 and PI / 180 at run time
+constexpr int TABLE_ROWS = 20;                   // courseHoles and cardRows rows 0-19
 constexpr int CLUB_COUNT = 17;
 
 // Items 0-7 of one hole; item 0 is never filled. Items are kept as read.
 using HoleRecord = std::array<std::string, 8>;
-enum HoleItem { ITEM_SPARE = 1, ITEM_LENGTH, ITEM_TEE_X, ITEM_TEE_Y, ITEM_PIN_X, ITEM_PIN_Y, ITEM_PAR };
+enum HoleItem {
+    ITEM_SPARE = 1,
+    ITEM_LENGTH,
+    ITEM_TEE_X,
+    ITEM_TEE_Y,
+    ITEM_PIN_X,
+    ITEM_PIN_Y,
+    ITEM_PAR
+};
 
 // Fields 0-2 of one score-card row; field 0 is never used.
 using CardRow = std::array<std::string, 3>;
@@ -67,7 +75,7 @@ struct GameState {
     std::string lengthText, parText;
     float holeStrokes = 0;
     std::string holeStrokesText;
-    int distanceToPin = 0;              // 16-bit integer
+    int distanceToPin = 0;  // 16-bit integer
     std::string resultMessage;
     std::string resultMark;
 
@@ -82,11 +90,11 @@ struct GameState {
     float pointerEndAngle = 0;
     int fineAim = 0;
     std::string aimModeMark;
-    int aimDegrees = 0;                 // 16-bit integer
+    int aimDegrees = 0;  // 16-bit integer
     int overlayScreen = 0;
     int penaltyTaken = 0;
     float pinOffsetX = 0, pinOffsetY = 0;
-    int greenBallX = 0, greenBallY = 0; // 16-bit integers
+    int greenBallX = 0, greenBallY = 0;  // 16-bit integers
     std::string answerText;
 };
 

@@ -81,7 +81,8 @@ Phase advanceHole(GameState& g) {
 // continued game, or a last hole below the start hole, would otherwise walk on to holes that
 // have no pictures and end in the error routine.
 bool roundIsOver(const GameState& g, float finishedHole) {
-    return finishedHole == g.lastHole || finishedHole == HOLE_LIMIT || finishedHole + 1 > g.courseHoleCount;
+    return finishedHole == g.lastHole || finishedHole == HOLE_LIMIT ||
+        finishedHole + 1 > g.courseHoleCount;
 }
 
 void showRoundSummary(GameState& g) {

@@ -6,14 +6,14 @@
 namespace glen {
 
 constexpr float PUTT_PIXELS_PER_100_FEET = 198.855f;
-constexpr int CONCEDE_LIMIT = 2;         // a putt from less than this many feet is holed
+constexpr int CONCEDE_LIMIT = 2;  // a putt from less than this many feet is holed
 
 void drawGreenView(GameState& g);
 void toGreenView(GameState& g);
 void markBallOnGreen(float x, float y);
 void drawPuttTrack(GameState& g, float x1, float y1, float x2, float y2);
 
-Phase playGreen(GameState& g);           // HoleEnd
+Phase playGreen(GameState& g);  // HoleEnd
 void aimOnGreen(GameState& g);
 void askPuttFeet(GameState& g);
 void puttMenu(GameState& g);

@@ -88,7 +88,7 @@ void drawGreenView(GameState&) {
     con::floodFill(162, 55, RED, RED);
     con::drawBox(158, 98, 160, 100, BACKGROUND);
     drawScaleLegend();
-    con::drawBox(253, 133, 314, 185, RED);   // the frame of the green panel
+    con::drawBox(253, 133, 314, 185, RED);  // the frame of the green panel
 }
 
 void toGreenView(GameState& g) {
@@ -106,7 +106,7 @@ void markBallOnGreen(float x, float y) {
 void drawPuttTrack(GameState& g, float x1, float y1, float x2, float y2) {
     con::drawLine(x1, y1, x2, y2, BACKGROUND, 0xFFFF);
     con::drawLine(x1, y1, x2, y2, SAND, 0x5555);
-    con::drawMacro(g.ballShape);   // from the line's end: the 3x3 square around it
+    con::drawMacro(g.ballShape);  // from the line's end: the 3x3 square around it
     con::setPixel(x2, y2, RED);
 }
 

@@ -59,7 +59,7 @@ Phase playGreen(GameState& g) {
         aimOnGreen(g);
         askPuttFeet(g);
         if (g.shotPower == 0) {
-            puttMenu(g);   // returns on R: aim again from straight up
+            puttMenu(g);  // returns on R: aim again from straight up
             continue;
         }
         if (playPutt(g) != PuttOutcome::PlayOn) return Phase::HoleEnd;
@@ -78,7 +78,7 @@ void aimOnGreen(GameState& g) {
         drawGreenPointer(g);
         for (bool redraw = false; !redraw;) {
             const std::string key = pollUntilKey(g);
-            con::flushKeyboard();   // a held key turns the needle one step per drawing
+            con::flushKeyboard();  // a held key turns the needle one step per drawing
             if (key == con::KEY_ENTER) {
                 con::moveCursor(2, 1);
                 con::printText("    ", con::Ending::Newline);
@@ -86,20 +86,23 @@ void aimOnGreen(GameState& g) {
             }
             if (handleOverlayKey(g)) continue;
             const float coarse = g.PI / 22.5f, fine = g.PI / 180;
-            if (key == ".") turnNeedle(g, g.fineAim == 0 ? coarse : fine);
-            else if (key == ",") turnNeedle(g, g.fineAim == 0 ? -coarse : -fine);
+            if (key == ".")
+                turnNeedle(g, g.fineAim == 0 ? coarse : fine);
+            else if (key == ",")
+                turnNeedle(g, g.fineAim == 0 ? -coarse : -fine);
             else if (isKey(g, 'f')) {
                 g.fineAim = 1 - g.fineAim;
                 g.aimModeMark = g.fineAim == 0 ? "C" : "F";
                 showAimMode(g);
-            } else continue;
+            } else
+                continue;
             redraw = true;
         }
     }
 }
 
 void askPuttFeet(GameState& g) {
-    con::fillBox(0, 74, 51, 119, 0);   // the ring and the needle
+    con::fillBox(0, 74, 51, 119, 0);  // the ring and the needle
     clearTitleRow(g);
     // The range in the prompt is advice only: every non-zero number is played as typed.
     g.shotPower = con::inputNumber("FEET (.1 to 33) (0 to escape) ");
@@ -109,19 +112,19 @@ void askPuttFeet(GameState& g) {
 void puttMenu(GameState& g) {
     showMessage(g, "<H>elp  <C>ard  <R>e-Direct");
     for (;;) {
-        pollUntilKey(g);   // no flush here: keys typed ahead still count
+        pollUntilKey(g);  // no flush here: keys typed ahead still count
         if (isKey(g, 'r')) return;
         handleOverlayKey(g);
     }
 }
 
 PuttOutcome playPutt(GameState& g) {
-    scatterDirection(g);   // the needle is already erased: a deviation shows only in the track
+    scatterDirection(g);  // the needle is already erased: a deviation shows only in the track
     landingPoint(g);
     g.shotX = std::floor(g.shotX);
     g.shotY = std::floor(g.shotY);
     drawPuttTrack(g, g.ballX, g.ballY, g.shotX, g.shotY);
-    measureFeetToPin(g);   // from where the putt started: that decides a concession
+    measureFeetToPin(g);  // from where the putt started: that decides a concession
     countStroke(g);
     if (g.distanceToPin < CONCEDE_LIMIT) {
         g.shotX = g.pinX;

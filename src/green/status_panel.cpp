@@ -15,12 +15,14 @@ constexpr int VALUE_END_COLUMN = 39;
 constexpr float FEET_DIVISOR = 2.455f;
 constexpr float FTP_FACTOR = 0.18f;
 
-void printAt(int row, int column, const std::string& text, con::Ending ending = con::Ending::Newline) {
+void printAt(int row, int column, const std::string& text,
+             con::Ending ending = con::Ending::Newline) {
     con::moveCursor(row, column);
     con::printText(text, ending);
 }
 
-void printRightAligned(int row, const std::string& text, con::Ending ending = con::Ending::Newline) {
+void printRightAligned(int row, const std::string& text,
+                       con::Ending ending = con::Ending::Newline) {
     int column = VALUE_END_COLUMN + 1 - static_cast<int>(text.size());
     printAt(row, std::max(1, column), text, ending);
 }
@@ -51,7 +53,7 @@ void showFairwayPanel(GameState& g) {
 
     printAt(20, 30, "Par");
     printAt(21, 30, "Len");
-    printAt(22, 30, "YTG     ");   // the blanks cover a longer earlier value
+    printAt(22, 30, "YTG     ");  // the blanks cover a longer earlier value
     printAt(23, 30, "Stroke");
     printAt(24, 30, "Score", con::Ending::Stay);
 
@@ -68,7 +70,7 @@ void showGreenPanel(GameState& g) {
     printAt(18, 33, "Hole");
     printAt(19, 33, "Par");
     printAt(20, 33, "Len");
-    printAt(21, 33, "FTP   ");   // the blanks cover a longer earlier value
+    printAt(21, 33, "FTP   ");  // the blanks cover a longer earlier value
     printAt(22, 33, "Str");
     printAt(23, 33, "Sco", con::Ending::Stay);
 

@@ -52,8 +52,7 @@ void showHelp(GameState& g) {
     }
     con::moveCursor(24, 32);
     con::printText("(Press <Enter> to Return)");
-    while (pollUntilKey(g) != con::KEY_ENTER) {
-    }
+    while (pollUntilKey(g) != con::KEY_ENTER) {}
 }
 
 }  // namespace glen

@@ -16,20 +16,20 @@ namespace con {
 
 struct TextCell {
     std::uint8_t character = ' ';
-    std::uint8_t attribute = 0x07;      // foreground in bits 0-3, background in bits 4-6
+    std::uint8_t attribute = 0x07;  // foreground in bits 0-3, background in bits 4-6
 };
 
 // Everything a backend needs to show the screen.
 struct ScreenState {
     Mode mode = Mode::Text;
-    FrameBuffer frame{};                               // graphics mode
+    FrameBuffer frame{};                                    // graphics mode
     std::array<TextCell, TEXT_ROWS * TEXT_COLUMNS> text{};  // text mode
     int textForeground = 7, textBackground = 0;
-    int background = 0;                                // graphics background colour 0-15
+    int background = 0;  // graphics background colour 0-15
     int palette = 0;
     int cursorRow = 1, cursorColumn = 1;
-    int graphicsX = 0, graphicsY = 0;                  // the graphics cursor
-    std::uint64_t version = 0;                         // grows whenever anything visible changes
+    int graphicsX = 0, graphicsY = 0;  // the graphics cursor
+    std::uint64_t version = 0;         // grows whenever anything visible changes
 };
 
 // The RGB colour of a graphics pixel value 0-3 or a text colour 0-15.
@@ -54,7 +54,7 @@ public:
     virtual void sleepSeconds(double seconds) = 0;
     // Sound. A tone (frequency 0 = a rest) starts when the notes queued before it have played.
     virtual void queueTone(float frequencyHz, double seconds) = 0;
-    virtual int notesWaiting() = 0;   // queued notes not yet started
+    virtual int notesWaiting() = 0;  // queued notes not yet started
     virtual void beep() = 0;
     // False for headless: no live keyboard, no time passes.
     virtual bool interactive() const = 0;
@@ -67,16 +67,16 @@ struct RgbImage {
 };
 void renderScreen(const ScreenState& screen, RgbImage& image);
 
-struct ConsoleIo;   // key script, fixed clock, sound log, recording, snapshots (io_state.h)
+struct ConsoleIo;  // key script, fixed clock, sound log, recording, snapshots (io_state.h)
 
 // The whole console: screen, drive map, files, backend.
 struct Console {
     ScreenState screen;
     Backend* backend = nullptr;
-    std::map<char, std::string> drives;     // 'a'-'d' to a folder; a missing letter is error 71
-    std::string homeFolder = ".";           // where bare names (distance.clb, hold.dat) live
-    std::function<std::string()> stateJson; // the game's state for snapshots, if any
-    std::shared_ptr<ConsoleIo> io;          // the console's own devices above the backend, if any
+    std::map<char, std::string> drives;      // 'a'-'d' to a folder; a missing letter is error 71
+    std::string homeFolder = ".";            // where bare names (distance.clb, hold.dat) live
+    std::function<std::string()> stateJson;  // the game's state for snapshots, if any
+    std::shared_ptr<ConsoleIo> io;           // the console's own devices above the backend, if any
     std::map<std::string, std::string, std::less<>> macros;  // defineMacro's, by upper-case name
 };
 
@@ -87,6 +87,7 @@ public:
     ~ConsoleScope();
     ConsoleScope(const ConsoleScope&) = delete;
     ConsoleScope& operator=(const ConsoleScope&) = delete;
+
 private:
     Console* previous_;
 };

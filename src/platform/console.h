@@ -19,7 +19,7 @@ constexpr int SCREEN_HEIGHT = 200;
 constexpr int FRAME_BYTES = 16384;
 constexpr int BANK_BYTES = 8192;
 constexpr int TEXT_ROWS = 25;
-constexpr int TEXT_COLUMNS = 80;          // text mode; graphics mode has 40
+constexpr int TEXT_COLUMNS = 80;  // text mode; graphics mode has 40
 constexpr int GRAPHICS_TEXT_COLUMNS = 40;
 
 using FrameBuffer = std::array<std::uint8_t, FRAME_BYTES>;
@@ -28,24 +28,24 @@ enum class Mode { Text, Graphics };
 enum class Ending { Stay, Newline };
 
 // ---- Screen -------------------------------------------------------------------------------
-void setTextMode();                                    // 80x25; a switch clears, same mode is a no-op
-void setTextColors(int foreground, int background);    // 0-15 on 0-7
-void setGraphicsMode();                                // 320x200, four colours
-void setGraphicsColors(int background, int palette);   // background 0-15, palette 0 or 1
+void setTextMode();                                  // 80x25; a switch clears, same mode is a no-op
+void setTextColors(int foreground, int background);  // 0-15 on 0-7
+void setGraphicsMode();                              // 320x200, four colours
+void setGraphicsColors(int background, int palette);  // background 0-15, palette 0 or 1
 void clearScreen();
-void moveCursor(int row, int column);                  // from 1
+void moveCursor(int row, int column);  // from 1
 void printText(std::string_view text, Ending ending = Ending::Stay);
 void tabTo(int column);
 void printNumber(float value, Ending ending = Ending::Stay);
-std::string numberText(float value);                   // " 7", "-.5", " 1E+07"
+std::string numberText(float value);  // " 7", "-.5", " 1E+07"
 
 // Positions are screen pixels; reals are rounded to the nearest integer, halves to even.
 // Everything is clipped at the screen edge. Each call moves the graphics cursor.
 void setPixel(float x, float y, int color);
 void drawLine(float x1, float y1, float x2, float y2, int color, std::uint16_t style = 0xFFFF);
-void drawBox(float x1, float y1, float x2, float y2, int color);   // outline
+void drawBox(float x1, float y1, float x2, float y2, int color);  // outline
 void fillBox(float x1, float y1, float x2, float y2, int color);
-void drawEllipse(float cx, float cy, float radius, int color);     // the full ellipse, no angles
+void drawEllipse(float cx, float cy, float radius, int color);  // the full ellipse, no angles
 // Counter-clockwise from start to end (radians, 0 = right); a negative angle also draws its radius.
 void drawArc(float cx, float cy, float radius, int color, float start, float end);
 void floodFill(float x, float y, int paint, int border);
@@ -54,16 +54,16 @@ void floodFill(float x, float y, int paint);
 // pixel count (1 when missing), prefix b to move without drawing, and "Xname;" to run a macro
 // given to defineMacro. Draws in colour 3 from the graphics cursor and moves it.
 void drawMacro(std::string_view commands);
-void defineMacro(std::string_view name, std::string_view commands);   // name: case ignored
-std::uint8_t videoByte(int offset);                    // 0 outside the frame buffer
+void defineMacro(std::string_view name, std::string_view commands);  // name: case ignored
+std::uint8_t videoByte(int offset);                                  // 0 outside the frame buffer
 
 // ---- Keyboard -----------------------------------------------------------------------------
 // "" when no key waits; one character; or "\0" + scan code for an extended key. Never waits,
 // but a poll that finds nothing lets the backend sleep until something happens.
 std::string pollKey();
 void flushKeyboard();
-std::string inputLine(std::string_view prompt);        // prints prompt + "? ", Enter ends
-float inputNumber(std::string_view prompt);            // "Redo from start" on a bad number; "" is 0
+std::string inputLine(std::string_view prompt);  // prints prompt + "? ", Enter ends
+float inputNumber(std::string_view prompt);      // "Redo from start" on a bad number; "" is 0
 
 // Key texts for comparisons in the game.
 inline const std::string KEY_ENTER = "\r";
@@ -72,30 +72,30 @@ inline const std::string KEY_BACKSPACE = "\b";
 
 // ---- Sound, time --------------------------------------------------------------------------
 void beep();
-void tone(float frequencyHz, float durationTicks);     // 18.2 ticks a second; frequency 0 rests
-void pause(int counts);                                // 3000 counts hold a message ~1.5 s
-std::string readDateText();                            // mm-dd-yyyy
-std::string readTimeText();                            // hh:mm:ss
+void tone(float frequencyHz, float durationTicks);  // 18.2 ticks a second; frequency 0 rests
+void pause(int counts);                             // 3000 counts hold a message ~1.5 s
+std::string readDateText();                         // mm-dd-yyyy
+std::string readTimeText();                         // hh:mm:ss
 
 // ---- Files --------------------------------------------------------------------------------
 // Names are "d:NAME" on a data drive (a-d) or a bare "NAME" in the game's own folder.
 enum class FileMode { Input, Output };
 
 struct ItemFile {
-    std::string name;       // as the game gave it
+    std::string name;  // as the game gave it
     FileMode mode = FileMode::Input;
-    std::string data;       // input: the whole file; output: what was written so far
+    std::string data;  // input: the whole file; output: what was written so far
     std::size_t position = 0;
     bool open = false;
 };
 
 ItemFile openItemFile(std::string_view name, FileMode mode);
-std::string readItem(ItemFile& file);                  // a text item
-float readNumberItem(ItemFile& file);                  // a number item (textValue of the text)
-void writeText(ItemFile& file, std::string_view text); // as it is
-void writeNumber(ItemFile& file, float value);         // as printNumber writes it
-void writeLineEnd(ItemFile& file);                     // CR LF
-void closeItemFile(ItemFile& file);                    // output: the file replaces the old one now
+std::string readItem(ItemFile& file);                   // a text item
+float readNumberItem(ItemFile& file);                   // a number item (textValue of the text)
+void writeText(ItemFile& file, std::string_view text);  // as it is
+void writeNumber(ItemFile& file, float value);          // as printNumber writes it
+void writeLineEnd(ItemFile& file);                      // CR LF
+void closeItemFile(ItemFile& file);                     // output: the file replaces the old one now
 
 void loadScreenImage(std::string_view name, int offset);
 void saveScreenImage(std::string_view name, int offset, int length);

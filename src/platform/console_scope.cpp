@@ -14,7 +14,8 @@ ConsoleScope::ConsoleScope(Console& console) : previous_(current) { current = &c
 ConsoleScope::~ConsoleScope() { current = previous_; }
 
 Console& currentConsole() {
-    if (current == nullptr) throw std::logic_error("no current console (make a ConsoleScope first)");
+    if (current == nullptr)
+        throw std::logic_error("no current console (make a ConsoleScope first)");
     return *current;
 }
 

@@ -33,7 +33,7 @@ void line(ScreenState& s, int ax, int ay, int bx, int by, int color, std::uint16
     const int sx = x1 >= x0 ? 1 : -1;
     const bool xMajor = dx >= dy;
     const std::int64_t dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
-    const std::int64_t steps = dMajor;   // pixels are k = 0..steps
+    const std::int64_t steps = dMajor;  // pixels are k = 0..steps
 
     // The steps whose major coordinate is on the screen.
     const int major0 = xMajor ? x0 : y0;
@@ -44,13 +44,14 @@ void line(ScreenState& s, int ax, int ay, int bx, int by, int color, std::uint16
         kFirst = std::max<std::int64_t>(kFirst, -static_cast<std::int64_t>(major0));
         kLast = std::min<std::int64_t>(kLast, majorSize - 1 - static_cast<std::int64_t>(major0));
     } else {
-        kFirst = std::max<std::int64_t>(kFirst, static_cast<std::int64_t>(major0) - (majorSize - 1));
+        kFirst =
+            std::max<std::int64_t>(kFirst, static_cast<std::int64_t>(major0) - (majorSize - 1));
         kLast = std::min<std::int64_t>(kLast, major0);
     }
     const bool solid = style == 0xFFFF;
     for (std::int64_t k = kFirst; k <= kLast; ++k) {
         if (!solid) {
-            const std::int64_t index = fromA ? k : steps - k;   // counted from (ax, ay)
+            const std::int64_t index = fromA ? k : steps - k;  // counted from (ax, ay)
             if (!(style & (0x8000 >> (index & 15)))) continue;
         }
         const std::int64_t minor = dMajor == 0 ? 0 : (2 * k * dMinor + dMajor - 1) / (2 * dMajor);
@@ -110,8 +111,10 @@ void fillBox(float x1, float y1, float x2, float y2, int color) {
     ScreenState& s = screen();
     const int ax = position(x1), ay = position(y1), bx = position(x2), by = position(y2);
     color &= 3;
-    const int left = std::max(std::min(ax, bx), 0), right = std::min(std::max(ax, bx), SCREEN_WIDTH - 1);
-    const int top = std::max(std::min(ay, by), 0), bottom = std::min(std::max(ay, by), SCREEN_HEIGHT - 1);
+    const int left = std::max(std::min(ax, bx), 0),
+              right = std::min(std::max(ax, bx), SCREEN_WIDTH - 1);
+    const int top = std::max(std::min(ay, by), 0),
+              bottom = std::min(std::max(ay, by), SCREEN_HEIGHT - 1);
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) pixels::put(s, x, y, color);
     moveGraphicsCursor(s, bx, by);
@@ -124,7 +127,7 @@ namespace {
 constexpr int RADIUS_LIMIT = 16384;
 
 struct Point {
-    std::int64_t x, y;   // from the centre, y up
+    std::int64_t x, y;  // from the centre, y up
 };
 
 // The vertical radius of a circle on the screen: radius * 213/256, halves to even.
@@ -206,7 +209,7 @@ struct TurnOrder {
         const std::int64_t c = cross(from, v);
         return c > 0 || (c == 0 && dot(from, v) > 0) ? 0 : 1;
     }
-    bool notAfter(Point v, Point w) const {   // turn(v) <= turn(w); turn(from) is 0
+    bool notAfter(Point v, Point w) const {  // turn(v) <= turn(w); turn(from) is 0
         const int hv = half(v), hw = half(w);
         if (hv != hw) return hv < hw;
         return cross(v, w) >= 0;
@@ -249,10 +252,12 @@ void drawArc(float cx, float cy, float radius, int color, float start, float end
         // Rounding can bring the end point back onto the start (0 to 6.283): the sweep the
         // angles ask for decides whether that is no turn or a whole one; 0 to 2 PI is whole.
         const double sweep = a1 >= a0 ? a1 - a0 : a1 - a0 + TWO_PI;
-        double reached = std::atan2(static_cast<double>(cross(from, to)), static_cast<double>(dot(from, to)));
+        double reached =
+            std::atan2(static_cast<double>(cross(from, to)), static_cast<double>(dot(from, to)));
         if (reached < 0) reached += TWO_PI;
         const bool whole = sweep >= TWO_PI || sweep - reached > TWO_PI / 2;
-        const bool backwards = reached - sweep > TWO_PI / 2;   // the end rounded to just before the start
+        const bool backwards =
+            reached - sweep > TWO_PI / 2;  // the end rounded to just before the start
         ellipsePoints(rx, ry, [&](Point p) {
             bool inArc = whole || order.notAfter(p, to);
             if (backwards) inArc = order.notAfter(to, p) || order.notAfter(p, from);
@@ -260,7 +265,9 @@ void drawArc(float cx, float cy, float radius, int color, float start, float end
         });
     }
     for (auto [line, p] : {std::pair{startRadius, from}, std::pair{endRadius, to}})
-        if (line) drawing::line(s, x, y, static_cast<int>(x + p.x), static_cast<int>(y - p.y), color, 0xFFFF);
+        if (line)
+            drawing::line(s, x, y, static_cast<int>(x + p.x), static_cast<int>(y - p.y), color,
+                          0xFFFF);
     moveGraphicsCursor(s, x, y);
 }
 // Scan-line fill over the four neighbours, stopping only at the border colour. A run of the
@@ -279,7 +286,7 @@ void floodFill(float x, float y, int paint, int border) {
     struct Run {
         int y, left, right;
     };
-    auto paintRun = [&](int row, int from) {   // the run of row through `from`, painted
+    auto paintRun = [&](int row, int from) {  // the run of row through `from`, painted
         int left = from, right = from;
         while (left > 0 && pixels::get(s, left - 1, row) != border) --left;
         while (right < SCREEN_WIDTH - 1 && pixels::get(s, right + 1, row) != border) ++right;
@@ -311,10 +318,10 @@ void floodFill(float x, float y, int paint, int border) {
 void floodFill(float x, float y, int paint) { floodFill(x, y, paint, paint); }
 namespace {
 
-constexpr int MACRO_COLOR = 3;       // the game's macros always draw in the foreground colour
-constexpr int MACRO_DEPTH = 8;       // how deep X may nest: a macro that runs itself stops here
-constexpr long MACRO_STEPS = 100000; // strokes per drawMacro call, however the nesting fans out
-constexpr long MACRO_COUNT_LIMIT = 100000;   // longer strokes end far off the screen anyway
+constexpr int MACRO_COLOR = 3;        // the game's macros always draw in the foreground colour
+constexpr int MACRO_DEPTH = 8;        // how deep X may nest: a macro that runs itself stops here
+constexpr long MACRO_STEPS = 100000;  // strokes per drawMacro call, however the nesting fans out
+constexpr long MACRO_COUNT_LIMIT = 100000;  // longer strokes end far off the screen anyway
 
 std::string macroKey(std::string_view name) {
     std::string key;
@@ -330,7 +337,9 @@ struct MacroRun {
 
     void run(std::string_view commands, int depth) {
         std::size_t i = 0;
-        auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+        auto lower = [](char c) {
+            return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        };
         while (i < commands.size()) {
             if (++steps > MACRO_STEPS) return;
             char c = lower(commands[i++]);
@@ -350,15 +359,27 @@ struct MacroRun {
             }
             int dx = 0, dy = 0;
             switch (c) {
-                case 'u': dy = -1; break;
-                case 'd': dy = 1; break;
-                case 'l': dx = -1; break;
-                case 'r': dx = 1; break;
-                case 'e': dx = 1; dy = -1; break;
-                case 'f': dx = 1; dy = 1; break;
-                case 'g': dx = -1; dy = 1; break;
-                case 'h': dx = -1; dy = -1; break;
-                default: continue;   // not a command: skipped
+            case 'u': dy = -1; break;
+            case 'd': dy = 1; break;
+            case 'l': dx = -1; break;
+            case 'r': dx = 1; break;
+            case 'e':
+                dx = 1;
+                dy = -1;
+                break;
+            case 'f':
+                dx = 1;
+                dy = 1;
+                break;
+            case 'g':
+                dx = -1;
+                dy = 1;
+                break;
+            case 'h':
+                dx = -1;
+                dy = -1;
+                break;
+            default: continue;  // not a command: skipped
             }
             long count = 0;
             bool hasCount = false;

@@ -14,7 +14,9 @@ std::string describe(int number, const std::string& detail) {
 }  // namespace
 
 ConsoleError::ConsoleError(int errorNumber, const std::string& detailText)
-    : std::runtime_error(describe(errorNumber, detailText)), number(errorNumber), detail(detailText) {}
+    : std::runtime_error(describe(errorNumber, detailText)),
+      number(errorNumber),
+      detail(detailText) {}
 
 std::string errorName(int number) {
     switch (number) {

@@ -11,7 +11,7 @@ enum ErrorNumber : int {
     SUBSCRIPT_OUT_OF_RANGE = 9,
     TYPE_MISMATCH = 13,
     FILE_NOT_FOUND = 53,
-    BAD_FILE_MODE = 54,             // reading a file opened for output, or writing one for input
+    BAD_FILE_MODE = 54,  // reading a file opened for output, or writing one for input
     DEVICE_IO_ERROR = 57,
     DISK_FULL = 61,
     INPUT_PAST_END = 62,
@@ -20,13 +20,13 @@ enum ErrorNumber : int {
     PERMISSION_DENIED = 70,
     DISK_NOT_READY = 71,
     DISK_MEDIA_ERROR = 72,
-    NOT_A_SCREEN_IMAGE = 73,        // the console's own: no 0xFD screen-image header
+    NOT_A_SCREEN_IMAGE = 73,  // the console's own: no 0xFD screen-image header
 };
 
 // what() reads "error 53: file not found (a:COURSE.DAT)".
 struct ConsoleError : std::runtime_error {
     int number;
-    std::string detail;     // what failed, usually the file name as the game gave it
+    std::string detail;  // what failed, usually the file name as the game gave it
     explicit ConsoleError(int errorNumber, const std::string& detail = "");
 };
 

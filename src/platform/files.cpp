@@ -30,14 +30,15 @@ int lastError() { return errno != 0 ? errno : EIO; }
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowerAscii(x) == lowerAscii(y);
+           });
 }
 
 }  // namespace
 
 int FileSystem::checkFolder(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return lastError();
     return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
@@ -45,14 +46,15 @@ int FileSystem::checkFolder(const std::string& path) {
 int FileSystem::listFolder(const std::string& path, std::vector<std::string>& names) {
     std::error_code error;
     std::filesystem::directory_iterator it(path, error), end;
-    for (; !error && it != end; it.increment(error)) names.push_back(it->path().filename().string());
+    for (; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
     return error ? error.value() : 0;
 }
 
 int FileSystem::readFile(const std::string& path, std::string& data) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return lastError();
-    struct stat st{};
+    struct stat st {};
     int result = 0;
     if (::fstat(fd, &st) != 0) {
         result = lastError();
@@ -65,10 +67,16 @@ int FileSystem::readFile(const std::string& path, std::string& data) {
         for (;;) {
             ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) { result = lastError(); break; }
+            if (n < 0) {
+                result = lastError();
+                break;
+            }
             if (n == 0) break;
             data.append(buffer, static_cast<std::size_t>(n));
-            if (data.size() > static_cast<std::size_t>(MAX_FILE_BYTES)) { result = ENOMEM; break; }
+            if (data.size() > static_cast<std::size_t>(MAX_FILE_BYTES)) {
+                result = ENOMEM;
+                break;
+            }
         }
     }
     ::close(fd);
@@ -83,7 +91,7 @@ int FileSystem::createTemporary(const std::string& folder, const std::string& na
     path = pattern;
     mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(descriptor, 0666 & ~mask);   // as an ordinary new file, not mkstemp's 0600
+    ::fchmod(descriptor, 0666 & ~mask);  // as an ordinary new file, not mkstemp's 0600
     return 0;
 }
 
@@ -103,7 +111,9 @@ int FileSystem::closeFile(int descriptor) { return ::close(descriptor) == 0 ? 0 
 int FileSystem::renameFile(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : lastError();
 }
-int FileSystem::removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : lastError(); }
+int FileSystem::removeFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 ? 0 : lastError();
+}
 
 int FileSystem::syncFolder(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -119,8 +129,12 @@ void setFileSystem(FileSystem* layer) { installed = layer; }
 int errorNumberFor(int e) {
     switch (e) {
     case ENOENT: return FILE_NOT_FOUND;
-    case EACCES: case EPERM: case EROFS: return PERMISSION_DENIED;
-    case ENOSPC: case EDQUOT: case EFBIG: return DISK_FULL;
+    case EACCES:
+    case EPERM:
+    case EROFS: return PERMISSION_DENIED;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return DISK_FULL;
     case ENAMETOOLONG: return BAD_FILE_NAME;
     case ENOTDIR: return DISK_NOT_READY;
     default: return DEVICE_IO_ERROR;
@@ -131,12 +145,13 @@ int errorNumberFor(int e) {
 // "..". No separators, drive marks, wildcards, quotes, blanks or control characters, so a name
 // can never reach outside its folder. Longer names than 8.3 are allowed.
 bool isGoodFileName(std::string_view name) {
-    if (name.empty() || name.size() > MAX_NAME || name.front() == '.' || name.find("..") != std::string_view::npos)
+    if (name.empty() || name.size() > MAX_NAME || name.front() == '.' ||
+        name.find("..") != std::string_view::npos)
         return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
         unsigned char u = static_cast<unsigned char>(c);
         return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-               std::strchr("!#$%&'()-@^_`{}~.", c) != nullptr;
+            std::strchr("!#$%&'()-@^_`{}~.", c) != nullptr;
     });
 }
 
@@ -166,8 +181,10 @@ FilePlace resolveFileName(const Console& console, std::string_view name) {
     // The exact spelling first; otherwise the first match in name order, so the choice is stable.
     std::sort(names.begin(), names.end());
     auto exact = std::find(names.begin(), names.end(), file);
-    auto match = exact != names.end() ? exact
-               : std::find_if(names.begin(), names.end(), [&](const std::string& n) { return sameIgnoringCase(n, file); });
+    auto match = exact != names.end()
+        ? exact
+        : std::find_if(names.begin(), names.end(),
+                       [&](const std::string& n) { return sameIgnoringCase(n, file); });
     place.exists = match != names.end();
     place.path = place.folder + "/" + (place.exists ? *match : std::string(file));
     return place;
@@ -177,7 +194,8 @@ std::string readWholeFile(std::string_view name) {
     FilePlace place = resolveFileName(currentConsole(), name);
     if (!place.exists) throw ConsoleError(FILE_NOT_FOUND, std::string(name));
     std::string data;
-    if (int e = fileSystem().readFile(place.path, data)) throw ConsoleError(errorNumberFor(e), std::string(name));
+    if (int e = fileSystem().readFile(place.path, data))
+        throw ConsoleError(errorNumberFor(e), std::string(name));
     return data;
 }
 
@@ -201,7 +219,7 @@ void replaceWholeFile(std::string_view name, const std::string& data) {
         if (!temporary.empty()) fs.removeFile(temporary);
         throw ConsoleError(errorNumberFor(e), std::string(name));
     }
-    fs.syncFolder(place.folder);   // the file is in place already; this only hastens the disk
+    fs.syncFolder(place.folder);  // the file is in place already; this only hastens the disk
 }
 
 }  // namespace io
@@ -222,8 +240,12 @@ void skipBlanks(ItemFile& f) {
 
 // CR LF, a lone CR or a lone LF.
 void skipLineEnd(ItemFile& f) {
-    if (f.position < f.data.size() && f.data[f.position] == '\r') ++f.position;
-    else if (f.position < f.data.size() && f.data[f.position] == '\n') { ++f.position; return; }
+    if (f.position < f.data.size() && f.data[f.position] == '\r')
+        ++f.position;
+    else if (f.position < f.data.size() && f.data[f.position] == '\n') {
+        ++f.position;
+        return;
+    }
     if (f.position < f.data.size() && f.data[f.position] == '\n') ++f.position;
 }
 
@@ -231,8 +253,10 @@ void skipLineEnd(ItemFile& f) {
 void skipSeparator(ItemFile& f) {
     skipBlanks(f);
     if (f.position >= f.data.size()) return;
-    if (f.data[f.position] == ',') ++f.position;
-    else if (isLineEnd(f.data[f.position])) skipLineEnd(f);
+    if (f.data[f.position] == ',')
+        ++f.position;
+    else if (isLineEnd(f.data[f.position]))
+        skipLineEnd(f);
 }
 
 void startItem(ItemFile& f) {
@@ -255,7 +279,7 @@ ItemFile openItemFile(std::string_view name, FileMode mode) {
         std::size_t end = file.data.find(io::END_OF_FILE);
         if (end != std::string::npos) file.data.resize(end);
     } else {
-        io::resolveFileName(currentConsole(), name);   // a bad name or drive fails at the open
+        io::resolveFileName(currentConsole(), name);  // a bad name or drive fails at the open
     }
     file.open = true;
     return file;
@@ -269,7 +293,8 @@ std::string readItem(ItemFile& f) {
     if (f.position < d.size() && d[f.position] == '"') {
         // A quoted text ends at its closing quote; an unclosed one at the line end.
         start = ++f.position;
-        while (f.position < d.size() && d[f.position] != '"' && !isLineEnd(d[f.position])) ++f.position;
+        while (f.position < d.size() && d[f.position] != '"' && !isLineEnd(d[f.position]))
+            ++f.position;
         std::string text = cut(std::string_view(d).substr(start, f.position - start));
         if (f.position < d.size() && d[f.position] == '"') ++f.position;
         skipSeparator(f);
@@ -278,8 +303,10 @@ std::string readItem(ItemFile& f) {
     while (f.position < d.size() && d[f.position] != ',' && !isLineEnd(d[f.position])) ++f.position;
     std::string text = cut(std::string_view(d).substr(start, f.position - start));
     if (f.position < d.size()) {
-        if (d[f.position] == ',') ++f.position;
-        else skipLineEnd(f);
+        if (d[f.position] == ',')
+            ++f.position;
+        else
+            skipLineEnd(f);
     }
     return text;
 }
@@ -289,7 +316,8 @@ float readNumberItem(ItemFile& f) {
     startItem(f);
     const std::string& d = f.data;
     std::size_t start = f.position;
-    while (f.position < d.size() && !isBlank(d[f.position]) && d[f.position] != ',' && !isLineEnd(d[f.position]))
+    while (f.position < d.size() && !isBlank(d[f.position]) && d[f.position] != ',' &&
+           !isLineEnd(d[f.position]))
         ++f.position;
     std::string text = cut(std::string_view(d).substr(start, f.position - start));
     skipSeparator(f);
@@ -336,7 +364,8 @@ void putWord(std::string& s, int value) {
 // The stored offset is ignored; bytes that would fall outside the frame buffer are dropped.
 void loadScreenImage(std::string_view name, int offset) {
     std::string data = io::readWholeFile(name);
-    if (data.size() < static_cast<std::size_t>(IMAGE_HEADER) || static_cast<unsigned char>(data[0]) != IMAGE_MARK)
+    if (data.size() < static_cast<std::size_t>(IMAGE_HEADER) ||
+        static_cast<unsigned char>(data[0]) != IMAGE_MARK)
         throw ConsoleError(NOT_A_SCREEN_IMAGE, std::string(name));
     int length = static_cast<unsigned char>(data[5]) | (static_cast<unsigned char>(data[6]) << 8);
     int present = std::min<int>(length, static_cast<int>(data.size()) - IMAGE_HEADER);
@@ -344,7 +373,8 @@ void loadScreenImage(std::string_view name, int offset) {
     for (int i = 0; i < present; ++i) {
         long target = static_cast<long>(offset) + i;
         if (target >= 0 && target < FRAME_BYTES)
-            screen.frame[static_cast<std::size_t>(target)] = static_cast<std::uint8_t>(data[IMAGE_HEADER + i]);
+            screen.frame[static_cast<std::size_t>(target)] =
+                static_cast<std::uint8_t>(data[IMAGE_HEADER + i]);
     }
     ++screen.version;
     if (present < length) throw ConsoleError(INPUT_PAST_END, std::string(name));
@@ -360,7 +390,8 @@ void saveScreenImage(std::string_view name, int offset, int length) {
     putWord(data, offset);
     putWord(data, length);
     const FrameBuffer& frame = currentConsole().screen.frame;
-    for (int i = 0; i < length; ++i) data += static_cast<char>(offset + i < FRAME_BYTES ? frame[offset + i] : 0);
+    for (int i = 0; i < length; ++i)
+        data += static_cast<char>(offset + i < FRAME_BYTES ? frame[offset + i] : 0);
     io::replaceWholeFile(name, data);
 }
 

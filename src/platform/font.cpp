@@ -873,7 +873,7 @@ constexpr std::string_view ROWS[COUNT * 8] = {
 };
 
 constexpr std::array<Glyph, COUNT + 1> build() {
-    std::array<Glyph, COUNT + 1> glyphs{};   // the last one is the blank for other bytes
+    std::array<Glyph, COUNT + 1> glyphs{};  // the last one is the blank for other bytes
     for (int i = 0; i < COUNT * 8; ++i) {
         const std::string_view row = ROWS[i];
         if (row.size() != 8) throw "a font row must have eight pixels";

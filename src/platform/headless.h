@@ -22,7 +22,7 @@ public:
 
     // For tests: keys "typed ahead" on a live keyboard, which flushKeyboard drops.
     std::deque<std::string> typedAhead;
-    double sleptSeconds = 0;     // the time the game asked to wait, which passes at once
+    double sleptSeconds = 0;  // the time the game asked to wait, which passes at once
 };
 
 }  // namespace con

@@ -12,7 +12,7 @@ namespace con::io {
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
-    virtual int checkFolder(const std::string& path);                 // 0 when it is a folder
+    virtual int checkFolder(const std::string& path);  // 0 when it is a folder
     virtual int listFolder(const std::string& path, std::vector<std::string>& names);
     virtual int readFile(const std::string& path, std::string& data);
     // A new empty file in folder, open for writing, named from `name` so that no game name
@@ -37,7 +37,7 @@ void setFileSystem(FileSystem* layer);
 // drive without a folder or a folder that is not there.
 struct FilePlace {
     std::string folder;
-    std::string path;       // the existing file, matched without regard to case, or the new one
+    std::string path;  // the existing file, matched without regard to case, or the new one
     bool exists = false;
 };
 FilePlace resolveFileName(const Console& console, std::string_view name);

@@ -8,8 +8,8 @@ namespace con::io {
 
 struct ScannedNumber {
     float value = 0;
-    std::size_t end = 0;     // where the number's text ends (after skipped leading blanks)
-    bool found = false;      // whether any number text was there (a digit, or &H and a digit)
+    std::size_t end = 0;  // where the number's text ends (after skipped leading blanks)
+    bool found = false;   // whether any number text was there (a digit, or &H and a digit)
 };
 
 // Leading blanks and tabs are skipped; then a sign, digits, a point, digits and an exponent

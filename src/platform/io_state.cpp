@@ -16,7 +16,7 @@ KeyRecorder::~KeyRecorder() {
 
 void KeyRecorder::write(const std::string& text) {
     *out_ << text;
-    out_->flush();   // a recording must survive a crash of the run it records
+    out_->flush();  // a recording must survive a crash of the run it records
     if (!text.empty()) atLineStart_ = text.back() == '\n';
 }
 
@@ -63,12 +63,13 @@ void writePendingSnapshots(Console& console) {
     if (!io || io->pendingSnaps.empty()) return;
     std::vector<std::string> names;
     names.swap(io->pendingSnaps);
-    if (io->dumpFolder.empty()) return;   // without --dump a script's snapshots are skipped
+    if (io->dumpFolder.empty()) return;  // without --dump a script's snapshots are skipped
     for (const std::string& name : names) {
         try {
             writeSnapshot(console, io->dumpFolder, name);
         } catch (const std::exception& e) {
-            if (io->errors) *io->errors << "glenbrassie: snapshot " << name << ": " << e.what() << "\n";
+            if (io->errors)
+                *io->errors << "glenbrassie: snapshot " << name << ": " << e.what() << "\n";
         }
     }
 }

@@ -25,25 +25,26 @@ public:
     void key(const std::string& key);
     void timeRead(const std::string& time) { clockRead("time", time, replayTime_, timeInGap_); }
     void dateRead(const std::string& date) { clockRead("date", date, replayDate_, dateInGap_); }
+
 private:
     void clockRead(const char* name, const std::string& value, std::optional<std::string>& replay,
                    bool& inGap);
     void write(const std::string& text);
     std::unique_ptr<std::ostream> out_;
     bool atLineStart_ = true;
-    std::optional<std::string> replayTime_, replayDate_;   // what a replay reads at this point
-    bool timeInGap_ = false, dateInGap_ = false;           // a line written since the last key
+    std::optional<std::string> replayTime_, replayDate_;  // what a replay reads at this point
+    bool timeInGap_ = false, dateInGap_ = false;          // a line written since the last key
 };
 
 struct ConsoleIo {
     KeyScript script;
-    std::size_t next = 0;                       // the next script event to deliver
-    std::vector<std::string> pendingSnaps;      // written when the game next asks for a key
+    std::size_t next = 0;                   // the next script event to deliver
+    std::vector<std::string> pendingSnaps;  // written when the game next asks for a key
     std::optional<std::string> fixedTime, fixedDate;
-    std::unique_ptr<std::ostream> soundLog;     // may be empty
-    std::unique_ptr<KeyRecorder> recorder;      // may be empty
-    std::string dumpFolder;                     // empty: snapshots are not written
-    std::ostream* errors = nullptr;             // where a failed snapshot is reported
+    std::unique_ptr<std::ostream> soundLog;  // may be empty
+    std::unique_ptr<KeyRecorder> recorder;   // may be empty
+    std::string dumpFolder;                  // empty: snapshots are not written
+    std::ostream* errors = nullptr;          // where a failed snapshot is reported
 
     // Takes the directives before the first key.
     void start() { takeDirectives(); }

@@ -8,7 +8,7 @@ namespace con {
 namespace {
 
 struct NamedKey {
-    std::string_view name;   // lower case
+    std::string_view name;  // lower case
     std::string key;
 };
 
@@ -17,11 +17,11 @@ std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<c
 const std::vector<NamedKey>& namedKeys() {
     static const std::vector<NamedKey> keys = [] {
         std::vector<NamedKey> k = {
-            {"enter", "\r"}, {"esc", "\x1b"}, {"space", " "}, {"backspace", "\b"}, {"tab", "\t"},
-            {"up", extended(72)}, {"down", extended(80)}, {"left", extended(75)},
-            {"right", extended(77)}, {"home", extended(71)}, {"end", extended(79)},
-            {"pgup", extended(73)}, {"pgdn", extended(81)}, {"ins", extended(82)},
-            {"del", extended(83)},
+            {"enter", "\r"},        {"esc", "\x1b"},        {"space", " "},
+            {"backspace", "\b"},    {"tab", "\t"},          {"up", extended(72)},
+            {"down", extended(80)}, {"left", extended(75)}, {"right", extended(77)},
+            {"home", extended(71)}, {"end", extended(79)},  {"pgup", extended(73)},
+            {"pgdn", extended(81)}, {"ins", extended(82)},  {"del", extended(83)},
         };
         static const std::array<std::string_view, 10> f = {"f1", "f2", "f3", "f4", "f5",
                                                            "f6", "f7", "f8", "f9", "f10"};
@@ -59,12 +59,15 @@ int byteNumber(std::string_view t) {
 }  // namespace
 
 KeyScriptError::KeyScriptError(int l, int c, const std::string& message)
-    : std::runtime_error("line " + std::to_string(l) + ", column " + std::to_string(c) + ": " + message),
-      line(l), column(c) {}
+    : std::runtime_error("line " + std::to_string(l) + ", column " + std::to_string(c) + ": " +
+                         message),
+      line(l),
+      column(c) {}
 
 bool isTimeText(std::string_view t) {
     return t.size() == 8 && digitsAt(t, 0, 2) && t[2] == ':' && digitsAt(t, 3, 2) && t[5] == ':' &&
-           digitsAt(t, 6, 2) && number(t, 0, 2) <= 23 && number(t, 3, 2) <= 59 && number(t, 6, 2) <= 59;
+        digitsAt(t, 6, 2) && number(t, 0, 2) <= 23 && number(t, 3, 2) <= 59 &&
+        number(t, 6, 2) <= 59;
 }
 
 bool isDateText(std::string_view t) {
@@ -89,24 +92,40 @@ KeyScript parseKeyScript(std::string_view text) {
     KeyScript script;
     int line = 1;
     std::size_t lineStart = 0;
-    auto key = [&](std::string k) { script.events.push_back({ScriptEvent::Kind::Key, std::move(k)}); };
+    auto key = [&](std::string k) {
+        script.events.push_back({ScriptEvent::Kind::Key, std::move(k)});
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (c == '\n') { ++line; lineStart = i + 1; continue; }
+        if (c == '\n') {
+            ++line;
+            lineStart = i + 1;
+            continue;
+        }
         if (c == '\r') continue;
         int column = static_cast<int>(i - lineStart) + 1;
         // A lone NUL is no key the keyboard can give (it only starts an extended key), and a
         // recording could not write it back.
-        if (c == '\0') throw KeyScriptError(line, column, "a NUL byte is not a key (write {Scan N} for an extended key)");
-        if (c != '{') { key(std::string(1, c)); continue; }
+        if (c == '\0')
+            throw KeyScriptError(line, column,
+                                 "a NUL byte is not a key (write {Scan N} for an extended key)");
+        if (c != '{') {
+            key(std::string(1, c));
+            continue;
+        }
 
         std::size_t close = text.find('}', i + 1);
         std::size_t lineEnd = text.find_first_of("\r\n", i + 1);
-        if (close == std::string_view::npos || (lineEnd != std::string_view::npos && lineEnd < close))
-            throw KeyScriptError(line, column, "\"{\" without \"}\" on its line (write {{} for the key {)");
+        if (close == std::string_view::npos ||
+            (lineEnd != std::string_view::npos && lineEnd < close))
+            throw KeyScriptError(line, column,
+                                 "\"{\" without \"}\" on its line (write {{} for the key {)");
         std::string_view inside = text.substr(i + 1, close - i - 1);
         i = close;
-        if (inside == "{") { key("{"); continue; }
+        if (inside == "{") {
+            key("{");
+            continue;
+        }
         if (!inside.empty() && inside.front() == '#') continue;
 
         std::size_t blank = inside.find(' ');
@@ -118,7 +137,9 @@ KeyScript parseKeyScript(std::string_view text) {
             while (!argument.empty() && argument.back() == ' ') argument.remove_suffix(1);
         }
         std::string shown = "{" + std::string(inside) + "}";
-        auto refuse = [&](const std::string& why) { throw KeyScriptError(line, column, why + ": " + shown); };
+        auto refuse = [&](const std::string& why) {
+            throw KeyScriptError(line, column, why + ": " + shown);
+        };
 
         if (name == "time" || name == "date" || name == "snap") {
             if (name == "time" && !isTimeText(argument)) refuse("the time must be HH:MM:SS");
@@ -126,7 +147,8 @@ KeyScript parseKeyScript(std::string_view text) {
             if (name == "snap" && !isSnapshotName(argument))
                 refuse("a snapshot name is letters, digits, '-', '_' and '.', not first");
             auto kind = name == "time" ? ScriptEvent::Kind::Time
-                      : name == "date" ? ScriptEvent::Kind::Date : ScriptEvent::Kind::Snap;
+                : name == "date"       ? ScriptEvent::Kind::Date
+                                       : ScriptEvent::Kind::Snap;
             script.events.push_back({kind, std::string(argument)});
             continue;
         }
@@ -146,9 +168,10 @@ KeyScript parseKeyScript(std::string_view text) {
 }
 
 std::string keyScriptText(std::string_view key) {
-    static const char* names[] = {"Enter", "Esc", "Space", "Backspace", "Tab", "Up", "Down", "Left",
-                                  "Right", "Home", "End", "PgUp", "PgDn", "Ins", "Del", "F1", "F2",
-                                  "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
+    static const char* names[] = {"Enter", "Esc",   "Space", "Backspace", "Tab",  "Up",   "Down",
+                                  "Left",  "Right", "Home",  "End",       "PgUp", "PgDn", "Ins",
+                                  "Del",   "F1",    "F2",    "F3",        "F4",   "F5",   "F6",
+                                  "F7",    "F8",    "F9",    "F10"};
     // A blank is written by name: a recording's last key, or one before a clock line, would
     // otherwise end its line, where an editor may drop it.
     for (std::size_t i = 0; i < namedKeys().size(); ++i)

@@ -17,7 +17,7 @@ namespace con {
 struct ScriptEvent {
     enum class Kind { Key, Time, Date, Snap };
     Kind kind = Kind::Key;
-    std::string text;       // the key in pollKey's form, or the time, date or snapshot name
+    std::string text;  // the key in pollKey's form, or the time, date or snapshot name
 };
 
 struct KeyScript {
@@ -25,7 +25,7 @@ struct KeyScript {
 };
 
 struct KeyScriptError : std::runtime_error {
-    int line, column;       // from 1, bytes
+    int line, column;  // from 1, bytes
     KeyScriptError(int line, int column, const std::string& message);
 };
 
@@ -34,8 +34,8 @@ KeyScript parseKeyScript(std::string_view text);
 // A key in pollKey's form written as script text ("a", "{Enter}", "{{}", "{F1}").
 std::string keyScriptText(std::string_view key);
 
-bool isTimeText(std::string_view text);        // HH:MM:SS, 00:00:00-23:59:59
-bool isDateText(std::string_view text);        // MM-DD-YYYY, a real day
-bool isSnapshotName(std::string_view text);    // letters, digits, "-", "_", "." (not first)
+bool isTimeText(std::string_view text);      // HH:MM:SS, 00:00:00-23:59:59
+bool isDateText(std::string_view text);      // MM-DD-YYYY, a real day
+bool isSnapshotName(std::string_view text);  // letters, digits, "-", "_", "." (not first)
 
 }  // namespace con

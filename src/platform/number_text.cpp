@@ -8,7 +8,7 @@
 namespace con {
 
 namespace {
-constexpr int DIGITS = 7;   // significant digits of a single-precision number
+constexpr int DIGITS = 7;  // significant digits of a single-precision number
 }
 
 std::string numberText(float value) {
@@ -34,7 +34,7 @@ std::string numberText(float value) {
     for (int i = 1; i < DIGITS; ++i) digits[i] = sci[i + 1];
     int count = DIGITS;
     while (count > 1 && digits[count - 1] == '0') --count;
-    const int exponent = std::atoi(sci + DIGITS + 2);   // after "d.dddddde"
+    const int exponent = std::atoi(sci + DIGITS + 2);  // after "d.dddddde"
 
     // Fixed form below 1E+07 while at most seven digits follow the point.
     const bool fixed = exponent < DIGITS && (exponent >= 0 || count - exponent - 1 <= DIGITS);

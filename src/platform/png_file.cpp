@@ -10,8 +10,10 @@ namespace con {
 
 void writePng(const std::string& path, const RgbImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
-        throw std::runtime_error("cannot write " + path + ": the image has no pixels or the wrong number");
+        image.pixels.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+        throw std::runtime_error("cannot write " + path +
+                                 ": the image has no pixels or the wrong number");
     std::vector<png_byte> rgb;
     rgb.reserve(image.pixels.size() * 3);
     for (std::uint32_t p : image.pixels) {
@@ -56,7 +58,8 @@ RgbImage readPng(const std::string& path) {
     image.height = static_cast<int>(png.height);
     image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
     for (std::size_t i = 0; i < image.pixels.size(); ++i)
-        image.pixels[i] = (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
+        image.pixels[i] = (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) |
+            rgb[3 * i + 2];
     png_image_free(&png);
     return image;
 }

@@ -61,8 +61,8 @@ void renderScreen(const ScreenState& s, RgbImage& image) {
             const std::uint32_t bg = textRgb((cell.attribute >> 4) & 7);
             const Glyph& g = glyph(cell.character);
             for (int line = 0; line < 8; ++line) {
-                std::uint32_t* out =
-                    image.pixels.data() + static_cast<std::size_t>((row * 8 + line) * width + column * 8);
+                std::uint32_t* out = image.pixels.data() +
+                    static_cast<std::size_t>((row * 8 + line) * width + column * 8);
                 for (int bit = 0; bit < 8; ++bit) out[bit] = (g[line] & (0x80 >> bit)) ? fg : bg;
             }
         }

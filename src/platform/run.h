@@ -12,9 +12,9 @@
 namespace con {
 
 struct Program {
-    std::string name;                       // "glenbrassie"
-    std::function<void()> run;              // the game on the current console
-    std::function<std::string()> stateJson; // the game's state for snapshots
+    std::string name;                        // "glenbrassie"
+    std::function<void()> run;               // the game on the current console
+    std::function<std::string()> stateJson;  // the game's state for snapshots
     // The window backend, where the program was built with one.
     std::function<std::unique_ptr<Backend>(const WindowOptions&)> makeWindow;
 };

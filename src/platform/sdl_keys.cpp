@@ -31,7 +31,8 @@ std::string extended(int scanCode) { return std::string{'\0', static_cast<char>(
 // The key text of a key that gives no text event, or "" for none.
 std::string keyDownText(const SDL_Keysym& key) {
     switch (key.sym) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return "\r";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "\r";
     case SDLK_ESCAPE: return "\x1b";
     case SDLK_BACKSPACE: return "\b";
     case SDLK_TAB: return "\t";

@@ -16,7 +16,7 @@ class KeyBuffer {
 public:
     static constexpr std::size_t CAPACITY = 15;
     void push(std::string key);
-    std::string take();                 // "" when empty
+    std::string take();  // "" when empty
     void clear() { keys_.clear(); }
     std::size_t size() const { return keys_.size(); }
 
@@ -40,7 +40,7 @@ public:
     void translate(const SDL_Event& event, KeyBuffer& keys);
 
 private:
-    char keypadText_ = 0;               // the keypad character whose text event is still to come
+    char keypadText_ = 0;  // the keypad character whose text event is still to come
 };
 
 }  // namespace con::sdl

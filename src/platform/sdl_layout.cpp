@@ -57,10 +57,14 @@ Layout layoutPicture(int outputWidth, int outputHeight, int sourceWidth, int sou
             const bool within = error <= tolerance;
             // Within the tolerance the largest picture wins; outside it the truest shape.
             bool better;
-            if (bestX == 0) better = true;
-            else if (within != bestWithin) better = within;
-            else if (within) better = area > bestArea || (area == bestArea && error < bestError);
-            else better = error < bestError || (error == bestError && area > bestArea);
+            if (bestX == 0)
+                better = true;
+            else if (within != bestWithin)
+                better = within;
+            else if (within)
+                better = area > bestArea || (area == bestArea && error < bestError);
+            else
+                better = error < bestError || (error == bestError && area > bestArea);
             if (better) {
                 bestX = kx, bestY = ky, bestError = error, bestArea = area, bestWithin = within;
             }

@@ -12,7 +12,7 @@ struct Rect {
 };
 
 struct Layout {
-    Rect picture;                       // in the window's output pixels, centred, letter-boxed
+    Rect picture;                           // in the window's output pixels, centred, letter-boxed
     int scaledWidth = 0, scaledHeight = 0;  // the sharp intermediate image, whole multiples
 };
 

@@ -88,8 +88,9 @@ void SharpScaler::scale(const std::uint32_t* source, std::uint32_t* out, int out
         const std::uint32_t* in = source + static_cast<std::size_t>(y) * sourceWidth_;
         std::uint32_t* row = cached(y);
         for (const Span& span : spans_) {
-            const std::uint32_t value = span.weight == 0 ? in[span.first]
-                                                         : blend(in[span.first], in[span.first + 1], span.weight);
+            const std::uint32_t value = span.weight == 0
+                ? in[span.first]
+                : blend(in[span.first], in[span.first + 1], span.weight);
             row = std::fill_n(row, span.count, value);
         }
     };

@@ -41,7 +41,7 @@ private:
         std::uint32_t weight;
     };
     std::vector<Span> spans_;
-    std::vector<std::uint32_t> rows_;   // two source rows scaled across
+    std::vector<std::uint32_t> rows_;  // two source rows scaled across
 };
 
 }  // namespace con::sdl

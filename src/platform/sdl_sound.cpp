@@ -71,7 +71,8 @@ void ToneSynth::render(float* out, int frames) {
             ++played_;
         }
         const float target = frequency > 0 ? VOLUME : 0.0f;
-        level_ = level_ < target ? std::min(target, level_ + step) : std::max(target, level_ - step);
+        level_ =
+            level_ < target ? std::min(target, level_ + step) : std::max(target, level_ - step);
         if (level_ == 0) {
             out[i] = 0;
             continue;
@@ -146,7 +147,8 @@ void SoundOutput::catchUpClock() {
 
 void SoundOutput::callback(void* self, Uint8* stream, int length) {
     auto* sound = static_cast<SoundOutput*>(self);
-    sound->synth_.render(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)));
+    sound->synth_.render(reinterpret_cast<float*>(stream),
+                         length / static_cast<int>(sizeof(float)));
 }
 
 void SoundOutput::queue(float frequencyHz, double seconds) {

@@ -19,8 +19,8 @@ public:
     explicit ToneSynth(int sampleRate);
     // A note of frequencyHz (0 or less: a rest) lasting seconds, after the notes queued before.
     void queue(float frequencyHz, double seconds);
-    int waiting() const;            // queued notes not yet started (the front one plays)
-    bool idle() const;              // nothing queued and the sound faded out
+    int waiting() const;  // queued notes not yet started (the front one plays)
+    bool idle() const;    // nothing queued and the sound faded out
     // The next frames samples, mono, -1..1; the notes move on as they play.
     void render(float* out, int frames);
     // Lets frames samples pass without making them (no audio device).
@@ -36,11 +36,11 @@ private:
 
     int rate_;
     std::deque<Note> notes_;
-    std::int64_t played_ = 0;       // samples of the front note already made
-    double carry_ = 0;              // the fraction of a sample the notes so far left over
-    double phase_ = 0;              // 0..1 through one period; runs on from note to note
-    double lastFrequency_ = 0;      // the pitch a fade-out keeps
-    float level_ = 0;               // the present loudness, ramping toward VOLUME or 0
+    std::int64_t played_ = 0;   // samples of the front note already made
+    double carry_ = 0;          // the fraction of a sample the notes so far left over
+    double phase_ = 0;          // 0..1 through one period; runs on from note to note
+    double lastFrequency_ = 0;  // the pitch a fade-out keeps
+    float level_ = 0;           // the present loudness, ramping toward VOLUME or 0
 };
 
 // The sound of the window: an audio device when one opens and sound is wanted, else the clock.

@@ -36,7 +36,8 @@ constexpr auto TITLE_MESSAGE_TIME = std::chrono::seconds(3);
 
 // The caller reports "cannot open the window: " and this message.
 [[noreturn]] void sdlFailure(const std::string& what = "") {
-    throw std::runtime_error(what.empty() ? std::string(SDL_GetError()) : what + ": " + SDL_GetError());
+    throw std::runtime_error(what.empty() ? std::string(SDL_GetError())
+                                          : what + ": " + SDL_GetError());
 }
 
 // Whether the machine has a graphics device that OpenGL could use. Without one, Mesa's OpenGL
@@ -45,7 +46,8 @@ constexpr auto TITLE_MESSAGE_TIME = std::chrono::seconds(3);
 bool hasGraphicsDevice() {
 #ifdef __linux__
     std::error_code error;
-    return std::filesystem::exists("/dev/dri", error) || std::filesystem::exists("/dev/nvidiactl", error);
+    return std::filesystem::exists("/dev/dri", error) ||
+        std::filesystem::exists("/dev/nvidiactl", error);
 #else
     return true;
 #endif
@@ -69,9 +71,15 @@ struct VideoSubsystem {
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
 };
 
-struct DestroyWindow { void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); } };
-struct DestroyRenderer { void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); } };
-struct DestroyTexture { void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); } };
+struct DestroyWindow {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct DestroyRenderer {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct DestroyTexture {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
 using WindowPtr = std::unique_ptr<SDL_Window, DestroyWindow>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, DestroyRenderer>;
 using TexturePtr = std::unique_ptr<SDL_Texture, DestroyTexture>;
@@ -100,7 +108,9 @@ public:
     void idle(const ScreenState& screen) override;
     void present(const ScreenState& screen) override;
     void sleepSeconds(double seconds) override;
-    void queueTone(float frequencyHz, double seconds) override { sound_.queue(frequencyHz, seconds); }
+    void queueTone(float frequencyHz, double seconds) override {
+        sound_.queue(frequencyHz, seconds);
+    }
     int notesWaiting() override { return sound_.waiting(); }
     void beep() override { sound_.queue(BEEP_HZ, BEEP_SECONDS); }
     bool interactive() const override { return true; }
@@ -122,16 +132,16 @@ private:
     WindowPtr window_;
     RendererPtr renderer_;
     int maxTexture_ = 0;
-    TexturePtr picture_;            // the screen scaled to the picture's size (or the limit)
+    TexturePtr picture_;  // the screen scaled to the picture's size (or the limit)
     int pictureWidth_ = 0, pictureHeight_ = 0;
     sdl::SharpScaler scaler_;
-    bool pictureCurrent_ = false;   // picture_ holds shown_
-    bool redraw_ = true;            // the window needs drawing again
+    bool pictureCurrent_ = false;  // picture_ holds shown_
+    bool redraw_ = true;           // the window needs drawing again
 
     const ScreenState* screen_ = nullptr;  // the console's screen, from the last idle or present
     std::uint64_t version_ = 0;
     bool haveVersion_ = false;
-    RgbImage shown_, fresh_;        // what the window shows; the latest rendering
+    RgbImage shown_, fresh_;  // what the window shows; the latest rendering
 
     sdl::KeyBuffer keys_;
     sdl::KeyTranslator translator_;
@@ -176,7 +186,7 @@ std::string WindowBackend::takeKey() {
 }
 
 void WindowBackend::discardKeys() {
-    pump(0);            // keys already typed but not yet read are typed ahead too
+    pump(0);  // keys already typed but not yet read are typed ahead too
     keys_.clear();
 }
 
@@ -195,8 +205,8 @@ void WindowBackend::sleepSeconds(double seconds) {
     // A day at most: a wild value must not hang the window for ever.
     if (!(seconds > 0)) seconds = 0;
     seconds = std::min(seconds, 86400.0);
-    const Clock::time_point end =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const Clock::time_point end = Clock::now() +
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     for (;;) {
         const Clock::duration left = end - Clock::now();
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
@@ -214,8 +224,8 @@ void WindowBackend::sleepSeconds(double seconds) {
 // Waits up to timeoutMs for an event (0: does not wait), then handles every event waiting.
 void WindowBackend::pump(int timeoutMs) {
     SDL_Event event;
-    bool got = timeoutMs > 0 ? SDL_WaitEventTimeout(&event, timeoutMs) == 1
-                             : SDL_PollEvent(&event) == 1;
+    bool got =
+        timeoutMs > 0 ? SDL_WaitEventTimeout(&event, timeoutMs) == 1 : SDL_PollEvent(&event) == 1;
     while (got) {
         handle(event);
         got = SDL_PollEvent(&event) == 1;
@@ -229,12 +239,12 @@ void WindowBackend::pump(int timeoutMs) {
 
 void WindowBackend::handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        closed_ = true;
-        break;
+    case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-        else redraw_ = true;    // exposed, resized, shown, restored: cheap to draw again
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            closed_ = true;
+        else
+            redraw_ = true;  // exposed, resized, shown, restored: cheap to draw again
         break;
     case SDL_RENDER_DEVICE_RESET:
         picture_.reset();
@@ -251,11 +261,8 @@ void WindowBackend::handle(const SDL_Event& event) {
         }
         translator_.translate(event, keys_);
         break;
-    case SDL_TEXTINPUT:
-        translator_.translate(event, keys_);
-        break;
-    default:
-        break;
+    case SDL_TEXTINPUT: translator_.translate(event, keys_); break;
+    default: break;
     }
 }
 
@@ -288,8 +295,9 @@ void WindowBackend::draw() {
     }
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-    const sdl::Layout layout = sdl::layoutPicture(outputWidth, outputHeight, shown_.width,
-                                                  shown_.height, options_.integerScaling, maxTexture_);
+    const sdl::Layout layout =
+        sdl::layoutPicture(outputWidth, outputHeight, shown_.width, shown_.height,
+                           options_.integerScaling, maxTexture_);
     // Scaled here, in one pass, to the picture's own size: the renderer only copies it 1:1,
     // which the software renderer does far faster than it scales. A picture beyond the
     // renderer's texture limit is made at the limit and stretched the rest of the way.
@@ -326,7 +334,7 @@ void WindowBackend::draw() {
 void WindowBackend::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
     if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
-        SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);   // the game has no use for the mouse
+        SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);  // the game has no use for the mouse
     redraw_ = true;
 }
 

@@ -13,7 +13,7 @@
 namespace con {
 namespace {
 
-const char* const SHADE = "\xE2\x96\x91";   // U+2591, a cell that is no character of the font
+const char* const SHADE = "\xE2\x96\x91";  // U+2591, a cell that is no character of the font
 
 int pixelAt(const FrameBuffer& frame, int x, int y) {
     int offset = (y % 2 == 0 ? 0 : BANK_BYTES) + 80 * (y / 2) + x / 4;
@@ -118,9 +118,7 @@ void writeSnapshot(const Console& console, const std::string& folder, const std:
         // A state that cannot be given still leaves a snapshot of the screen, with the reason.
         try {
             json["state"] = nlohmann::json::parse(console.stateJson());
-        } catch (const std::exception& e) {
-            json["stateError"] = e.what();
-        }
+        } catch (const std::exception& e) { json["stateError"] = e.what(); }
     }
     if (exit) {
         json["exit"] = {{"reason", reasonText(exit->reason)}, {"status", exit->status}};

@@ -11,7 +11,7 @@ namespace con {
 struct ExitInfo {
     EndReason reason = EndReason::Ended;
     int status = 0;
-    int error = 0;          // the error number, 0 when there was none
+    int error = 0;  // the error number, 0 when there was none
 };
 
 // The screen as 25 lines of 40 or 80 characters in UTF-8, each ended by "\n": a blank cell is a

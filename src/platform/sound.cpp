@@ -9,7 +9,7 @@ namespace con {
 namespace {
 
 constexpr double TICKS_PER_SECOND = 18.2;
-constexpr double SECONDS_PER_PAUSE_COUNT = 0.0005;   // 3000 counts hold a message 1.5 s
+constexpr double SECONDS_PER_PAUSE_COUNT = 0.0005;  // 3000 counts hold a message 1.5 s
 
 std::string shortest(float value) {
     char buffer[32];

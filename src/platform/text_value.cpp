@@ -32,7 +32,8 @@ ScannedNumber scanNumber(std::string_view text) {
     if (i + 1 < text.size() && text[i] == '&' && (text[i + 1] == 'H' || text[i + 1] == 'h')) {
         std::size_t j = i + 2;
         unsigned bits = 0;
-        while (j < text.size() && hexDigit(text[j]) >= 0) bits = ((bits << 4) | hexDigit(text[j++])) & 0xFFFF;
+        while (j < text.size() && hexDigit(text[j]) >= 0)
+            bits = ((bits << 4) | hexDigit(text[j++])) & 0xFFFF;
         if (j == i + 2) return result;
         result.value = static_cast<float>(static_cast<std::int16_t>(bits));
         result.end = j;
@@ -42,12 +43,18 @@ ScannedNumber scanNumber(std::string_view text) {
 
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::string digits;   // mantissa for from_chars: "123.45"
+    std::string digits;  // mantissa for from_chars: "123.45"
     std::size_t mantissaDigits = 0;
-    while (i < text.size() && isDigit(text[i])) { digits += text[i++]; ++mantissaDigits; }
+    while (i < text.size() && isDigit(text[i])) {
+        digits += text[i++];
+        ++mantissaDigits;
+    }
     if (i < text.size() && text[i] == '.') {
         digits += text[i++];
-        while (i < text.size() && isDigit(text[i])) { digits += text[i++]; ++mantissaDigits; }
+        while (i < text.size() && isDigit(text[i])) {
+            digits += text[i++];
+            ++mantissaDigits;
+        }
     }
     if (mantissaDigits == 0) return result;
     result.end = i;
@@ -57,7 +64,8 @@ ScannedNumber scanNumber(std::string_view text) {
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
         std::size_t j = i + 1;
         bool negativeExponent = false;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            negativeExponent = text[j++] == '-';
         std::size_t firstDigit = j;
         while (j < text.size() && isDigit(text[j])) {
             if (exponent < 100000) exponent = exponent * 10 + (text[j] - '0');
@@ -85,10 +93,11 @@ ScannedNumber scanNumber(std::string_view text) {
         // ".0001e40" large); a double tells them apart, and beyond its range the exponent does.
         double wide = 0;
         const auto widened = std::from_chars(digits.data(), digits.data() + digits.size(), wide);
-        const bool large = widened.ec == std::errc::result_out_of_range ? exponent > 0 : std::fabs(wide) > 1;
+        const bool large =
+            widened.ec == std::errc::result_out_of_range ? exponent > 0 : std::fabs(wide) > 1;
         value = large ? FLT_MAX : 0.0f;
     }
-    if (value == 0) negative = false;   // "-0" is 0
+    if (value == 0) negative = false;  // "-0" is 0
     result.value = negative ? -value : value;
     return result;
 }

@@ -9,7 +9,7 @@
 namespace con {
 
 struct WindowOptions {
-    int scale = 3;                  // 960x720 for the 4:3 picture
+    int scale = 3;  // 960x720 for the 4:3 picture
     bool fullscreen = false;
     bool integerScaling = false;
     bool mute = false;

@@ -21,13 +21,20 @@ void classifyHole(GameState& g) {
     const float strokes = g.holeStrokes, par = g.holePar;
     // First match wins: a hole in one on a par 2 or 3 is not an eagle or a birdie.
     HoleResult result;
-    if (strokes == 1) result = {"HOLE IN 1!!!", "$", true};
-    else if (strokes == par - 1) result = {"BIRDIE!!!", "*", true};
-    else if (strokes == par - 2) result = {"EAGLE!!!", "#", true};
-    else if (strokes == par) result = {"PAR!!!", "P", false};
-    else if (strokes == par + 1) result = {"BOGIE!!!", "B", false};
-    else if (strokes > par + 1) result = {"Bad Day?", "", false};
-    else return;   // three or more under par in more than one stroke has no name
+    if (strokes == 1)
+        result = {"HOLE IN 1!!!", "$", true};
+    else if (strokes == par - 1)
+        result = {"BIRDIE!!!", "*", true};
+    else if (strokes == par - 2)
+        result = {"EAGLE!!!", "#", true};
+    else if (strokes == par)
+        result = {"PAR!!!", "P", false};
+    else if (strokes == par + 1)
+        result = {"BOGIE!!!", "B", false};
+    else if (strokes > par + 1)
+        result = {"Bad Day?", "", false};
+    else
+        return;  // three or more under par in more than one stroke has no name
     g.resultMessage = result.message;
     g.resultMark = result.mark;
     if (result.sweep) playHoleSweep();
@@ -57,11 +64,14 @@ Phase finishHole(GameState& g) {
         for (;;) {
             pollUntilKey(g);
             if (isKey(g, 'a')) return Phase::HoleAdvance;
-            if (isKey(g, 'h')) g.overlayScreen = 1;
-            else if (isKey(g, 'c')) g.overlayScreen = 2;   // no V: the club values are not offered here
-            else continue;
+            if (isKey(g, 'h'))
+                g.overlayScreen = 1;
+            else if (isKey(g, 'c'))
+                g.overlayScreen = 2;  // no V: the club values are not offered here
+            else
+                continue;
             showOverlay(g);
-            break;   // the snapshot holds the prompt, but it is printed again
+            break;  // the snapshot holds the prompt, but it is printed again
         }
     }
 }

@@ -8,7 +8,7 @@ namespace glen {
 void classifyHole(GameState& g);
 void playHoleSweep();
 void clearResultColumn();
-Phase finishHole(GameState& g);          // HoleAdvance, on A
+Phase finishHole(GameState& g);  // HoleAdvance, on A
 
 void showScoreCard(GameState& g);
 

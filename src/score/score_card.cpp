@@ -107,7 +107,7 @@ void showScoreCard(GameState& g) {
     printAt(23, 11 - static_cast<int>(outStrokesText.size()), outStrokesText);
     printAt(23, 38 - static_cast<int>(totalStrokesText.size()), totalStrokesText);
 
-    pollUntilKey(g);   // any key; the key itself is not used
+    pollUntilKey(g);  // any key; the key itself is not used
 }
 
 }  // namespace glen

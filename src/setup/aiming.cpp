@@ -82,7 +82,7 @@ Phase aimStroke(GameState& g) {
                 eraseNeedle(g, FAIRWAY_POINTER_X, FAIRWAY_POINTER_Y);
                 float step = fineStep ? fine : coarse;
                 g.aimAngle = clockwise ? step + g.aimAngle : g.aimAngle - step;
-                break;   // drawPointer sets the end angle with the normalised one
+                break;  // drawPointer sets the end angle with the normalised one
             }
             if (isKey(g, 'f')) {
                 g.fineAim = g.fineAim == 0 ? 1 : 0;

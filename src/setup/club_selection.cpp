@@ -10,9 +10,9 @@ namespace glen {
 
 namespace {
 
-constexpr int UNDERLINE_Y = 152;        // just below text row 19
-constexpr int CLUB_WOOD_FIRST = 0;      // clubYards entries 0-4
-constexpr int CLUB_IRON_FIRST = 5;      // entries 5-13
+constexpr int UNDERLINE_Y = 152;    // just below text row 19
+constexpr int CLUB_WOOD_FIRST = 0;  // clubYards entries 0-4
+constexpr int CLUB_IRON_FIRST = 5;  // entries 5-13
 constexpr int CLUB_PITCHING_WEDGE = 14;
 constexpr int CLUB_SAND_WEDGE = 15;
 constexpr int CLUB_PUTTER = 16;
@@ -89,7 +89,7 @@ MenuEnd chooseClubType(GameState& g) {
         }
         if (handleOverlayKey(g)) continue;
         if (isKey(g, 'g') || isKey(g, 'q') || g.keyPressed == con::KEY_ESC) {
-            offerSaveAndQuit(g);   // returns only when the player stays
+            offerSaveAndQuit(g);  // returns only when the player stays
         }
     }
 }

@@ -17,7 +17,7 @@ constexpr const char* SNAPSHOT_FILE = "hold.dat";
 bool isKey(const GameState& g, char lower) {
     // Whole texts only: an extended key ("\0" and a scan code) never matches a letter.
     return g.keyPressed.size() == 1 &&
-           std::tolower(static_cast<unsigned char>(g.keyPressed[0])) == lower;
+        std::tolower(static_cast<unsigned char>(g.keyPressed[0])) == lower;
 }
 
 bool handleOverlayKey(GameState& g) {

@@ -24,7 +24,7 @@ void drawFlight(GameState& g) {
     // A solid colour-0 line under a dotted colour-3 one: the path shows as alternating pixels.
     con::drawLine(g.ballX, g.ballY, g.shotX, g.shotY, 0, 0xFFFF);
     con::drawLine(g.ballX, g.ballY, g.shotX, g.shotY, 3, 0x5555);
-    con::drawMacro(g.ballShape);   // from the line's end, the landing point
+    con::drawMacro(g.ballShape);  // from the line's end, the landing point
     con::setPixel(g.shotX, g.shotY, 2);
 }
 
@@ -104,7 +104,7 @@ Phase playShot(GameState& g) {
 }
 
 Phase awaitGreen(GameState& g) {
-    playHoleSweep();   // the arrival on the green is greeted with the holing sweep
+    playHoleSweep();  // the arrival on the green is greeted with the holing sweep
     drawCommandBar(g);
     clearPromptRows();
     clearCentreBox();

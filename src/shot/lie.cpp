@@ -56,7 +56,7 @@ void chargePenalty(GameState& g) {
     con::printText(" **** PENALTY ***** ", con::Ending::Newline);
     con::moveCursor(19, 2);
     con::printText("   1-Stroke Added   ", con::Ending::Newline);
-    con::drawLine(30, 152, 135, 152, 0);   // the power menu's underlines
+    con::drawLine(30, 152, 135, 152, 0);  // the power menu's underlines
     con::tone(130, 4);
     con::tone(0, 2);
     con::tone(50, 20);

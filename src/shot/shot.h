@@ -9,23 +9,23 @@ enum class HandicapClass { A, B, C, D };
 enum class Lie { Clear, Hazard };
 
 HandicapClass handicapClass(float handicap);
-int clockSeconds();                      // the seconds of readTimeText()
+int clockSeconds();  // the seconds of readTimeText()
 float handicapFactor(HandicapClass c, int seconds);
-float directionDeviation(HandicapClass c, int seconds);   // 0 where the stroke is not spoiled
+float directionDeviation(HandicapClass c, int seconds);  // 0 where the stroke is not spoiled
 
 void scaleByHandicap(GameState& g);
 void scatterDirection(GameState& g);
 void landingPoint(GameState& g);
 
-Phase playShot(GameState& g);            // HoleEnd, GreenArrival or StrokeStart
-Phase awaitGreen(GameState& g);          // the "On the GREEN " wait; Green on Space
+Phase playShot(GameState& g);    // HoleEnd, GreenArrival or StrokeStart
+Phase awaitGreen(GameState& g);  // the "On the GREEN " wait; Green on Space
 void countStroke(GameState& g);
 void measureYardsToPin(GameState& g);
 void measureFeetToPin(GameState& g);
 
 void readLie(GameState& g);
-Lie classifyLie(float lieByte);          // the rule alone
-Lie classifyLie(GameState& g);           // the rule, and the penalty for a hazard
+Lie classifyLie(float lieByte);  // the rule alone
+Lie classifyLie(GameState& g);   // the rule, and the penalty for a hazard
 void chargePenalty(GameState& g);
 
 }  // namespace glen

@@ -18,7 +18,7 @@ struct FactorStep {
 };
 
 // Walked from the first entry; the first bound above the seconds decides.
-constexpr FactorStep FACTORS_A[] = {{1, 0.4f}, {2, 0.5f}, {3, 0.7f}, {4, 0.83f}, {5, 0.89f},
+constexpr FactorStep FACTORS_A[] = {{1, 0.4f},  {2, 0.5f},  {3, 0.7f},  {4, 0.83f}, {5, 0.89f},
                                     {6, 0.95f}, {7, 1.02f}, {8, 1.05f}, {60, 1.0f}};
 constexpr FactorStep FACTORS_B[] = {{1, 0.4f},   {2, 0.5f},   {3, 0.6f},   {4, 0.7f},   {5, 0.8f},
                                     {6, 0.83f},  {8, 0.86f},  {10, 0.89f}, {12, 0.92f}, {14, 0.95f},
@@ -35,18 +35,18 @@ constexpr FactorStep FACTORS_D[] = {{1, 0.4f},   {2, 0.5f},   {3, 0.6f},   {4, 0
 // never deviate. Class D turns by 0.4 at second 11, the others by 0.3.
 constexpr int SPOILED_SECONDS = 12;
 constexpr std::array<std::array<float, 4>, SPOILED_SECONDS> DEVIATIONS = {{
-    {-0.1f, -0.1f, -0.1f, -0.1f},   // 0
-    {0.0f, -0.1f, -0.1f, -0.1f},    // 1
-    {0.0f, 0.0f, -0.1f, -0.1f},     // 2
-    {0.1f, 0.1f, 0.1f, 0.1f},       // 3
-    {0.0f, 0.1f, 0.1f, 0.1f},       // 4
-    {0.0f, 0.0f, 0.1f, 0.1f},       // 5
-    {-0.2f, -0.2f, -0.2f, -0.2f},   // 6
-    {0.0f, 0.0f, 0.0f, -0.2f},      // 7
-    {0.2f, 0.2f, 0.2f, 0.2f},       // 8
-    {0.0f, 0.0f, 0.0f, 0.2f},       // 9
-    {-0.3f, -0.3f, -0.3f, -0.3f},   // 10
-    {0.3f, 0.3f, 0.3f, 0.4f},       // 11
+    {-0.1f, -0.1f, -0.1f, -0.1f},  // 0
+    {0.0f, -0.1f, -0.1f, -0.1f},   // 1
+    {0.0f, 0.0f, -0.1f, -0.1f},    // 2
+    {0.1f, 0.1f, 0.1f, 0.1f},      // 3
+    {0.0f, 0.1f, 0.1f, 0.1f},      // 4
+    {0.0f, 0.0f, 0.1f, 0.1f},      // 5
+    {-0.2f, -0.2f, -0.2f, -0.2f},  // 6
+    {0.0f, 0.0f, 0.0f, -0.2f},     // 7
+    {0.2f, 0.2f, 0.2f, 0.2f},      // 8
+    {0.0f, 0.0f, 0.0f, 0.2f},      // 9
+    {-0.3f, -0.3f, -0.3f, -0.3f},  // 10
+    {0.3f, 0.3f, 0.3f, 0.4f},      // 11
 }};
 
 template <std::size_t N>

@@ -10,8 +10,8 @@
 
 #include "game/round.h"
 #include "green/green.h"
-#include "platform/key_script.h"
 #include "platform/backend.h"
+#include "platform/key_script.h"
 #include "platform/snapshot.h"
 
 namespace gamerun {
@@ -33,8 +33,10 @@ int MemoryFileSystem::checkFolder(const std::string& path) {
 int MemoryFileSystem::listFolder(const std::string& path, std::vector<std::string>& names) {
     if (!folders.count(path)) return ENOENT;
     const std::string prefix = path + "/";
-    for (auto it = files.lower_bound(prefix); it != files.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
-        if (it->first.find('/', prefix.size()) == std::string::npos) names.push_back(it->first.substr(prefix.size()));
+    for (auto it = files.lower_bound(prefix);
+         it != files.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+        if (it->first.find('/', prefix.size()) == std::string::npos)
+            names.push_back(it->first.substr(prefix.size()));
     return 0;
 }
 
@@ -45,8 +47,8 @@ int MemoryFileSystem::readFile(const std::string& path, std::string& data) {
     return 0;
 }
 
-int MemoryFileSystem::createTemporary(const std::string& folder, const std::string& name, std::string& path,
-                                      int& descriptor) {
+int MemoryFileSystem::createTemporary(const std::string& folder, const std::string& name,
+                                      std::string& path, int& descriptor) {
     if (!folders.count(folder)) return ENOENT;
     path = folder + "/." + name + "." + std::to_string(nextTemporary_++);
     files[path].clear();
@@ -116,7 +118,7 @@ namespace {
 // The pointer keys that turn it from straight up towards `angle` (radians, screen coordinates)
 // to the nearest degree: coarse steps of 8 degrees, then fine steps of 1, then Enter.
 void pointerKeys(double angle, std::vector<std::string>& keys) {
-    double degrees = (angle + M_PI / 2) * 180 / M_PI;   // clockwise from straight up
+    double degrees = (angle + M_PI / 2) * 180 / M_PI;  // clockwise from straight up
     while (degrees > 90) degrees -= 360;
     while (degrees <= -270) degrees += 360;
     const long total = std::lround(degrees);
@@ -134,7 +136,9 @@ void typeText(const std::string& text, std::vector<std::string>& keys) {
     keys.push_back(con::KEY_ENTER);
 }
 
-bool showing(const std::string& screen, const char* text) { return screen.find(text) != std::string::npos; }
+bool showing(const std::string& screen, const char* text) {
+    return screen.find(text) != std::string::npos;
+}
 
 const char* const CLUB_KEYS[16][2] = {
     {"w", "1"}, {"w", "2"}, {"w", "3"}, {"w", "4"}, {"w", "5"}, {"i", "1"}, {"i", "2"}, {"i", "3"},
@@ -169,7 +173,8 @@ void Robot::plan() {
         // A putt: the pointer to the cup, then the feet the ball lies from it.
         const double dx = g_.pinX + 0.5 - g_.ballX, dy = g_.pinY + 0.5 - g_.ballY;
         pointerKeys(std::atan2(dy, dx), queue_);
-        const double feet = std::max(0.1, std::hypot(dx, dy) / (glen::PUTT_PIXELS_PER_100_FEET / 100));
+        const double feet =
+            std::max(0.1, std::hypot(dx, dy) / (glen::PUTT_PIXELS_PER_100_FEET / 100));
         char text[32];
         std::snprintf(text, sizeof text, "%.1f", feet);
         typeText(text, queue_);
@@ -179,16 +184,19 @@ void Robot::plan() {
     } else if (showing(screen, "Press <SPACE>")) {
         queue_.push_back(" ");
     } else if (showing(screen, "Select Club:")) {
-        const double yards = glen::YARDS_PER_PIXEL * std::hypot(g_.pinX - g_.ballX, g_.pinY - g_.ballY);
+        const double yards =
+            glen::YARDS_PER_PIXEL * std::hypot(g_.pinX - g_.ballX, g_.pinY - g_.ballY);
         int club = 0, tenths = 10;
         double best = 1e30;
         for (int c = 0; c < 16; ++c) {
             double miss = std::abs(g_.clubYards[static_cast<std::size_t>(c)] - yards);
-            if (g_.clubYards[static_cast<std::size_t>(c)] >= yards * 0.9 && miss < best) best = miss, club = c;
+            if (g_.clubYards[static_cast<std::size_t>(c)] >= yards * 0.9 && miss < best)
+                best = miss, club = c;
         }
         if (best == 1e30) {
             club = PITCHING_WEDGE;
-            tenths = std::clamp(static_cast<int>(std::lround(10 * yards / g_.clubYards[PITCHING_WEDGE])), 1, 10);
+            tenths = std::clamp(
+                static_cast<int>(std::lround(10 * yards / g_.clubYards[PITCHING_WEDGE])), 1, 10);
         }
         queue_.push_back(CLUB_KEYS[club][0]);
         queue_.push_back(CLUB_KEYS[club][1]);

@@ -40,7 +40,7 @@ public:
     int syncFolder(const std::string&) override { return 0; }
 
 private:
-    std::map<int, std::string> open_;   // descriptor to path
+    std::map<int, std::string> open_;  // descriptor to path
     int nextDescriptor_ = 100;
     int nextTemporary_ = 0;
 };
@@ -69,8 +69,8 @@ public:
 struct Outcome {
     int status = 0;
     con::EndReason reason = con::EndReason::Ended;
-    int error = 0;              // an unhandled console error's number
-    std::string internal;       // what() of any other exception: always a fault of the game
+    int error = 0;         // an unhandled console error's number
+    std::string internal;  // what() of any other exception: always a fault of the game
 };
 
 // One whole run of the game, as main runs it, on a fresh console whose drives a-d are `folder`
@@ -78,10 +78,10 @@ struct Outcome {
 // io sets them; the caller watches the screen through the backend's hooks.
 struct RunSetup {
     std::string folder;
-    std::string home;                       // the game's own folder; empty: `folder`
+    std::string home;  // the game's own folder; empty: `folder`
     con::Backend* backend = nullptr;
-    std::shared_ptr<con::ConsoleIo> io;     // none: a fresh one, with no script
-    glen::GameState* state = nullptr;       // none: a fresh one
+    std::shared_ptr<con::ConsoleIo> io;  // none: a fresh one, with no script
+    glen::GameState* state = nullptr;    // none: a fresh one
     std::string time = "10:00:00", date = "06-21-2026";
 };
 Outcome runGame(const RunSetup& setup);
@@ -101,9 +101,10 @@ public:
         next_ = 0;
         lost.clear();
     }
-    long keys = 0;              // keys typed so far
-    long strokes = 0;           // club and putter strokes planned
+    long keys = 0;     // keys typed so far
+    long strokes = 0;  // club and putter strokes planned
     std::string lost;
+
 private:
     void plan();
     glen::GameState& g_;

@@ -44,7 +44,8 @@ void copyFixture(const std::string& name, const fs::path& to) {
     fs::create_directories(to);
     for (const auto& entry : fs::directory_iterator(fs::path(GLEN_FIXTURE_DIR) / name))
         if (entry.is_regular_file())
-            fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+            fs::copy_file(entry.path(), to / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
 }
 
 std::string Result::text(const std::string& snap) const { return readFile(dump / (snap + ".txt")); }
@@ -66,12 +67,14 @@ Result run(const std::string& keys, const std::vector<std::string>& options) {
     result.dump = result.folder->path / "dump";
     writeFile(keysFile, keys);
 
-    std::vector<std::string> args = {"--headless", "--keys", keysFile.string(), "--dump",
-                                     result.dump.string(), "--sound-log", soundFile.string()};
+    std::vector<std::string> args = {
+        "--headless",         "--keys",      keysFile.string(), "--dump",
+        result.dump.string(), "--sound-log", soundFile.string()};
     args.insert(args.end(), options.begin(), options.end());
 
     glen::GameState g;
-    con::Program program{"glenbrassie", [&] { glen::runGame(g); }, [&] { return glen::stateJson(g); }, nullptr};
+    con::Program program{"glenbrassie", [&] { glen::runGame(g); },
+                         [&] { return glen::stateJson(g); }, nullptr};
     std::ostringstream out, errors;
     result.status = con::runProgram(program, args, out, errors);
     result.stderrText = errors.str();
@@ -100,7 +103,9 @@ std::string TestConsole::soundLog() const {
     return static_cast<const std::ostringstream&>(*console.io->soundLog).str();
 }
 
-con::HeadlessBackend& TestConsole::headless() const { return static_cast<con::HeadlessBackend&>(*backend); }
+con::HeadlessBackend& TestConsole::headless() const {
+    return static_cast<con::HeadlessBackend&>(*backend);
+}
 
 void TestConsole::setClock(const std::string& hhmmss) { console.io->fixedTime = hhmmss; }
 

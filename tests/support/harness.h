@@ -32,13 +32,13 @@ void copyFixture(const std::string& name, const std::filesystem::path& to);
 // One headless run of glenbrassie, exactly as from the command line.
 struct Result {
     int status = 0;
-    std::filesystem::path dump;             // where the snapshots are
-    std::string soundLog;                   // the --sound-log file
-    std::string text(const std::string& snap = "final") const;      // NAME.txt
+    std::filesystem::path dump;                                 // where the snapshots are
+    std::string soundLog;                                       // the --sound-log file
+    std::string text(const std::string& snap = "final") const;  // NAME.txt
     std::vector<std::uint8_t> frame(const std::string& snap = "final") const;  // NAME.fb
-    nlohmann::json json(const std::string& snap = "final") const;   // NAME.json
-    std::string stderrText;                 // what the run wrote to standard error
-    std::shared_ptr<TempDir> folder;        // holds the dump, the keys and the sound log
+    nlohmann::json json(const std::string& snap = "final") const;              // NAME.json
+    std::string stderrText;           // what the run wrote to standard error
+    std::shared_ptr<TempDir> folder;  // holds the dump, the keys and the sound log
 };
 
 // keys is a key script; options are added after --headless --keys --dump --sound-log
@@ -53,7 +53,7 @@ struct TestConsole {
     con::Console console;
     std::unique_ptr<con::Backend> backend;
     std::unique_ptr<con::ConsoleScope> scope;
-    std::string soundLog() const;           // the sounds made so far, one line each
+    std::string soundLog() const;  // the sounds made so far, one line each
     void setClock(const std::string& hhmmss);
     // The headless backend, for keys "typed ahead" on the live keyboard and the time slept.
     con::HeadlessBackend& headless() const;
