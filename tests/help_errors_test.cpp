@@ -37,7 +37,8 @@ TEST(ErrorRoutine, MessagesByNumber) {
         RecordedConsole rc({"e"});
         con::setTextMode();
         glen::GameState g = playing();
-        EXPECT_EQ(outcome([&] { glen::reportError(g, number); }), "ended 0");
+        // A structured binding is captured by name: some compilers (clang 14) refuse it otherwise.
+        EXPECT_EQ(outcome([&, n = number] { glen::reportError(g, n); }), "ended 0");
         // Two beeps around the message, no pause.
         EXPECT_EQ(rc.sounds(), (std::vector<std::string>{"beep", "beep"})) << number;
         ASSERT_EQ(rc.rowsShown().size(), 2u);

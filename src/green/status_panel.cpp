@@ -48,7 +48,7 @@ void showFairwayPanel(GameState& g) {
     // the panel below it.
     int column = 34 - roundToInteger(static_cast<float>(g.playerName.size()) / 2.0f);
     column = std::max(1, column);
-    std::size_t room = static_cast<std::size_t>(con::GRAPHICS_TEXT_COLUMNS - column + 1);
+    std::size_t room = static_cast<std::size_t>(con::GRAPHICS_TEXT_COLUMNS - column) + 1;
     printAt(18, column, g.playerName.substr(0, room));
 
     printAt(20, 30, "Par");
