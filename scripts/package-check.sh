@@ -86,6 +86,7 @@ case "$(installed)" in
 esac
 [ ! -e /usr/share/games/glenbrassie/course/OLD.TXT ] || fail "the upgrade left 0.9's file"
 [ "$(/usr/games/glenbrassie --version)" = "glenbrassie $version" ] || fail "glenbrassie --version"
+[ "$(/usr/games/glenbrassie-play --version)" = "glenbrassie $version" ] || fail "glenbrassie-play --version"
 [ "$(/usr/games/glenbrassie-course --version)" = "glenbrassie-course $version" ] ||
   fail "glenbrassie-course --version"
 man -w glenbrassie glenbrassie-course glenbrassie-play >/dev/null 2>&1 ||
