@@ -102,9 +102,9 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
     // The hole ends at nine strokes, so a par beyond 9 can never be made; a par of billions
     // is beyond the game's whole numbers.
     if (value[6] != std::floor(value[6]) || value[6] < 1 || value[6] > MAX_PAR)
-        problem("the par " + item(6) + " is not a whole number from 1 to " +
-                    std::to_string(MAX_PAR),
-                true);
+        problem(
+            "the par " + item(6) + " is not a whole number from 1 to " + std::to_string(MAX_PAR),
+            true);
 
     const con::FrameBuffer frame = loadHolePicture(disk, course.name, hole);
     if (pictures) warnOfHiddenHazards(frame, label, report.warnings);
@@ -153,8 +153,7 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
     const double tolerance =
         std::max<double>(LENGTH_TOLERANCE_YARDS, LENGTH_TOLERANCE_SHARE * line);
     if (value[1] < 0 || value[1] > MAX_YARDS)
-        problem("the length of " + item(1) + " yards is not from 0 to " +
-                    std::to_string(MAX_YARDS),
+        problem("the length of " + item(1) + " yards is not from 0 to " + std::to_string(MAX_YARDS),
                 true);
     else if (std::abs(value[1] - line) > tolerance)
         problem("the length of " + item(1) + " yards is far from its line of play, " +
@@ -218,8 +217,9 @@ CheckReport checkDisk(const fs::path& disk) {
             "no distance.clb: the game cannot start with this folder as its --home"
             " without one (build writes the default club values)");
 
-    report.summary = escaped(course.name) + ": " + counted(static_cast<long>(course.holes.size()), "hole") +
-        ", par " + std::to_string(par) + ", " + std::to_string(yards) + " yards";
+    report.summary = escaped(course.name) + ": " +
+        counted(static_cast<long>(course.holes.size()), "hole") + ", par " + std::to_string(par) +
+        ", " + std::to_string(yards) + " yards";
     return report;
 }
 

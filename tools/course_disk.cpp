@@ -49,8 +49,7 @@ ClubFile buildCourse(const CourseSource& source, const fs::path& sourceFolder,
     const fs::path clubs = sourceFolder / "distance.clb";
     if (fs::exists(clubs) || fs::is_symlink(clubs)) {
         const FileRead read = readRegularFile(clubs, MAX_CLUB_FILE_BYTES);
-        if (!read.problem.empty())
-            throw std::runtime_error(clubs.string() + " " + read.problem);
+        if (!read.problem.empty()) throw std::runtime_error(clubs.string() + " " + read.problem);
         // Not fs::copy_file, which writes through a link in OUT to wherever it points.
         replaceFileIn(out, "distance.clb", read.bytes);
         return ClubFile::Copied;

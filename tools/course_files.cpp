@@ -32,7 +32,7 @@ FileRead readRegularFile(const fs::path& path, std::size_t limit) {
         file.problem = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file";
     } else if (static_cast<unsigned long long>(st.st_size) > limit) {
         file.problem = "is " + std::to_string(st.st_size) + " bytes, more than the " +
-                       std::to_string(limit) + " the tool reads";
+            std::to_string(limit) + " the tool reads";
     } else {
         // The size may still grow while it is read: never more than limit + 1 bytes.
         char buffer[65536];
@@ -46,7 +46,8 @@ FileRead readRegularFile(const fs::path& path, std::size_t limit) {
             if (n == 0) break;
             file.bytes.append(buffer, static_cast<std::size_t>(n));
             if (file.bytes.size() > limit) {
-                file.problem = "is more than the " + std::to_string(limit) + " bytes the tool reads";
+                file.problem =
+                    "is more than the " + std::to_string(limit) + " bytes the tool reads";
                 break;
             }
         }
@@ -91,8 +92,10 @@ void replaceFileIn(const fs::path& folder, const std::string& name, const std::s
     for (std::size_t done = 0; done < bytes.size() && error == 0;) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = errno;
-        else done += static_cast<std::size_t>(n);
+        if (n < 0)
+            error = errno;
+        else
+            done += static_cast<std::size_t>(n);
     }
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
@@ -100,8 +103,8 @@ void replaceFileIn(const fs::path& folder, const std::string& name, const std::s
     if (error == 0 && std::rename(pattern.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(pattern.c_str());
-        throw std::runtime_error(target.string() + ": cannot be written (" +
-                                 std::strerror(error) + ")");
+        throw std::runtime_error(target.string() + ": cannot be written (" + std::strerror(error) +
+                                 ")");
     }
 }
 

@@ -11,8 +11,8 @@ namespace course {
 // A file read whole, or why it was not: "cannot be read (No such file or directory)", "is not
 // a regular file", "is N bytes, more than the M ...".
 struct FileRead {
-    bool exists = false;   // something is there under the name
-    std::string problem;   // empty when `bytes` holds the whole file
+    bool exists = false;  // something is there under the name
+    std::string problem;  // empty when `bytes` holds the whole file
     std::string bytes;
 };
 

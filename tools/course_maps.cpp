@@ -9,7 +9,7 @@
 #include "course_disk.h"
 #include "course_files.h"
 #include "course_png.h"
-#include "platform/font.h"
+#include "platform/machine/font.h"
 
 namespace course {
 
@@ -173,7 +173,8 @@ std::vector<std::uint32_t> drawHoleMap(const con::FrameBuffer& picture, const An
     Canvas canvas;
     for (int y = 0; y < con::SCREEN_HEIGHT; ++y)
         for (int x = 0; x < con::SCREEN_WIDTH; ++x) {
-            const std::uint32_t c = scaled(holeColour(0, pixelAt(picture, x, y)), PICTURE_BRIGHTNESS);
+            const std::uint32_t c =
+                scaled(holeColour(0, pixelAt(picture, x, y)), PICTURE_BRIGHTNESS);
             canvas.box(x * MAP_SCALE, y * MAP_SCALE, x * MAP_SCALE + MAP_SCALE - 1,
                        y * MAP_SCALE + MAP_SCALE - 1, c);
         }
@@ -266,10 +267,9 @@ std::string indexPage(const Analysis& a) {
             const ClassSummary& s = h.byClass[static_cast<std::size_t>(c)];
             char mean[32];
             std::snprintf(mean, sizeof mean, "%+.2f", s.meanOverPar());
-            out << "<tr><td><span class=\"swatch\" style=\"background: "
-                << rgbText(classColour(c)) << "\"></span> "
-                << static_cast<char>('A' + static_cast<int>(c)) << "</td><td>" << mean
-                << "</td><td>" << s.penalties << "</td><td>" << s.nineStrokeRule << " of "
+            out << "<tr><td><span class=\"swatch\" style=\"background: " << rgbText(classColour(c))
+                << "\"></span> " << static_cast<char>('A' + static_cast<int>(c)) << "</td><td>"
+                << mean << "</td><td>" << s.penalties << "</td><td>" << s.nineStrokeRule << " of "
                 << s.plays << "</td></tr>\n";
         }
         out << "</table>\n<img src=\"" << mapFileName(h.hole) << "\" width=\"" << MAP_WIDTH

@@ -42,9 +42,9 @@ int green(std::uint32_t c) { return c >> 8 & 0xFF; }
 int blue(std::uint32_t c) { return c & 0xFF; }
 
 struct Decoded {
-    std::vector<std::uint8_t> rgb;    // 3 bytes a pixel
-    std::vector<std::uint8_t> index;  // indexed files only
-    std::vector<std::uint32_t> table; // indexed files only: the entries as 0xRRGGBB
+    std::vector<std::uint8_t> rgb;     // 3 bytes a pixel
+    std::vector<std::uint8_t> index;   // indexed files only
+    std::vector<std::uint32_t> table;  // indexed files only: the entries as 0xRRGGBB
     bool indexed = false;
 };
 
@@ -89,8 +89,8 @@ Decoded decode(const fs::path& path) {
                       height = png_get_image_height(png, info);
     if (width != con::SCREEN_WIDTH || height != con::SCREEN_HEIGHT) {
         png_destroy_read_struct(&png, &info, nullptr);
-        throw std::runtime_error(path.string() + ": the picture is " + std::to_string(width) +
-                                 "x" + std::to_string(height) + ", not 320x200");
+        throw std::runtime_error(path.string() + ": the picture is " + std::to_string(width) + "x" +
+                                 std::to_string(height) + ", not 320x200");
     }
     const int type = png_get_color_type(png, info);
     out.indexed = type == PNG_COLOR_TYPE_PALETTE;
@@ -143,7 +143,8 @@ long distance2(const std::uint8_t* rgb, std::uint32_t c) {
 }
 
 void appendToString(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
 }
 
 void flushNothing(png_structp) {}
@@ -258,7 +259,8 @@ PictureImport importPicturePng(const fs::path& path, std::optional<int> palette)
         long d2 = 0;
         put(i, nearest(picture.palette, &d.rgb[3 * i], d2));
         if (d2 > far2 && picture.farOff++ < static_cast<long>(FAR_OFF_SHOWN))
-            picture.firstFarOff.push_back({static_cast<int>(i % width), static_cast<int>(i / width)});
+            picture.firstFarOff.push_back(
+                {static_cast<int>(i % width), static_cast<int>(i / width)});
     }
     return picture;
 }
@@ -270,8 +272,8 @@ con::FrameBuffer readPicturePng(const fs::path& path, std::optional<int> palette
 std::string farOffReport(const PictureImport& picture) {
     if (picture.farOff == 0) return "";
     std::string text = counted(picture.farOff, "pixel") + (picture.farOff == 1 ? " is" : " are") +
-        " far from the four colours of palette " + std::to_string(picture.palette) + " (more than " +
-        std::to_string(FAR_OFF_DISTANCE) + " apart in RGB), the first at";
+        " far from the four colours of palette " + std::to_string(picture.palette) +
+        " (more than " + std::to_string(FAR_OFF_DISTANCE) + " apart in RGB), the first at";
     for (std::size_t i = 0; i < picture.firstFarOff.size(); ++i)
         text += (i ? ", (" : " (") + std::to_string(picture.firstFarOff[i][0]) + ", " +
             std::to_string(picture.firstFarOff[i][1]) + ")";

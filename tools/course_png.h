@@ -32,10 +32,10 @@ std::string encodeRgbPng(int width, int height, const std::vector<std::uint32_t>
 // A PNG read as a hole picture.
 struct PictureImport {
     con::FrameBuffer frame{};
-    int palette = 0;      // the palette whose colours the pixels were matched to
-    bool asIs = false;    // an indexed PNG with export's own table: its pixel numbers are taken
-    long farOff = 0;      // pixels of rows 8-199 further than FAR_OFF_DISTANCE from all four
-    std::vector<std::array<int, 2>> firstFarOff;   // the first FAR_OFF_SHOWN of them, row by row
+    int palette = 0;    // the palette whose colours the pixels were matched to
+    bool asIs = false;  // an indexed PNG with export's own table: its pixel numbers are taken
+    long farOff = 0;    // pixels of rows 8-199 further than FAR_OFF_DISTANCE from all four
+    std::vector<std::array<int, 2>> firstFarOff;  // the first FAR_OFF_SHOWN of them, row by row
 };
 
 // A 320x200 PNG of any kind. Every pixel is taken by its colour (an indexed PNG's through its

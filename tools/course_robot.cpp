@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
-#include <optional>
-#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "course/course.h"
 #include "course_check.h"
@@ -254,7 +254,7 @@ HolePlay play(RobotCourse& course, int hole, HandicapClass c, int second) {
             phase = glen::playShot(g);
             landing.x = g.ballX;
             landing.y = g.ballY;
-            landing.penalty = g.holeStrokes - before > 1;   // the penalty and the stroke
+            landing.penalty = g.holeStrokes - before > 1;  // the penalty and the stroke
             result.landings.push_back(landing);
             break;
         }
@@ -330,13 +330,12 @@ Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& cla
     for (const auto& [hole, problems] : check.blocking)
         if (hole == 0 || played(hole))
             for (const std::string& p : problems) refusal += "\n  " + p;
-    if (!refusal.empty())
-        throw std::runtime_error("the robot cannot play this course:" + refusal);
+    if (!refusal.empty()) throw std::runtime_error("the robot cannot play this course:" + refusal);
 
     Analysis analysis;
     analysis.classes = classes;
     struct Task {
-        std::size_t hole;   // index into analysis.holes
+        std::size_t hole;  // index into analysis.holes
         HandicapClass c;
         int second;
     };
@@ -376,12 +375,13 @@ Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& cla
                 plays[i].keys.clear();
             } catch (...) {
                 failures[i] = std::current_exception();
-                for (std::size_t f = firstFailure; i < f && !firstFailure.compare_exchange_weak(f, i);) {}
+                for (std::size_t f = firstFailure;
+                     i < f && !firstFailure.compare_exchange_weak(f, i);) {}
             }
         }
     };
-    const unsigned threads = static_cast<unsigned>(
-        std::min<std::size_t>(jobs == 0 ? coreCount() : jobs, std::max<std::size_t>(tasks.size(), 1)));
+    const unsigned threads = static_cast<unsigned>(std::min<std::size_t>(
+        jobs == 0 ? coreCount() : jobs, std::max<std::size_t>(tasks.size(), 1)));
     if (threads <= 1) {
         work();
     } else {
@@ -390,7 +390,7 @@ Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& cla
         for (std::thread& w : workers) w.join();
     }
     for (const std::exception_ptr& f : failures)
-        if (f) std::rethrow_exception(f);   // the first in the order of one thread
+        if (f) std::rethrow_exception(f);  // the first in the order of one thread
 
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         HoleSummary& summary = analysis.holes[tasks[i].hole];
@@ -418,8 +418,8 @@ std::string analysisTable(const Analysis& a) {
         par += h.par;
         yards += h.yards;
     }
-    out << escaped(a.courseName) << ": " << counted(static_cast<long>(a.holes.size()), "hole") << ", par "
-        << par << ", " << yards << " yards. Each hole played " << SECONDS
+    out << escaped(a.courseName) << ": " << counted(static_cast<long>(a.holes.size()), "hole")
+        << ", par " << par << ", " << yards << " yards. Each hole played " << SECONDS
         << " times per handicap class, the clock standing at second 0, 1, ... 59.\n"
         << "Mean strokes against par; penalty strokes and holes closed by the nine-stroke rule,"
         << " of the " << SECONDS << " plays.\n\n";

@@ -39,8 +39,8 @@ struct ClassSummary {
     int strokesOverPar = 0;  // summed over the plays
     int penalties = 0;
     int nineStrokeRule = 0;
-    std::vector<Landing> landings;              // every swing of every play, second 0 first
-    std::vector<std::array<float, 2>> closes;   // where the nine-stroke rule closed a play
+    std::vector<Landing> landings;             // every swing of every play, second 0 first
+    std::vector<std::array<float, 2>> closes;  // where the nine-stroke rule closed a play
     double meanOverPar() const { return plays ? static_cast<double>(strokesOverPar) / plays : 0; }
 };
 

@@ -97,8 +97,7 @@ std::string diskCourseName(const fs::path& disk) {
     const course::DiskCourse c = course::readDiskCourse(disk);
     if (!course::validCourseName(c.name))
         throw std::runtime_error(disk.string() + "/COURSE.DAT: the course name \"" +
-                                 course::escaped(c.name) +
-                                 "\" cannot name picture files");
+                                 course::escaped(c.name) + "\" cannot name picture files");
     return c.name;
 }
 
@@ -132,8 +131,9 @@ int run(const std::vector<std::string>& all) {
             strict = true;
         } else if (a == "--jobs") {
             const std::string n = i + 1 < all.size() ? all[++i] : "";
-            if (n.empty() || n.size() > 3 || n.find_first_not_of("0123456789") != std::string::npos ||
-                std::stoi(n) < 1 || std::stoi(n) > 256)
+            if (n.empty() || n.size() > 3 ||
+                n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1 ||
+                std::stoi(n) > 256)
                 return usage("--jobs needs a number from 1 to 256");
             jobs = static_cast<unsigned>(std::stoi(n));
         } else if (a == "--maps") {

@@ -6,7 +6,7 @@
 #include "course_maps.h"
 #include "course_robot.h"
 #include "course_source.h"
-#include "platform/png_file.h"
+#include "platform/media/png_file.h"
 #include "support/harness.h"
 #include "support/tool_run.h"
 
@@ -44,7 +44,8 @@ TEST(CourseToolMaps, AnyNumberOfJobsGivesOneJobsAnalysis) {
         for (std::size_t h = 0; h < one.holes.size(); ++h)
             for (HandicapClass c : ALL) {
                 const auto i = static_cast<std::size_t>(c);
-                EXPECT_TRUE(sameLandings(many.holes[h].byClass[i].landings, one.holes[h].byClass[i].landings));
+                EXPECT_TRUE(sameLandings(many.holes[h].byClass[i].landings,
+                                         one.holes[h].byClass[i].landings));
                 EXPECT_EQ(many.holes[h].byClass[i].closes, one.holes[h].byClass[i].closes);
             }
     }
@@ -52,15 +53,21 @@ TEST(CourseToolMaps, AnyNumberOfJobsGivesOneJobsAnalysis) {
     const course::HolePlay alone = course::playHole(duo.disk.path, 2, HandicapClass::C, 0);
     const auto& c = one.holes[1].byClass[static_cast<std::size_t>(HandicapClass::C)];
     ASSERT_GE(c.landings.size(), alone.landings.size());
-    EXPECT_TRUE(sameLandings({c.landings.begin(), c.landings.begin() + static_cast<std::ptrdiff_t>(alone.landings.size())},
-                             alone.landings));
+    EXPECT_TRUE(
+        sameLandings({c.landings.begin(),
+                      c.landings.begin() + static_cast<std::ptrdiff_t>(alone.landings.size())},
+                     alone.landings));
 
     const harness::ToolRun a = harness::runCourseTool("analyse --jobs 1 " + duo.disk.path.string());
     const harness::ToolRun b = harness::runCourseTool("analyse --jobs 3 " + duo.disk.path.string());
     EXPECT_EQ(a.status, 0);
     EXPECT_EQ(a.out, b.out);
     for (const char* bad : {"--jobs 0", "--jobs", "--jobs x", "--jobs 257"})
-        EXPECT_EQ(harness::runCourseTool(std::string("analyse ") + bad + " " + duo.disk.path.string()).status, 2) << bad;
+        EXPECT_EQ(
+            harness::runCourseTool(std::string("analyse ") + bad + " " + duo.disk.path.string())
+                .status,
+            2)
+            << bad;
 }
 
 // The marks are the report's landings: a penalty mark for every penalty stroke counted, a close
@@ -88,16 +95,18 @@ TEST(CourseToolMaps, TheMapsShowTheLandingsTheReportCounts) {
             EXPECT_EQ(penaltyMarks, s.penalties);
             EXPECT_EQ(closeMarks, s.nineStrokeRule);
             EXPECT_EQ(landingMarks, static_cast<int>(s.landings.size()));
-            EXPECT_GE(landingMarks, s.plays);   // at least one swing a play
+            EXPECT_GE(landingMarks, s.plays);  // at least one swing a play
             penalties += s.penalties;
             closes += s.nineStrokeRule;
         }
-        const con::RgbImage map = con::readPng((maps.path / "maps" / course::mapFileName(h.hole)).string());
+        const con::RgbImage map =
+            con::readPng((maps.path / "maps" / course::mapFileName(h.hole)).string());
         ASSERT_EQ(map.width, course::MAP_WIDTH);
         ASSERT_EQ(map.height, course::MAP_HEIGHT);
         for (const course::MapMark& m : marks) {
             if (m.kind == course::MapMark::Kind::Close || !course::onMap(m.x, m.y)) continue;
-            const std::uint32_t drawn = map.pixels[static_cast<std::size_t>(course::mapIndex(m.x, m.y))] & 0xFFFFFF;
+            const std::uint32_t drawn =
+                map.pixels[static_cast<std::size_t>(course::mapIndex(m.x, m.y))] & 0xFFFFFF;
             EXPECT_TRUE(drawn == course::classColour(HandicapClass::B) ||
                         drawn == course::classColour(HandicapClass::D))
                 << m.x << ", " << m.y << " is " << std::hex << drawn;
@@ -110,11 +119,12 @@ TEST(CourseToolMaps, TheMapsShowTheLandingsTheReportCounts) {
     const std::string page = harness::readFile(maps.path / "maps" / "index.html");
     for (const course::HoleSummary& h : analysis.holes) {
         EXPECT_NE(page.find("<img src=\"" + course::mapFileName(h.hole) + "\""), std::string::npos);
-        EXPECT_NE(page.find("<h2>Hole " + std::to_string(h.hole) + ": par " + std::to_string(h.par)),
-                  std::string::npos);
+        EXPECT_NE(
+            page.find("<h2>Hole " + std::to_string(h.hole) + ": par " + std::to_string(h.par)),
+            std::string::npos);
     }
     EXPECT_NE(page.find("<h1>DUO"), std::string::npos);
-    EXPECT_EQ(page.find("file:"), std::string::npos);   // relative names only, openable anywhere
+    EXPECT_EQ(page.find("file:"), std::string::npos);  // relative names only, openable anywhere
 }
 
 }  // namespace

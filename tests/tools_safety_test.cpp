@@ -77,7 +77,7 @@ TEST(CourseToolSafety, WritesReplaceLinksInsteadOfWritingThroughThem) {
         EXPECT_EQ(harness::readFile(outside), "not to be touched\n");
         EXPECT_FALSE(fs::is_symlink(folder / c.linked));
         EXPECT_TRUE(fs::is_regular_file(folder / c.linked));
-        for (const auto& entry : fs::directory_iterator(folder))   // no temporary left behind
+        for (const auto& entry : fs::directory_iterator(folder))  // no temporary left behind
             EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
     }
     harness::TempDir work;
@@ -85,7 +85,8 @@ TEST(CourseToolSafety, WritesReplaceLinksInsteadOfWritingThroughThem) {
     fs::create_directories(out);
     fs::create_symlink(work.path / "elsewhere.clb", out / "distance.clb");
     buildDuo(out);
-    EXPECT_EQ(harness::readFile(out / "distance.clb"), harness::readFile(DUO_SOURCE / "distance.clb"));
+    EXPECT_EQ(harness::readFile(out / "distance.clb"),
+              harness::readFile(DUO_SOURCE / "distance.clb"));
     EXPECT_FALSE(fs::exists(work.path / "elsewhere.clb"));
 }
 
@@ -107,7 +108,8 @@ TEST(CourseToolSafety, PicturesThatAreNoFilesAreRefusedUnread) {
          "is 1073741824 bytes, more than the "},
         {"a link to /dev/zero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); },
          "is not a regular file"},
-        {"a folder", [](const fs::path& at) { fs::create_directory(at); }, "is a folder, not a file"},
+        {"a folder", [](const fs::path& at) { fs::create_directory(at); },
+         "is a folder, not a file"},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
@@ -117,7 +119,9 @@ TEST(CourseToolSafety, PicturesThatAreNoFilesAreRefusedUnread) {
         k.make(disk.path / "DUO.l2");
         const course::CheckReport report = course::checkDisk(disk.path);
         ASSERT_EQ(report.problems.size(), 1u) << joined(report.problems);
-        EXPECT_EQ(report.problems[0].rfind(std::string("hole 2: picture file DUO.l2 ") + k.problem, 0), 0u)
+        EXPECT_EQ(
+            report.problems[0].rfind(std::string("hole 2: picture file DUO.l2 ") + k.problem, 0),
+            0u)
             << report.problems[0];
         EXPECT_THROW(course::analyseDisk(disk.path, {glen::HandicapClass::A}), std::runtime_error);
         // The course file and a PNG to import likewise.
@@ -173,7 +177,8 @@ TEST(CourseToolSafety, ValuesBeyondRangeAreReportedAndRefused) {
         EXPECT_EQ(check.status, 1);
         const harness::ToolRun analyse = runCourseTool("analyse " + disk.path.string());
         EXPECT_EQ(analyse.status, 1) << analyse.err;
-        EXPECT_NE(analyse.err.find("the robot cannot play this course:"), std::string::npos) << analyse.err;
+        EXPECT_NE(analyse.err.find("the robot cannot play this course:"), std::string::npos)
+            << analyse.err;
         // The other hole can still be analysed alone.
         EXPECT_EQ(runCourseTool("analyse --hole 1 --class A " + disk.path.string()).status, 0);
     }
@@ -190,13 +195,16 @@ TEST(CourseToolSafety, CourseTextsArePrintedWithControlBytesEscaped) {
     const harness::ToolRun check = runCourseTool("check " + disk.path.string());
     EXPECT_EQ(check.status, 1);
     EXPECT_EQ((check.out + check.err).find('\x1b'), std::string::npos) << check.out;
-    EXPECT_NE(check.out.find("the course name \"\\x1b]0;owned\\x07\""), std::string::npos) << check.out;
-    EXPECT_NE(check.out.find("the par \"\\x1b[2J\" is not a number"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("the course name \"\\x1b]0;owned\\x07\""), std::string::npos)
+        << check.out;
+    EXPECT_NE(check.out.find("the par \"\\x1b[2J\" is not a number"), std::string::npos)
+        << check.out;
     for (const char* command : {"analyse ", "export ", "import "}) {
         SCOPED_TRACE(command);
         const std::string args = std::string(command) == "analyse " ? disk.path.string()
-            : std::string(command) == "export " ? disk.path.string() + " 1 " + (disk.path / "x.png").string()
-                                                 : (disk.path / "x.png").string() + " " + disk.path.string() + " 1";
+            : std::string(command) == "export "
+            ? disk.path.string() + " 1 " + (disk.path / "x.png").string()
+            : (disk.path / "x.png").string() + " " + disk.path.string() + " 1";
         const harness::ToolRun run = runCourseTool(command + args);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ((run.out + run.err).find('\x1b'), std::string::npos) << run.err;

@@ -10,7 +10,7 @@
 #include "course_disk.h"
 #include "course_png.h"
 #include "course_source.h"
-#include "platform/png_file.h"
+#include "platform/media/png_file.h"
 #include "support/harness.h"
 #include "support/tool_run.h"
 
@@ -49,7 +49,8 @@ void writeIndexedPng(const fs::path& path, const std::vector<std::uint32_t>& tab
     png_set_packing(png);
     std::vector<png_byte> row(320);
     for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 320; ++x) row[static_cast<std::size_t>(x)] = static_cast<png_byte>(index(x, y));
+        for (int x = 0; x < 320; ++x)
+            row[static_cast<std::size_t>(x)] = static_cast<png_byte>(index(x, y));
         png_write_row(png, row.data());
     }
     png_write_end(png, info);
@@ -76,7 +77,8 @@ TEST(CourseToolImport, EveryKindOfPngMeansItsColours) {
         bool asIs;
         int palette;
     } cases[] = {
-        {"export's own file", [&](const fs::path& f) { course::writePicturePng(f, pond, 0); }, true, 0},
+        {"export's own file", [&](const fs::path& f) { course::writePicturePng(f, pond, 0); }, true,
+         0},
         {"export's own file in palette 1",
          [&](const fs::path& f) { course::writePicturePng(f, pond, 1); }, true, 1},
         {"the table reversed",
@@ -96,7 +98,8 @@ TEST(CourseToolImport, EveryKindOfPngMeansItsColours) {
         {"sixteen entries, the four colours among others",
          [&](const fs::path& f) {
              std::vector<std::uint32_t> table(16, 0x808080);
-             for (int c = 0; c < 4; ++c) table[static_cast<std::size_t>(4 * c + 1)] = p0[static_cast<std::size_t>(c)];
+             for (int c = 0; c < 4; ++c)
+                 table[static_cast<std::size_t>(4 * c + 1)] = p0[static_cast<std::size_t>(c)];
              writeIndexedPng(f, table, 4, [&](int x, int y) { return 4 * pixel(x, y) + 1; });
          },
          false, 0},
@@ -104,7 +107,8 @@ TEST(CourseToolImport, EveryKindOfPngMeansItsColours) {
          [&](const fs::path& f) {
              con::RgbImage image{320, 200, {}};
              for (int y = 0; y < 200; ++y)
-                 for (int x = 0; x < 320; ++x) image.pixels.push_back(p1[static_cast<std::size_t>(pixel(x, y))]);
+                 for (int x = 0; x < 320; ++x)
+                     image.pixels.push_back(p1[static_cast<std::size_t>(pixel(x, y))]);
              con::writePng(f.string(), image);
          },
          false, 1},
@@ -129,8 +133,11 @@ TEST(CourseToolImport, ReportsPixelsFarFromEveryColour) {
     const con::FrameBuffer pond = duo.hole(1);
     con::RgbImage image{320, 200, {}};
     for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) image.pixels.push_back(course::holeColour(0, course::pixelAt(pond, x, y)));
-    const auto paint = [&](int x, int y, std::uint32_t c) { image.pixels[static_cast<std::size_t>(y * 320 + x)] = c; };
+        for (int x = 0; x < 320; ++x)
+            image.pixels.push_back(course::holeColour(0, course::pixelAt(pond, x, y)));
+    const auto paint = [&](int x, int y, std::uint32_t c) {
+        image.pixels[static_cast<std::size_t>(y * 320 + x)] = c;
+    };
     paint(5, 3, 0xFFFFFF);     // in the title rows
     paint(100, 50, 0x55FF55);  // a light green
     paint(30, 20, 0xAA2A00);   // halfway between red and brown
@@ -145,9 +152,10 @@ TEST(CourseToolImport, ReportsPixelsFarFromEveryColour) {
     EXPECT_EQ(picture.firstFarOff[1], (std::array<int, 2>{100, 50}));
     EXPECT_EQ(picture.firstFarOff[2], (std::array<int, 2>{200, 150}));
     EXPECT_EQ(course::pixelAt(picture.frame, 31, 20), 2);
-    EXPECT_EQ(course::farOffReport(picture),
-              "9 pixels are far from the four colours of palette 0 (more than 24 apart in RGB), the "
-              "first at (30, 20), (100, 50), (200, 150), (201, 150), (202, 150)");
+    EXPECT_EQ(
+        course::farOffReport(picture),
+        "9 pixels are far from the four colours of palette 0 (more than 24 apart in RGB), the "
+        "first at (30, 20), (100, 50), (200, 150), (201, 150), (202, 150)");
 }
 
 using harness::runCourseTool;
@@ -161,24 +169,29 @@ TEST(CourseToolImport, StrictRefusesAShadedPictureAndStoresNothing) {
     con::writePng(png.string(), image);
     const std::string before = duo.files(1);
 
-    const harness::ToolRun strict = runCourseTool("import --strict " + png.string() + " " + duo.disk.path.string() + " 1");
+    const harness::ToolRun strict =
+        runCourseTool("import --strict " + png.string() + " " + duo.disk.path.string() + " 1");
     EXPECT_EQ(strict.status, 1) << strict.err;
-    EXPECT_NE(strict.err.find("1 pixel is far from the four colours of palette 0"), std::string::npos)
+    EXPECT_NE(strict.err.find("1 pixel is far from the four colours of palette 0"),
+              std::string::npos)
         << strict.err;
     EXPECT_EQ(duo.files(1), before);
 
-    const harness::ToolRun lenient = runCourseTool("import " + png.string() + " " + duo.disk.path.string() + " 1");
+    const harness::ToolRun lenient =
+        runCourseTool("import " + png.string() + " " + duo.disk.path.string() + " 1");
     EXPECT_EQ(lenient.status, 0) << lenient.err;
-    EXPECT_NE(lenient.err.find("warning: 1 pixel is far from the four colours of palette 0 (more than"
-                               " 24 apart in RGB), the first at (40, 60)"),
-              std::string::npos)
+    EXPECT_NE(
+        lenient.err.find("warning: 1 pixel is far from the four colours of palette 0 (more than"
+                         " 24 apart in RGB), the first at (40, 60)"),
+        std::string::npos)
         << lenient.err;
     EXPECT_NE(duo.files(1), before);
 }
 
 // ImageMagick as Debian installs it (scripts/setup.sh).
 std::string imageMagick() {
-    for (const char* p : {"/usr/bin/convert-im6.q16", "/usr/bin/convert-im7.q16", "/usr/bin/convert"})
+    for (const char* p :
+         {"/usr/bin/convert-im6.q16", "/usr/bin/convert-im7.q16", "/usr/bin/convert"})
         if (fs::exists(p)) return p;
     return "";
 }
@@ -187,7 +200,8 @@ std::string imageMagick() {
 // editor reorders and trims the table, or writes RGB), import. The hole stays byte for byte.
 TEST(CourseToolImport, AHoleSavedAgainByImageMagickComesBackUnchanged) {
     const std::string convert = imageMagick();
-    ASSERT_FALSE(convert.empty()) << "ImageMagick's convert is missing: scripts/setup.sh installs it";
+    ASSERT_FALSE(convert.empty())
+        << "ImageMagick's convert is missing: scripts/setup.sh installs it";
     Duo duo;
     // Hole 2 with its burn dried up: without the hazard colour the editor leaves red out of the
     // table and moves brown forward into its place.
@@ -204,11 +218,17 @@ TEST(CourseToolImport, AHoleSavedAgainByImageMagickComesBackUnchanged) {
                 const std::string before = duo.files(hole);
                 const fs::path exported = work.path / "h.png", copy = work.path / "h-copy.png";
                 ASSERT_EQ(runCourseTool("export --palette " + std::string(palette) + " " +
-                                  duo.disk.path.string() + " " + std::to_string(hole) + " " +
-                                  exported.string()).status, 0);
-                ASSERT_EQ(std::system((convert + " " + exported.string() + " " + form + copy.string()).c_str()), 0);
-                const harness::ToolRun import = runCourseTool("import --strict " + copy.string() + " " +
-                                           duo.disk.path.string() + " " + std::to_string(hole));
+                                        duo.disk.path.string() + " " + std::to_string(hole) + " " +
+                                        exported.string())
+                              .status,
+                          0);
+                ASSERT_EQ(
+                    std::system(
+                        (convert + " " + exported.string() + " " + form + copy.string()).c_str()),
+                    0);
+                const harness::ToolRun import =
+                    runCourseTool("import --strict " + copy.string() + " " +
+                                  duo.disk.path.string() + " " + std::to_string(hole));
                 EXPECT_EQ(import.status, 0) << import.err;
                 EXPECT_EQ(duo.files(hole), before);
             }
