@@ -7,6 +7,7 @@
 #include "course_files.h"
 #include "course_render.h"
 #include "files/files.h"
+#include "platform/machine/pixels.h"
 #include "tool_console.h"
 
 namespace course {
@@ -129,22 +130,17 @@ con::FrameBuffer loadHolePicture(const fs::path& disk, const std::string& course
     return frame;
 }
 
-namespace {
-std::size_t byteOffset(int x, int y) {
-    return (y % 2 == 0 ? 0 : con::BANK_BYTES) + 80 * static_cast<std::size_t>(y / 2) +
-        static_cast<std::size_t>(x / 4);
+std::uint8_t byteAt(const con::FrameBuffer& frame, int x, int y) {
+    return frame[static_cast<std::size_t>(con::pixels::byteOffset(x, y))];
 }
-}  // namespace
-
-std::uint8_t byteAt(const con::FrameBuffer& frame, int x, int y) { return frame[byteOffset(x, y)]; }
 
 int pixelAt(const con::FrameBuffer& frame, int x, int y) {
-    return byteAt(frame, x, y) >> (6 - 2 * (x % 4)) & 3;
+    return con::pixels::pixelOf(frame, x, y);
 }
 
 void setPixelIn(con::FrameBuffer& frame, int x, int y, int colour) {
-    std::uint8_t& b = frame[byteOffset(x, y)];
-    const int shift = 6 - 2 * (x % 4);
+    std::uint8_t& b = frame[static_cast<std::size_t>(con::pixels::byteOffset(x, y))];
+    const int shift = con::pixels::bitShift(x);
     b = static_cast<std::uint8_t>((b & ~(3 << shift)) | (colour & 3) << shift);
 }
 
