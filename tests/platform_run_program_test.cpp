@@ -135,11 +135,17 @@ TEST_F(RunContract, BadCommandLinesAndScriptsEndBeforeTheGameStarts) {
     EXPECT_FALSE(fs::exists(dir.path / "dump" / "final.json"));
 }
 
-TEST_F(RunContract, HelpAndNoWindow) {
+TEST_F(RunContract, HelpVersionAndNoWindow) {
     FakeGame game;
     Outcome help = run(game, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--keys FILE"), std::string::npos);
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+    // The version runs nothing, like the help.
+    Outcome version = run(game, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "glenbrassie " GLEN_VERSION "\n");
+    EXPECT_EQ(game.seen, "");
     Outcome windowed = run(game, {});
     EXPECT_EQ(windowed.status, 1);
     EXPECT_NE(windowed.err.find("--headless"), std::string::npos);
