@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the format check, a normal build with warnings as
 # errors, clang-tidy over the sources, the same tests under AddressSanitizer (leaks included)
 # and UndefinedBehaviorSanitizer, then each fuzz target for a short while on its seed corpus,
-# and one quick pass of the benchmarks to see that they still run.
+# one quick pass of the benchmarks to see that they still run, and the Debian package's check
+# (scripts/package-check.sh: it installs and purges the package, as root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -56,3 +57,5 @@ if [ -x build/bench/glen_bench ]; then
   rm -rf "$round"
   echo "benchmarks: all ran; the robot's round of the bundled course replays to the farewell"
 fi
+# The Debian package: validated, installed over an older version and twice, played, purged.
+GLEN_JOBS=$jobs bash scripts/package-check.sh

@@ -33,12 +33,13 @@ TEST(ErrorRoutine, MessagesByNumber) {
         {57, "Device I/O Error..."}, {61, "Disk Full.........."}, {64, "Bad File Name......"},
         {68, "Device Unavailable."}, {70, "Disk Write Protec.."},
     };
-    for (auto [number, message] : named) {
+    // A copy for the lambda below: clang before 16 cannot capture a structured binding.
+    for (const auto& [code, message] : named) {
+        const int number = code;
         RecordedConsole rc({"e"});
         con::setTextMode();
         glen::GameState g = playing();
-        // A structured binding is captured by name: some compilers (clang 14) refuse it otherwise.
-        EXPECT_EQ(outcome([&, n = number] { glen::reportError(g, n); }), "ended 0");
+        EXPECT_EQ(outcome([&] { glen::reportError(g, number); }), "ended 0");
         // Two beeps around the message, no pause.
         EXPECT_EQ(rc.sounds(), (std::vector<std::string>{"beep", "beep"})) << number;
         ASSERT_EQ(rc.rowsShown().size(), 2u);
