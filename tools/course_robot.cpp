@@ -14,7 +14,7 @@
 #include "files/files.h"
 #include "game/round.h"
 #include "green/green.h"
-#include "platform/io_state.h"
+#include "platform/run/console_io.h"
 #include "setup/setup.h"
 #include "tool_console.h"
 

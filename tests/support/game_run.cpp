@@ -11,8 +11,8 @@
 #include "game/round.h"
 #include "green/green.h"
 #include "platform/backend.h"
-#include "platform/key_script.h"
-#include "platform/snapshot.h"
+#include "platform/run/key_script.h"
+#include "platform/run/snapshot.h"
 
 namespace gamerun {
 

@@ -1,0 +1,131 @@
+// Helpers for the stroke tests: a game state as the start-up leaves it, and the graphics
+// screen read back as pixels and text cells.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/round.h"
+#include "platform/backend.h"
+#include "platform/machine/font.h"
+#include "platform/run/headless.h"
+#include "support/harness.h"
+
+namespace stroke {
+
+inline int pixelOf(const con::FrameBuffer& fb, int x, int y) {
+    int offset = (y % 2 ? con::BANK_BYTES : 0) + 80 * (y / 2) + x / 4;
+    return (fb[offset] >> (6 - 2 * (x % 4))) & 3;
+}
+inline int pixelOf(const std::vector<std::uint8_t>& fb, int x, int y) {
+    int offset = (y % 2 ? con::BANK_BYTES : 0) + 80 * (y / 2) + x / 4;
+    return (fb[offset] >> (6 - 2 * (x % 4))) & 3;
+}
+
+inline const con::FrameBuffer& frame() { return con::currentConsole().screen.frame; }
+inline int pixel(int x, int y) { return pixelOf(frame(), x, y); }
+
+// The character in a 40-column graphics cell: a glyph of colour 3 on 0, ' ' when blank, '?'
+// for anything else.
+inline char cellCharacterOf(const con::FrameBuffer& fb, int row, int column) {
+    con::Glyph cell{};
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            int p = pixelOf(fb, 8 * (column - 1) + c, 8 * (row - 1) + r);
+            if (p != 0 && p != 3) return '?';
+            if (p == 3) cell[r] |= static_cast<std::uint8_t>(0x80 >> c);
+        }
+    }
+    for (int ch = 32; ch <= 126; ++ch) {
+        if (con::glyph(static_cast<unsigned char>(ch)) == cell) return static_cast<char>(ch);
+    }
+    return '?';
+}
+inline char cellCharacter(int row, int column) { return cellCharacterOf(frame(), row, column); }
+
+// Columns `column` to `column + length - 1` of one text row, of a kept frame or the screen.
+inline std::string screenTextOf(const con::FrameBuffer& fb, int row, int column = 1,
+                                int length = 40) {
+    std::string text;
+    for (int c = column; c < column + length && c <= 40; ++c) text += cellCharacterOf(fb, row, c);
+    return text;
+}
+inline std::string screenText(int row, int column = 1, int length = 40) {
+    return screenTextOf(frame(), row, column, length);
+}
+
+// One row (from 1) of a snapshot's text, one character a cell: "?" for a cell that is not a
+// character of the font.
+inline std::string snapshotRow(const std::string& text, int row) {
+    std::size_t start = 0;
+    for (int i = 1; i < row && start != std::string::npos; ++i) {
+        start = text.find('\n', start);
+        if (start != std::string::npos) ++start;
+    }
+    std::string cells;
+    if (start == std::string::npos) return cells;
+    for (std::size_t i = start; i < text.size() && text[i] != '\n'; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80)
+            cells += static_cast<char>(c);
+        else if ((c & 0xC0) != 0x80)
+            cells += '?';  // the first byte of a multi-byte character
+    }
+    return cells;
+}
+
+// A headless backend that keeps the screen as it stood at every sound and every pause, so a
+// test can tell what was drawn before and after each of them.
+struct SoundWitness : con::HeadlessBackend {
+    struct Moment {
+        std::string event;  // "tone 130" (its frequency), "beep" or "pause"
+        con::FrameBuffer frame;
+    };
+    std::vector<Moment> moments;
+    void queueTone(float frequencyHz, double) override {
+        note("tone " + std::to_string(static_cast<int>(frequencyHz)));
+    }
+    void beep() override { note("beep"); }
+    void present(const con::ScreenState&) override { note("pause"); }
+    void note(const std::string& event) {
+        moments.push_back({event, con::currentConsole().screen.frame});
+    }
+    // The first moment of this event, or nullptr.
+    const Moment* first(const std::string& event) const {
+        for (const Moment& m : moments) {
+            if (m.event == event) return &m;
+        }
+        return nullptr;
+    }
+    std::string events() const {
+        std::string all;
+        for (const Moment& m : moments) all += m.event + "\n";
+        return all;
+    }
+    // Takes the place of the test console's backend.
+    static SoundWitness& install(harness::TestConsole& console) {
+        auto witness = std::make_unique<SoundWitness>();
+        SoundWitness& w = *witness;
+        console.backend = std::move(witness);
+        console.console.backend = &w;
+        return w;
+    }
+};
+
+// The state as the start-up dialogue leaves it, with the MINI course's clubs.
+inline glen::GameState startedState() {
+    glen::GameState g;
+    glen::setSharedTexts(g);
+    g.handicap = 10;
+    g.playerName = "Ann";
+    g.clubYards = {250, 230, 215, 200, 190, 190, 180, 170, 160,
+                   150, 140, 130, 120, 110, 100, 80,  30};
+    g.currentHole = 1;
+    g.holeLabel = "1";
+    return g;
+}
+
+}  // namespace stroke
