@@ -5,9 +5,11 @@
 # alike; each figure is the median of its runs, and the ratio is this build's figure against
 # the base's (below 1 is faster or lighter). A figure the base cannot give shows as "-".
 #
-#   bench/compare.sh [BASE] [-n RUNS]     RUNS alternations (default 5)
+#   bench/compare.sh [BASE] [-n RUNS] [-b BUILD]
+#     RUNS    alternations (default 5)
+#     BUILD   this checkout's build folder (default build-compare/this), brought up to date
 #
-# Builds go into build-compare/ (kept, so that a second comparison builds only what changed).
+# The base builds in build-compare/ (kept, so that a second comparison builds only what changed).
 # Needs Xvfb when there is no display; the window figures are skipped when no window opens.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,10 +17,12 @@ root=$(pwd)
 
 base=v1.0
 runs=5
+thisBuild=
 while [ $# -gt 0 ]; do
   case $1 in
   -n) runs=$2; shift 2 ;;
-  -h | --help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -b) thisBuild=$(realpath "$2"); shift 2 ;;
+  -h | --help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) base=$1; shift ;;
   esac
 done
@@ -37,7 +41,7 @@ jobs=${GLEN_JOBS:-6}
 out=$root/build-compare
 baseSrc=$out/base-src
 baseBuild=$out/base-$short
-thisBuild=$out/this
+thisBuild=${thisBuild:-$out/this}
 mkdir -p "$out"
 
 # The base's sources: a detached work tree, moved to the commit asked for.
@@ -150,18 +154,6 @@ onePass() {  # label, build folder
 barePass() {
   [ -x "$bare" ] && [ -n "${DISPLAY:-}" ] || return 0
   "$bare" 2>/dev/null | while read -r name value; do add "$name" bare "$value"; done
-  local pid
-  env "${audioEnv[@]}" "$bare" --idle >/dev/null 2>&1 &
-  pid=$!
-  sleep 1.5
-  kill -0 "$pid" 2>/dev/null || return 0
-  local t0 s0 t1 s1
-  t0=$(cpuTicks "$pid"); s0=$(date +%s%N)
-  sleep "${GLEN_IDLE_SECONDS:-5}"
-  t1=$(cpuTicks "$pid"); s1=$(date +%s%N)
-  kill "$pid"; wait "$pid" 2>/dev/null || true
-  add idle_bare bare "$(awk -v t="$((t1 - t0))" -v hz="$(getconf CLK_TCK)" -v ns="$((s1 - s0))" \
-    'BEGIN {printf "%.3f", 100 * t / hz / (ns / 1e9)}')"
 }
 
 for r in $(seq "$runs"); do
@@ -215,5 +207,4 @@ row BM_KeyToPixels "Key to changed pixels in the window" ms base
 row BM_KeyToPixels "Key to changed pixels in the window" ms bare
 row idle_muted "Idle CPU at the club prompt, muted" % base
 row idle_sound "Idle CPU at the club prompt, audio device open" % base
-row idle_muted "Idle CPU at the club prompt, muted" % bare idle_muted
 row idle_muted "Idle CPU, audio open, against muted" % this idle_sound
