@@ -40,7 +40,8 @@ struct Bare {
     bool open() {
         // The window's choice: without a graphics device, SDL's software renderer.
         std::error_code e;
-        if (!std::filesystem::exists("/dev/dri", e) && !std::filesystem::exists("/dev/nvidiactl", e)) {
+        if (!std::filesystem::exists("/dev/dri", e) &&
+            !std::filesystem::exists("/dev/nvidiactl", e)) {
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
@@ -56,8 +57,9 @@ struct Bare {
         for (int k = 0; k < 2; ++k) {
             pictures[k].resize(static_cast<std::size_t>(WIDTH * HEIGHT));
             for (int i = 0; i < WIDTH * HEIGHT; ++i)
-                pictures[k][static_cast<std::size_t>(i)] =
-                    k == 0 ? 0x0000AAu : (i / WIDTH) % 8 < 4 ? 0x00AA00u : 0xAA5500u;
+                pictures[k][static_cast<std::size_t>(i)] = k == 0 ? 0x0000AAu
+                    : (i / WIDTH) % 8 < 4                         ? 0x00AA00u
+                                                                  : 0xAA5500u;
         }
         present(0);
         return true;
