@@ -122,6 +122,21 @@ printf 'n1x1{Enter}nIDLE{Enter}n1{Enter}18{Enter}' >"$work/start.keys"
 "$thisBuild/bench/glen_bench" --round-keys "$work/round.keys"
 bare=$thisBuild/bench/glen_bare_sdl
 
+# The same output first: the robot's round replayed by both builds with a snapshot after every
+# line of its keys (screen text, frame bytes, picture, state) must give the same files.
+awk '{print; print "{snap k" NR "}"}' "$work/round.keys" >"$work/snaps.keys"
+for label in base this; do
+  b=$baseBuild; [ $label = this ] && b=$thisBuild
+  rm -rf "$work/same-disk"; cp -r "$b/disk" "$work/same-disk"
+  "$b/glenbrassie" --headless --keys "$work/snaps.keys" --disk "$work/same-disk" \
+    --home "$work/same-disk" --dump "$work/dump-$label" >/dev/null 2>&1 || true
+done
+same="the replayed round's $(ls "$work/dump-this" | wc -l) snapshot files are byte-identical"
+if ! diff -rq "$work/dump-base" "$work/dump-this" >"$work/same.txt"; then
+  same="the replayed round's snapshots DIFFER: $(wc -l <"$work/same.txt") files ($(head -3 "$work/same.txt" | tr '\n' ' '))"
+fi
+echo "$same" >&2
+
 onePass() {  # label, build folder
   local label=$1 b=$2 disk=$work/disk-$1
   rm -rf "$disk"; cp -r "$b/disk" "$disk"
@@ -186,6 +201,8 @@ row() {  # key, description, unit, build to compare with (base or bare), [this b
 
 echo
 echo "$base ($short) against this checkout ($(git rev-parse --short HEAD)$(git diff --quiet HEAD || echo ', with changes')), medians of $runs runs"
+echo
+echo "Output: $same."
 echo
 echo "| Figure | Against | Against's | This build's | Ratio |"
 echo "|---|---|---|---|---|"
