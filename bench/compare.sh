@@ -82,7 +82,7 @@ audioEnv=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null)
 # Each figure's samples: one line "KEY BUILD VALUE" per sample in $work/samples.
 samples=$work/samples
 : >"$samples"
-add() { [ -n "$3" ] && echo "$1 $2 $3" >>"$samples"; }
+add() { if [ -n "$3" ]; then echo "$1 $2 $3" >>"$samples"; fi; }
 
 benchmarks='^BM_(GreenView|FullStroke|RobotRound|StartUpHeadless|RenderHoleScreen|RenderTextScreen|ScreenText|WindowFrame|KeyToPixels)$'
 
@@ -90,13 +90,14 @@ benchmarks='^BM_(GreenView|FullStroke|RobotRound|StartUpHeadless|RenderHoleScree
 benchPass() {  # build folder
   "$1/bench/glen_bench" --benchmark_filter="$benchmarks" --benchmark_format=csv 2>/dev/null |
     awk -F, 'NR > 1 && $1 ~ /^"?BM_/ {
-      gsub(/"/, "", $1); f = $5 == "ns" ? 1e-6 : $5 == "us" ? 1e-3 : $5 == "ms" ? 1 : 1000
+      gsub(/"/, "", $1); sub(/\/.*/, "", $1); f = $5 == "ns" ? 1e-6 : $5 == "us" ? 1e-3 : $5 == "ms" ? 1 : 1000
       printf "%s %.6f %.6f\n", $1, $3 * f, $4 * f }'
 }
 
 peakMb() { awk '/Maximum resident/ {printf "%.2f", $6 / 1024}' "$1"; }
 
-cpuTicks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time of a process so far in nanoseconds: the sum over its threads (the audio thread too).
+cpuNs() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{t += $1} END {printf "%d", t}'; }
 
 # CPU use while the window waits at the club prompt, in per cent of one core.
 idleCpu() {  # build folder, extra game options...
@@ -109,12 +110,11 @@ idleCpu() {  # build folder, extra game options...
   sleep 1.5
   if ! kill -0 "$pid" 2>/dev/null; then return; fi
   local t0 s0 t1 s1
-  t0=$(cpuTicks "$pid"); s0=$(date +%s%N)
+  t0=$(cpuNs "$pid"); s0=$(date +%s%N)
   sleep "${GLEN_IDLE_SECONDS:-5}"
-  t1=$(cpuTicks "$pid"); s1=$(date +%s%N)
+  t1=$(cpuNs "$pid"); s1=$(date +%s%N)
   kill "$pid"; wait "$pid" 2>/dev/null || true
-  awk -v t="$((t1 - t0))" -v hz="$(getconf CLK_TCK)" -v ns="$((s1 - s0))" \
-    'BEGIN {printf "%.3f", 100 * t / hz / (ns / 1e9)}'
+  awk -v t="$((t1 - t0))" -v ns="$((s1 - s0))" 'BEGIN {printf "%.3f", 100 * t / ns}'
 }
 
 printf 'n1x1{Enter}nIDLE{Enter}n1{Enter}18{Enter}' >"$work/start.keys"
@@ -126,7 +126,8 @@ bare=$thisBuild/bench/glen_bare_sdl
 # line of its keys (screen text, frame bytes, picture, state) must give the same files.
 awk '{print; print "{snap k" NR "}"}' "$work/round.keys" >"$work/snaps.keys"
 for label in base this; do
-  b=$baseBuild; [ $label = this ] && b=$thisBuild
+  b=$baseBuild
+  if [ $label = this ]; then b=$thisBuild; fi
   rm -rf "$work/same-disk"; cp -r "$b/disk" "$work/same-disk"
   "$b/glenbrassie" --headless --keys "$work/snaps.keys" --disk "$work/same-disk" \
     --home "$work/same-disk" --dump "$work/dump-$label" >/dev/null 2>&1 || true
@@ -142,7 +143,7 @@ onePass() {  # label, build folder
   rm -rf "$disk"; cp -r "$b/disk" "$disk"
   benchPass "$b" | while read -r name real cpu; do
     add "$name" "$label" "$real"
-    [ "$name" = BM_WindowFrame ] && add BM_WindowFrame_cpu "$label" "$cpu"
+    if [ "$name" = BM_WindowFrame ]; then add BM_WindowFrame_cpu "$label" "$cpu"; fi
   done
   # From exec to the first key poll: the median of eleven starts is this pass's sample.
   for _ in $(seq 11); do
