@@ -212,10 +212,7 @@ void Robot::plan() {
 }
 
 std::string screenRow(const con::ScreenState& screen, int row) {
-    std::istringstream lines(con::screenText(screen));
-    std::string line;
-    for (int r = 1; r <= row; ++r)
-        if (!std::getline(lines, line)) return "";
+    const std::string line = con::screenRowText(screen, row);
     std::size_t end = line.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : line.substr(0, end + 1);
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/machine/font.h"
+#include "platform/run/snapshot.h"
 #include "support/harness.h"
 
 namespace spine {
@@ -27,47 +27,9 @@ inline std::string screenLine(const std::string& text, int row) {
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-// Row `row` (from 1) of the screen as text, in either mode. A graphics cell that is not a
-// character of the font (colour 3 on 0) reads as '?'.
+// Row `row` (from 1) of the screen as text, in either mode.
 inline std::string textRow(const con::ScreenState& s, int row) {
-    std::string out;
-    if (s.mode == con::Mode::Text) {
-        for (int c = 0; c < con::TEXT_COLUMNS; ++c)
-            out += static_cast<char>(s.text[(row - 1) * con::TEXT_COLUMNS + c].character);
-        return out;
-    }
-    static const std::map<con::Glyph, char> characters = [] {
-        std::map<con::Glyph, char> m;
-        for (int c = 126; c >= 32; --c)
-            m[con::glyph(static_cast<unsigned char>(c))] = static_cast<char>(c);
-        return m;
-    }();
-    for (int column = 0; column < con::GRAPHICS_TEXT_COLUMNS; ++column) {
-        con::Glyph cell{};
-        bool font = true;
-        for (int line = 0; line < 8; ++line) {
-            int y = (row - 1) * 8 + line;
-            int offset = (y % 2 ? con::BANK_BYTES : 0) + 80 * (y / 2) + column * 2;
-            unsigned pixels = (s.frame[offset] << 8) | s.frame[offset + 1];
-            for (int p = 0; p < 8; ++p) {
-                unsigned v = (pixels >> (14 - 2 * p)) & 3;
-                if (v == 3)
-                    cell[line] |= static_cast<std::uint8_t>(0x80 >> p);
-                else if (v != 0)
-                    font = false;
-            }
-        }
-        auto found = characters.find(cell);
-        out += font && found != characters.end() ? found->second : '?';
-    }
-    return out;
-}
-
-// The whole screen as text, one line per row.
-inline std::string screenText(const con::ScreenState& s) {
-    std::string out;
-    for (int row = 1; row <= con::TEXT_ROWS; ++row) out += textRow(s, row) + "\n";
-    return out;
+    return con::screenRowText(s, row);
 }
 
 struct MiniCourse {
