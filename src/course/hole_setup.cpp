@@ -35,10 +35,8 @@ void setUpHole(GameState& g) {
     con::loadScreenImage(pictureName(g, true), 320);
     con::loadScreenImage(pictureName(g, false), 8192 + 320);
 
-    con::moveCursor(1, 2);
-    con::printText("        ");
-    con::moveCursor(1, 2);
-    con::printText(g.courseName);
+    printAt(1, 2, "        ");
+    printAt(1, 2, g.courseName);
     con::tabTo(11);
     con::printText(g.holeLabel, con::Ending::Newline);
 }

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+
+#include "platform/console.h"
 
 namespace glen {
 
@@ -116,6 +119,10 @@ const std::string& pollUntilKey(GameState& g);
 
 // A yes answer is exactly "Y" or "y"; anything else is no.
 bool isYesAnswer(const std::string& answer);
+
+// Moves the cursor to (row, column), from 1, and prints the text there; as printText, it stays
+// after the text unless the ending says Newline.
+void printAt(int row, int column, std::string_view text, con::Ending ending = con::Ending::Stay);
 
 // Row 1 is the message line: blank it with blankLine and leave the cursor at its start.
 void clearTitleRow(const GameState& g);

@@ -36,13 +36,11 @@ void reportError(GameState& g, int errorNumber) {
                                     [&](const ErrorMessage& m) { return m.number == errorNumber; });
     if (known != std::end(ERROR_MESSAGES)) {
         con::beep();
-        con::moveCursor(1, 1);
-        con::printText(known->text, Ending::Newline);
+        printAt(1, 1, known->text, Ending::Newline);
         con::beep();
     } else {
         con::beep();
-        con::moveCursor(1, 1);
-        con::printText("Error No. ");
+        printAt(1, 1, "Error No. ");
         con::printNumber(static_cast<float>(errorNumber), Ending::Newline);
         con::pause(4000);
     }

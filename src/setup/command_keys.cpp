@@ -40,8 +40,7 @@ void drawCommandBar(GameState& g) {
     con::drawLine(5, 178, 227, 178, 2);
     con::drawLine(171, 131, 171, 178, 2);
     con::drawLine(5, 157, 171, 157, 2);
-    con::moveCursor(24, 3);
-    con::printText("Help Reset Card Value Quit", con::Ending::Stay);
+    printAt(24, 3, "Help Reset Card Value Quit");
     con::drawLine(15, 192, 22, 192, 1);
     con::drawLine(55, 192, 62, 192, 1);
     con::drawLine(104, 192, 111, 192, 1);

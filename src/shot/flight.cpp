@@ -35,10 +35,8 @@ void paintHazardMark(GameState& g) {
 void showDefaultScore() {
     con::beep();
     clearLowerPromptRows();
-    con::moveCursor(21, 2);
-    con::printText(" ** Default Score ** ", con::Ending::Newline);
-    con::moveCursor(22, 6);
-    con::printText("9-Strokes", con::Ending::Newline);
+    printAt(21, 2, " ** Default Score ** ", con::Ending::Newline);
+    printAt(22, 6, "9-Strokes", con::Ending::Newline);
     con::pause(MESSAGE_PAUSE);
 }
 
@@ -107,10 +105,8 @@ Phase awaitGreen(GameState& g) {
     drawCommandBar(g);
     clearPromptRows();
     clearCentreBox();
-    con::moveCursor(18, 2);
-    con::printText("On the GREEN ", con::Ending::Newline);
-    con::moveCursor(19, 2);
-    con::printText("Press <SPACE>", con::Ending::Newline);
+    printAt(18, 2, "On the GREEN ", con::Ending::Newline);
+    printAt(19, 2, "Press <SPACE>", con::Ending::Newline);
     for (;;) {
         pollUntilKey(g);
         if (g.keyPressed == " ") return Phase::Green;
