@@ -31,7 +31,7 @@ void drawGreenPointer(GameState& g) {
     con::drawEllipse(GREEN_POINTER_X, GREEN_POINTER_Y, POINTER_RING_RADIUS, 3);
     con::drawArc(GREEN_POINTER_X, GREEN_POINTER_Y, POINTER_NEEDLE_RADIUS, 1, g.aimAngle,
                  g.pointerEndAngle);
-    g.aimDegrees = roundToInteger((g.PI * 2 + g.aimAngle) / 0.017453f - 180);
+    g.aimDegrees = roundToInteger((g.PI * 2 + g.aimAngle) / DEGREE - 180);
     printAt(2, 1, "    ", con::Ending::Newline);
     con::moveCursor(2, 1);
     con::printNumber(static_cast<float>(g.aimDegrees), con::Ending::Newline);
@@ -80,11 +80,10 @@ void aimOnGreen(GameState& g) {
                 return;
             }
             if (handleOverlayKey(g)) continue;
-            const float coarse = g.PI / 22.5f, fine = g.PI / 180;
             if (key == ".")
-                turnNeedle(g, g.fineAim == 0 ? coarse : fine);
+                turnNeedle(g, g.fineAim == 0 ? COARSE_STEP : FINE_STEP);
             else if (key == ",")
-                turnNeedle(g, g.fineAim == 0 ? -coarse : -fine);
+                turnNeedle(g, g.fineAim == 0 ? -COARSE_STEP : -FINE_STEP);
             else if (isKey(g, 'f')) {
                 g.fineAim = 1 - g.fineAim;
                 g.aimModeMark = g.fineAim == 0 ? "C" : "F";
@@ -137,7 +136,7 @@ PuttOutcome playPutt(GameState& g) {
     if (g.holeStrokes == MAX_HOLE_STROKES) {
         con::beep();
         showMessage(g, " **Default Score **  9-Strokes");
-        con::pause(3000);
+        con::pause(MESSAGE_PAUSE);
         return PuttOutcome::DefaultScore;
     }
     clearMessageLine(g);

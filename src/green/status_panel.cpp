@@ -12,7 +12,6 @@ namespace glen {
 namespace {
 
 constexpr int VALUE_END_COLUMN = 39;
-constexpr float FEET_DIVISOR = 2.455f;
 constexpr float FTP_FACTOR = 0.18f;
 
 void printRightAligned(int row, const std::string& text,

@@ -59,9 +59,9 @@ Phase finishHole(GameState& g) {
             pollUntilKey(g);
             if (isKey(g, 'a')) return Phase::HoleAdvance;
             if (isKey(g, 'h'))
-                g.overlayScreen = 1;
+                g.overlayScreen = OVERLAY_HELP;
             else if (isKey(g, 'c'))
-                g.overlayScreen = 2;  // no V: the club values are not offered here
+                g.overlayScreen = OVERLAY_CARD;  // no V: the club values are not offered here
             else
                 continue;
             showOverlay(g);

@@ -28,7 +28,7 @@ namespace {
 // The direction figure at row 1, column 20: straight up 90, right 180 (or -180 just after the
 // snap), left 0, every clockwise coarse step 8 more.
 void showAimDegrees(GameState& g) {
-    g.aimDegrees = roundToInteger((g.PI * 2.0f + g.aimAngle) / 0.017453f - 180.0f);
+    g.aimDegrees = roundToInteger((g.PI * 2.0f + g.aimAngle) / DEGREE - 180.0f);
     printAt(1, 20, "    ");
     con::moveCursor(1, 20);
     con::printNumber(static_cast<float>(g.aimDegrees), con::Ending::Newline);
@@ -45,8 +45,6 @@ Phase aimStroke(GameState& g) {
     g.aimModeMark = "C";
     showAimMode(g);
 
-    const float coarse = g.PI / 22.5f;
-    const float fine = g.PI / 180.0f;
     for (;;) {
         drawPointer(g, FAIRWAY_POINTER_X, FAIRWAY_POINTER_Y);
         showAimDegrees(g);
@@ -73,7 +71,7 @@ Phase aimStroke(GameState& g) {
             if (clockwise || counter) {
                 bool fineStep = g.fineAim == 1 && (k == "." || k == ",");
                 eraseNeedle(g, FAIRWAY_POINTER_X, FAIRWAY_POINTER_Y);
-                float step = fineStep ? fine : coarse;
+                float step = fineStep ? FINE_STEP : COARSE_STEP;
                 g.aimAngle = clockwise ? step + g.aimAngle : g.aimAngle - step;
                 break;  // drawPointer sets the end angle with the normalised one
             }

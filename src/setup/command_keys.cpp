@@ -22,11 +22,11 @@ bool isKey(const GameState& g, char lower) {
 
 bool handleOverlayKey(GameState& g) {
     if (isKey(g, 'h')) {
-        g.overlayScreen = 1;
+        g.overlayScreen = OVERLAY_HELP;
     } else if (isKey(g, 'c')) {
-        g.overlayScreen = 2;
+        g.overlayScreen = OVERLAY_CARD;
     } else if (isKey(g, 'v')) {
-        g.overlayScreen = 3;
+        g.overlayScreen = OVERLAY_CLUBS;
     } else {
         return false;
     }
@@ -55,9 +55,9 @@ void showOverlay(GameState& g) {
     // byte for byte, prompt and pointer included.
     con::saveScreenImage(SNAPSHOT_FILE, 0, con::FRAME_BYTES);
     switch (g.overlayScreen) {
-    case 1: showHelp(g); break;
-    case 2: showScoreCard(g); break;
-    case 3: showClubValues(g); break;
+    case OVERLAY_HELP: showHelp(g); break;
+    case OVERLAY_CARD: showScoreCard(g); break;
+    case OVERLAY_CLUBS: showClubValues(g); break;
     }
     restoreHoleScreen(g);
 }

@@ -11,8 +11,6 @@ namespace glen {
 
 namespace {
 
-constexpr int MESSAGE_PAUSE = 3000;
-
 float distance(float x1, float y1, float x2, float y2) {
     float dx = x2 - x1;
     float dy = y2 - y1;
@@ -54,7 +52,7 @@ void measureYardsToPin(GameState& g) {
 }
 
 void measureFeetToPin(GameState& g) {
-    g.distanceToPin = roundToInteger(distance(g.ballX, g.ballY, g.pinX, g.pinY) / 2.455f);
+    g.distanceToPin = roundToInteger(distance(g.ballX, g.ballY, g.pinX, g.pinY) / FEET_DIVISOR);
 }
 
 Phase playShot(GameState& g) {
