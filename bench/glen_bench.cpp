@@ -20,10 +20,12 @@
 #include "green/green.h"
 #include "help/help.h"
 #include "platform/backend.h"
+#include "platform/run/headless.h"
 #include "platform/run/key_script.h"
+#include "robot/game_run.h"
+#include "robot/player.h"
 #include "setup/setup.h"
 #include "shot/shot.h"
-#include "support/game_run.h"
 #ifdef GLEN_HAVE_WINDOW
 #include "platform/window/window.h"
 #endif
@@ -130,27 +132,27 @@ void BM_FullStroke(benchmark::State& state) {
 BENCHMARK(BM_FullStroke)->Unit(benchmark::kMicrosecond);
 
 // The whole program, headless: start-up, 18 holes played by the robot, the summary, the quit.
-gamerun::Outcome robotRound(std::string* keys = nullptr) {
+robot::Outcome robotRound(std::string* keys = nullptr) {
     glen::GameState g;
-    gamerun::Robot robot(g, gamerun::robotStartUp(18));
+    robot::Player robot(g, robot::startUpKeys(18));
     con::HeadlessBackend backend;
     backend.keySource = [&] {
         std::string key = robot.nextKey();
         if (keys) *keys += con::keyScriptText(key) + (key == con::KEY_ENTER ? "\n" : "");
         return key;
     };
-    gamerun::RunSetup setup;
+    robot::RunSetup setup;
     setup.folder = disk().folder.string();
     setup.backend = &backend;
     setup.state = &g;
-    gamerun::Outcome outcome = gamerun::runGame(setup);
+    robot::Outcome outcome = robot::runGame(setup);
     if (!robot.lost.empty()) outcome.internal = "the robot lost its way at:\n" + robot.lost;
     return outcome;
 }
 
 void BM_RobotRound(benchmark::State& state) {
     for (auto _ : state) {
-        gamerun::Outcome outcome = robotRound();
+        robot::Outcome outcome = robotRound();
         if (outcome.status != 0 || !outcome.internal.empty()) {
             state.SkipWithError(
                 ("the round did not end at the quit question: " + outcome.internal).c_str());
@@ -164,10 +166,10 @@ BENCHMARK(BM_RobotRound)->Unit(benchmark::kMillisecond);
 void BM_StartUpHeadless(benchmark::State& state) {
     for (auto _ : state) {
         con::HeadlessBackend backend;
-        gamerun::RunSetup setup;
+        robot::RunSetup setup;
         setup.folder = disk().folder.string();
         setup.backend = &backend;
-        benchmark::DoNotOptimize(gamerun::runGame(setup));
+        benchmark::DoNotOptimize(robot::runGame(setup));
     }
 }
 BENCHMARK(BM_StartUpHeadless)->Unit(benchmark::kMicrosecond);
@@ -233,10 +235,10 @@ void BM_StartUpWindow(benchmark::State& state) {
         if (!window) break;
         con::HeadlessBackend backend;
         firstFrameIn(*window, backend);
-        gamerun::RunSetup setup;
+        robot::RunSetup setup;
         setup.folder = disk().folder.string();
         setup.backend = &backend;
-        benchmark::DoNotOptimize(gamerun::runGame(setup));
+        benchmark::DoNotOptimize(robot::runGame(setup));
     }
 }
 BENCHMARK(BM_StartUpWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -266,7 +268,7 @@ BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--round-keys") {
         std::string keys;
-        gamerun::Outcome outcome = robotRound(&keys);
+        robot::Outcome outcome = robotRound(&keys);
         if (outcome.status != 0 || !outcome.internal.empty()) {
             std::fprintf(stderr, "glen_bench: the robot's round failed: %s\n",
                          outcome.internal.c_str());
