@@ -3,6 +3,9 @@
 
 #include "game/round.h"
 #include "platform/run/run.h"
+#ifdef GLEN_HAVE_WEB
+#include "platform/web/web.h"
+#endif
 
 int main(int argc, char** argv) {
     glen::GameState g;
@@ -11,5 +14,16 @@ int main(int argc, char** argv) {
 #ifdef GLEN_HAVE_WINDOW
     program.makeWindow = con::makeWindowBackend;
 #endif
+#ifdef GLEN_HAVE_WEB
+    // The page runs the game again and again without a reload: each run from a fresh state.
+    program.run = [&] {
+        g = glen::GameState{};
+        glen::runGame(g);
+    };
+    (void)argc;
+    (void)argv;
+    con::web::runPage(program);
+#else
     return con::runProgram(program, std::vector<std::string>(argv + 1, argv + argc));
+#endif
 }

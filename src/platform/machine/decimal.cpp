@@ -148,7 +148,7 @@ Read readAs(std::string_view text, bool single) {
     if (single) {
         float value = 0;
         fast_float::from_chars(begin, end, value);
-        result.value = value;
+        result.value = static_cast<double>(value);
     } else {
         fast_float::from_chars(begin, end, result.value);
     }

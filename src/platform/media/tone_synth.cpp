@@ -27,7 +27,7 @@ ToneSynth::ToneSynth(int sampleRate) : rate_(sampleRate) {}
 
 void ToneSynth::queue(float frequencyHz, double seconds) {
     // Notes above half the sample rate cannot be made; they pass as rests of the same length.
-    double frequency = frequencyHz;
+    double frequency = static_cast<double>(frequencyHz);
     if (!std::isfinite(frequency) || frequency <= 0 || frequency >= rate_ / 2.0) frequency = 0;
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
     // Whole samples, carrying the fractions so that a long run of short notes keeps time.
