@@ -1,4 +1,5 @@
 #include <emscripten/emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -100,6 +101,13 @@ private:
 // takes the old one's place) is handed to the page to store.
 class StoredFolder final : public io::FileSystem {
 public:
+    // The module's umask() answers 0777, which would leave the new file unreadable to the game.
+    int createTemporary(const std::string& folder, const std::string& name, std::string& path,
+                        int& descriptor) override {
+        const int e = io::FileSystem::createTemporary(folder, name, path, descriptor);
+        if (e == 0) ::fchmod(descriptor, 0644);
+        return e;
+    }
     int renameFile(const std::string& from, const std::string& to) override {
         const int e = io::FileSystem::renameFile(from, to);
         if (e == 0 && to.rfind(std::string(PLAYER_FOLDER) + "/", 0) == 0)
