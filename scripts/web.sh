@@ -32,10 +32,10 @@ fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target glenbrassie glen_course
 
-# Debian's emscripten wants its own node modules and Debian's python first.
+# Debian's emscripten wants its own node modules and Debian's python first; it uses the
+# system libraries it ships, built already (a frozen cache).
 export NODE_PATH=/usr/share/nodejs
 export PATH="/usr/bin:$PATH"
-export EM_CACHE="$root/build-web/emscripten-cache"
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DGLEN_WEB_COURSE="$root/build/disk" >/dev/null
 cmake --build build-web -j "$(nproc)"
 echo "web: build-web/site/ and build-web/glenbrassie.html"
