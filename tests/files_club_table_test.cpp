@@ -19,7 +19,7 @@ std::string withClubs(const MiniCourse& mini, glen::GameState& g, const std::str
                       void (*operation)(glen::GameState&), std::string* screen = nullptr) {
     harness::TestConsole console(keys, mini.dir.path);
     std::string how = spine::outcome([&] { operation(g); });
-    if (screen) *screen = spine::screenText(console.console.screen);
+    if (screen) *screen = con::screenText(console.console.screen);
     return how;
 }
 

@@ -78,11 +78,6 @@ int MemoryFileSystem::renameFile(const std::string& from, const std::string& to)
 
 int MemoryFileSystem::removeFile(const std::string& path) { return files.erase(path) ? 0 : ENOENT; }
 
-std::string DrivenBackend::takeKey() {
-    if (!typedAhead.empty()) return HeadlessBackend::takeKey();
-    return nextKey ? nextKey() : std::string();
-}
-
 Outcome runGame(const RunSetup& setup) {
     std::shared_ptr<con::ConsoleIo> io = setup.io ? setup.io : std::make_shared<con::ConsoleIo>();
     if (!io->fixedTime) io->fixedTime = setup.time;
@@ -212,10 +207,7 @@ void Robot::plan() {
 }
 
 std::string screenRow(const con::ScreenState& screen, int row) {
-    std::istringstream lines(con::screenText(screen));
-    std::string line;
-    for (int r = 1; r <= row; ++r)
-        if (!std::getline(lines, line)) return "";
+    const std::string line = con::screenRowText(screen, row);
     std::size_t end = line.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : line.substr(0, end + 1);
 }

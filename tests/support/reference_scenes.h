@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend.h"
+#include "platform/machine/pixels.h"
 
 namespace screen_test {
 
@@ -22,8 +23,7 @@ inline con::FrameBuffer loadReference(const std::string& name) {
 }
 
 inline int pixelAt(const con::FrameBuffer& f, int x, int y) {
-    const int offset = (y & 1) * con::BANK_BYTES + (y >> 1) * 80 + (x >> 2);
-    return (f[static_cast<std::size_t>(offset)] >> (6 - 2 * (x & 3))) & 3;
+    return con::pixels::pixelOf(f, x, y);
 }
 
 inline int differingPixels(const con::FrameBuffer& a, const con::FrameBuffer& b) {

@@ -10,48 +10,22 @@
 #include "game/game_state.h"
 #include "game/round.h"
 #include "platform/backend.h"
-#include "platform/machine/font.h"
+#include "platform/machine/pixels.h"
 #include "platform/run/headless.h"
+#include "platform/run/snapshot.h"
 #include "support/harness.h"
 
 namespace stroke {
 
-inline int pixelOf(const con::FrameBuffer& fb, int x, int y) {
-    int offset = (y % 2 ? con::BANK_BYTES : 0) + 80 * (y / 2) + x / 4;
-    return (fb[offset] >> (6 - 2 * (x % 4))) & 3;
-}
-inline int pixelOf(const std::vector<std::uint8_t>& fb, int x, int y) {
-    int offset = (y % 2 ? con::BANK_BYTES : 0) + 80 * (y / 2) + x / 4;
-    return (fb[offset] >> (6 - 2 * (x % 4))) & 3;
-}
+using con::pixels::pixelOf;
 
 inline const con::FrameBuffer& frame() { return con::currentConsole().screen.frame; }
 inline int pixel(int x, int y) { return pixelOf(frame(), x, y); }
 
-// The character in a 40-column graphics cell: a glyph of colour 3 on 0, ' ' when blank, '?'
-// for anything else.
-inline char cellCharacterOf(const con::FrameBuffer& fb, int row, int column) {
-    con::Glyph cell{};
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 8; ++c) {
-            int p = pixelOf(fb, 8 * (column - 1) + c, 8 * (row - 1) + r);
-            if (p != 0 && p != 3) return '?';
-            if (p == 3) cell[r] |= static_cast<std::uint8_t>(0x80 >> c);
-        }
-    }
-    for (int ch = 32; ch <= 126; ++ch) {
-        if (con::glyph(static_cast<unsigned char>(ch)) == cell) return static_cast<char>(ch);
-    }
-    return '?';
-}
-inline char cellCharacter(int row, int column) { return cellCharacterOf(frame(), row, column); }
-
 // Columns `column` to `column + length - 1` of one text row, of a kept frame or the screen.
 inline std::string screenTextOf(const con::FrameBuffer& fb, int row, int column = 1,
                                 int length = 40) {
-    std::string text;
-    for (int c = column; c < column + length && c <= 40; ++c) text += cellCharacterOf(fb, row, c);
-    return text;
+    return con::frameRowText(fb, row, column, length);
 }
 inline std::string screenText(int row, int column = 1, int length = 40) {
     return screenTextOf(frame(), row, column, length);
@@ -77,19 +51,24 @@ inline std::string snapshotRow(const std::string& text, int row) {
     return cells;
 }
 
-// A headless backend that keeps the screen as it stood at every sound and every pause, so a
-// test can tell what was drawn before and after each of them.
-struct SoundWitness : con::HeadlessBackend {
+// Watches a test console's backend and keeps the screen as it stood at every sound and every
+// pause, so a test can tell what was drawn before and after each of them.
+struct SoundWitness {
     struct Moment {
         std::string event;  // "tone 130" (its frequency), "beep" or "pause"
         con::FrameBuffer frame;
     };
     std::vector<Moment> moments;
-    void queueTone(float frequencyHz, double) override {
-        note("tone " + std::to_string(static_cast<int>(frequencyHz)));
+    explicit SoundWitness(harness::TestConsole& console) {
+        con::HeadlessHooks& hooks = console.backend.hooks;
+        hooks.onTone = [this](float frequencyHz, double) {
+            note("tone " + std::to_string(static_cast<int>(frequencyHz)));
+        };
+        hooks.onBeep = [this] { note("beep"); };
+        hooks.onPresent = [this](const con::ScreenState&) { note("pause"); };
     }
-    void beep() override { note("beep"); }
-    void present(const con::ScreenState&) override { note("pause"); }
+    SoundWitness(const SoundWitness&) = delete;
+    SoundWitness& operator=(const SoundWitness&) = delete;
     void note(const std::string& event) {
         moments.push_back({event, con::currentConsole().screen.frame});
     }
@@ -104,14 +83,6 @@ struct SoundWitness : con::HeadlessBackend {
         std::string all;
         for (const Moment& m : moments) all += m.event + "\n";
         return all;
-    }
-    // Takes the place of the test console's backend.
-    static SoundWitness& install(harness::TestConsole& console) {
-        auto witness = std::make_unique<SoundWitness>();
-        SoundWitness& w = *witness;
-        console.backend = std::move(witness);
-        console.console.backend = &w;
-        return w;
     }
 };
 

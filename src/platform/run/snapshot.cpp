@@ -1,5 +1,6 @@
 #include "platform/run/snapshot.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -8,17 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/machine/font.h"
+#include "platform/machine/pixels.h"
 #include "platform/media/png_file.h"
 
 namespace con {
 namespace {
-
-const char* const SHADE = "\xE2\x96\x91";  // U+2591, a cell that is no character of the font
-
-int pixelAt(const FrameBuffer& frame, int x, int y) {
-    int offset = (y % 2 == 0 ? 0 : BANK_BYTES) + 80 * (y / 2) + x / 4;
-    return (frame[offset] >> (6 - 2 * (x % 4))) & 3;
-}
 
 // The characters of the font by their glyph; the blank glyph is left out (a blank cell is one).
 const std::map<Glyph, char>& charactersByGlyph() {
@@ -37,21 +32,22 @@ std::string graphicsCell(const FrameBuffer& frame, int row, int column) {
     Glyph pattern{};
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
-            int p = pixelAt(frame, column * 8 + x, row * 8 + y);
-            if (p == 1 || p == 2) return SHADE;
+            int p = pixels::pixelOf(frame, column * 8 + x, row * 8 + y);
+            if (p == 1 || p == 2) return std::string(UNKNOWN_CELL);
             if (p == 3) pattern[y] |= static_cast<std::uint8_t>(0x80 >> x);
         }
     }
     if (pattern == Glyph{}) return " ";
     auto found = charactersByGlyph().find(pattern);
-    return found == charactersByGlyph().end() ? SHADE : std::string(1, found->second);
+    return found == charactersByGlyph().end() ? std::string(UNKNOWN_CELL)
+                                              : std::string(1, found->second);
 }
 
 std::string textCell(const TextCell& cell) {
     unsigned char c = cell.character;
     if (c == 0 || c == ' ' || c == 255) return " ";
     if (c >= 33 && c <= 126) return std::string(1, static_cast<char>(c));
-    return SHADE;
+    return std::string(UNKNOWN_CELL);
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
@@ -74,16 +70,28 @@ const char* reasonText(EndReason reason) {
 
 std::string screenText(const ScreenState& screen) {
     std::string text;
-    for (int row = 0; row < TEXT_ROWS; ++row) {
-        if (screen.mode == Mode::Text) {
-            for (int column = 0; column < TEXT_COLUMNS; ++column)
-                text += textCell(screen.text[row * TEXT_COLUMNS + column]);
-        } else {
-            for (int column = 0; column < GRAPHICS_TEXT_COLUMNS; ++column)
-                text += graphicsCell(screen.frame, row, column);
-        }
+    for (int row = 1; row <= TEXT_ROWS; ++row) {
+        text += screenRowText(screen, row);
         text += '\n';
     }
+    return text;
+}
+
+std::string screenRowText(const ScreenState& screen, int row, int column, int count) {
+    if (screen.mode == Mode::Graphics) return frameRowText(screen.frame, row, column, count);
+    std::string text;
+    if (row < 1 || row > TEXT_ROWS) return text;
+    const int last = std::min(TEXT_COLUMNS, column + count - 1);
+    for (int c = std::max(1, column); c <= last; ++c)
+        text += textCell(screen.text[(row - 1) * TEXT_COLUMNS + c - 1]);
+    return text;
+}
+
+std::string frameRowText(const FrameBuffer& frame, int row, int column, int count) {
+    std::string text;
+    if (row < 1 || row > TEXT_ROWS) return text;
+    const int last = std::min(GRAPHICS_TEXT_COLUMNS, column + count - 1);
+    for (int c = std::max(1, column); c <= last; ++c) text += graphicsCell(frame, row - 1, c - 1);
     return text;
 }
 
