@@ -104,5 +104,8 @@ void saveScreenImage(std::string_view name, int offset, int length);
 
 // The number at the start of a text: blanks skipped, sign, digits, point, exponent; 0 if none.
 float textValue(std::string_view text);
+// Whether the whole text is one number as textValue reads it: blanks (and tabs), the number,
+// blanks.
+bool isNumberText(std::string_view text);
 
 }  // namespace con
