@@ -100,9 +100,17 @@ TEST(ClubTable, BadClubFilesAreRefused) {
          " 250 , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , "
          "100 , 80 , putter \r\n",
          con::TYPE_MISMATCH},
-        {"a number with letters",
-         " 250yds , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 "
+        {"letters before the number",
+         " yds250 , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 "
          ", 100 , 80 , 30 \r\n",
+         con::TYPE_MISMATCH},
+        {"a sign and a point without a digit",
+         " -. , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 "
+         ", 100 , 80 , 30 \r\n",
+         con::TYPE_MISMATCH},
+        {"a word after a blank, which starts the next item",
+         " 250 yds , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , "
+         "110 , 100 , 80 , 30 \r\n",
          con::TYPE_MISMATCH},
         {"an empty item",
          " 250 ,, 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , 100 , "
@@ -120,6 +128,26 @@ TEST(ClubTable, BadClubFilesAreRefused) {
     std::filesystem::remove(missing.file("distance.clb"));
     glen::GameState g;
     EXPECT_EQ(withClubs(missing, g, "", glen::loadClubTable), "error 53");
+}
+
+TEST(ClubTable, AnItemThatBeginsWithANumberIsThatNumber) {
+    const struct {
+        const char* item;
+        float yards;
+    } cases[] = {
+        {" 250yds ", 250}, {"2.5E2m", 250}, {"-10ft", -10}, {".5 ", 0.5f}, {"1e", 1}, {"+7.", 7},
+    };
+    for (const auto& c : cases) {
+        MiniCourse mini;
+        harness::writeFile(
+            mini.file("distance.clb"),
+            std::string(c.item) +
+                ",230,215,200,190,190,180,170,160\r\n150,140,130,120,110,100,80,30\r\n");
+        glen::GameState g;
+        ASSERT_EQ(withClubs(mini, g, "", glen::loadClubTable), OK) << '"' << c.item << '"';
+        EXPECT_EQ(g.clubYards[0], c.yards) << '"' << c.item << '"';
+        EXPECT_EQ(g.clubYards[16], 30) << '"' << c.item << '"';
+    }
 }
 
 TEST(ClubTable, NumbersMayBeSeparatedAsAnyItemFileAllows) {

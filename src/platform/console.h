@@ -113,5 +113,7 @@ float textValue(std::string_view text);
 // Whether the whole text is one number as textValue reads it: blanks (and tabs), the number,
 // blanks.
 bool isNumberText(std::string_view text);
+// Whether the text begins with a number as textValue reads it (after blanks), whatever follows.
+bool startsWithNumber(std::string_view text);
 
 }  // namespace con

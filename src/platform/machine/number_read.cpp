@@ -87,4 +87,6 @@ bool isNumberText(std::string_view text) {
     return n.found && text.find_first_not_of(' ', n.end) == std::string_view::npos;
 }
 
+bool startsWithNumber(std::string_view text) { return io::scanNumber(text).found; }
+
 }  // namespace con
