@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
     glen::GameState g;
     con::Program program{"glenbrassie", [&] { glen::runGame(g); },
-                         [&] { return glen::stateJson(g); }, nullptr};
+                         [&] { return glen::stateJson(g); }, nullptr, nullptr};
 #ifdef GLEN_HAVE_WINDOW
     program.makeWindow = con::makeWindowBackend;
 #endif

@@ -43,7 +43,7 @@ struct FakeGame {
                 [this] {
                     return nlohmann::json{{"seen", seen}}.dump();
                 },
-                nullptr};
+                nullptr, nullptr};
     }
 };
 
@@ -260,6 +260,9 @@ TEST_F(RunContract, ARecordingReplaysTheSameRun) {
         fs::path record = dir.path / "rec.keys";
         FakeGame live;
         con::Program p = live.program();
+        p.places = [this] {  // the window's settings in the test's folder
+            return con::PlayerPlaces{"", (dir.path / "config").string(), "", ""};
+        };
         p.makeWindow = [](const con::WindowOptions&) {
             auto b = std::make_unique<LiveBackend>();
             b->keys = {"x", " ", "{", "\r", std::string("\0H", 2), "y", "\x01", " "};

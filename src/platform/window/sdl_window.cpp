@@ -17,6 +17,7 @@
 #include "platform/media/picture_layout.h"
 #include "platform/media/png_file.h"
 #include "platform/media/sharp_scaler.h"
+#include "platform/run/settings.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/sdl_sound.h"
 
@@ -101,7 +102,7 @@ std::filesystem::path screenshotPath(const std::filesystem::path& folder) {
 class WindowBackend final : public Backend {
 public:
     explicit WindowBackend(const WindowOptions& options);
-    ~WindowBackend() override { SDL_StopTextInput(); }
+    ~WindowBackend() override;
 
     std::string takeKey() override;
     void discardKeys() override;
@@ -147,20 +148,28 @@ private:
     sdl::KeyTranslator translator_;
     sdl::SoundOutput sound_;
     bool closed_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the size out of full screen, to keep
     std::optional<Clock::time_point> titleRestore_;
 };
 
 WindowBackend::WindowBackend(const WindowOptions& options)
     : options_(options), sound_(options.mute) {
-    // The window is a 4:3 picture; shrink the scale until it fits on the desktop.
-    int scale = std::clamp(options.scale, 1, 32);
+    // Shrunk, keeping its shape, until it fits on the desktop (a size kept from a larger one).
+    int width = std::clamp(options.width, 320, 16384);
+    int height = std::clamp(options.height, 240, 16384);
     SDL_Rect desk;
-    if (SDL_GetDisplayUsableBounds(0, &desk) == 0)
-        while (scale > 1 && (320 * scale > desk.w || 240 * scale > desk.h)) --scale;
+    if (SDL_GetDisplayUsableBounds(0, &desk) == 0 && desk.w > 0 && desk.h > 0 &&
+        (width > desk.w || height > desk.h)) {
+        const double fit = std::min(double(desk.w) / width, double(desk.h) / height);
+        width = std::max(320, static_cast<int>(width * fit));
+        height = std::max(240, static_cast<int>(height * fit));
+    }
+    windowedWidth_ = width;
+    windowedHeight_ = height;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   320 * scale, 240 * scale, flags));
+    window_.reset(SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, flags));
     if (!window_) sdlFailure();
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
     if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
@@ -175,6 +184,18 @@ WindowBackend::WindowBackend(const WindowOptions& options)
     }
     SDL_StartTextInput();
     draw();
+}
+
+WindowBackend::~WindowBackend() {
+    SDL_StopTextInput();
+    if (options_.closing) {
+        const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+        try {
+            options_.closing(windowedWidth_, windowedHeight_, full);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "glenbrassie: the window's settings are not kept: %s\n", e.what());
+        }
+    }
 }
 
 std::string WindowBackend::takeKey() {
@@ -241,10 +262,17 @@ void WindowBackend::handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             closed_ = true;
-        else
+        } else {
             redraw_ = true;  // exposed, resized, shown, restored: cheap to draw again
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                (SDL_GetWindowFlags(window_.get()) &
+                 (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) == 0) {
+                windowedWidth_ = event.window.data1;
+                windowedHeight_ = event.window.data2;
+            }
+        }
         break;
     case SDL_RENDER_DEVICE_RESET:
         picture_.reset();
@@ -343,10 +371,17 @@ void WindowBackend::toggleFullscreen() {
 void WindowBackend::takeScreenshot() {
     if (screen_) show(*screen_);
     if (shown_.width == 0) return;
-    const std::filesystem::path path = screenshotPath(options_.screenshotFolder);
+    const std::filesystem::path folder = options_.screenshotFolder.empty()
+        ? screenshotFolder(playerPlacesFromEnvironment())
+        : std::filesystem::path(options_.screenshotFolder);
     try {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
+        const std::filesystem::path path = screenshotPath(folder);
         writePng(path.string(), shown_);
-        showTitleMessage("screenshot " + path.filename().string());
+        showTitleMessage("saved " + path.filename().string());
+        std::fprintf(stderr, "glenbrassie: screenshot saved as %s\n", path.c_str());
     } catch (const std::exception& e) {
         // A full disk must not end the game; say so where the player looks and in the log.
         std::fprintf(stderr, "glenbrassie: screenshot not saved: %s\n", e.what());
