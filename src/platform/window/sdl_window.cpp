@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/error.h"
+#include "platform/machine/font.h"
 #include "platform/media/picture_layout.h"
 #include "platform/media/png_file.h"
 #include "platform/media/sharp_scaler.h"
@@ -58,6 +59,9 @@ struct VideoSubsystem {
     VideoSubsystem() {
         // Desktop full screen should survive switching to another program.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // Closing the window is then its own event, which may ask first; SDL_QUIT is left to
+        // Ctrl+C and kill, which end at once.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // Without a graphics device, SDL's software renderer, and a window surface of its own
         // rather than one drawn through OpenGL. SDL_RENDER_DRIVER and
         // SDL_FRAMEBUFFER_ACCELERATION in the environment still decide.
@@ -123,6 +127,9 @@ private:
     void draw();
     void toggleFullscreen();
     void takeScreenshot();
+    void noteWindowEvent(const SDL_WindowEvent& event);
+    bool confirmClose();
+    void drawCloseQuestion();
     void showTitleMessage(const std::string& message);
     void endIfClosed() const {
         if (closed_) throw ProgramEnd{0, EndReason::Ended};
@@ -149,6 +156,7 @@ private:
     sdl::SoundOutput sound_;
     bool closed_ = false;
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the size out of full screen, to keep
+    bool dropAnswerText_ = false;  // the next text is that of the key that answered the question
     std::optional<Clock::time_point> titleRestore_;
 };
 
@@ -263,15 +271,10 @@ void WindowBackend::handle(const SDL_Event& event) {
     case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-            closed_ = true;
+            // A round not stored would be lost: the window asks, the game waiting meanwhile.
+            if (!closed_ && (!screen_ || !screen_->unsavedWork || confirmClose())) closed_ = true;
         } else {
-            redraw_ = true;  // exposed, resized, shown, restored: cheap to draw again
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-                (SDL_GetWindowFlags(window_.get()) &
-                 (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) == 0) {
-                windowedWidth_ = event.window.data1;
-                windowedHeight_ = event.window.data2;
-            }
+            noteWindowEvent(event.window);
         }
         break;
     case SDL_RENDER_DEVICE_RESET:
@@ -282,6 +285,7 @@ void WindowBackend::handle(const SDL_Event& event) {
         if (!event.adevice.iscapture) sound_.deviceRemoved(event.adevice.which);
         break;
     case SDL_KEYDOWN:
+        dropAnswerText_ = false;
         if (!event.key.repeat) {
             const sdl::WindowKey action = sdl::windowKey(event.key);
             if (action == sdl::WindowKey::ToggleFullscreen) toggleFullscreen();
@@ -289,9 +293,89 @@ void WindowBackend::handle(const SDL_Event& event) {
         }
         translator_.translate(event, keys_);
         break;
-    case SDL_TEXTINPUT: translator_.translate(event, keys_); break;
+    case SDL_TEXTINPUT:
+        if (dropAnswerText_)
+            dropAnswerText_ = false;
+        else
+            translator_.translate(event, keys_);
+        break;
     default: break;
     }
+}
+
+void WindowBackend::noteWindowEvent(const SDL_WindowEvent& event) {
+    redraw_ = true;  // exposed, resized, shown, restored: cheap to draw again
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) == 0) {
+        windowedWidth_ = event.data1;
+        windowedHeight_ = event.data2;
+    }
+}
+
+// The close question over the screen, until it is answered: Y (or closing again) quits, any
+// other key goes back to the game as it was. The key answers the question only: neither it
+// nor its text reaches the game.
+bool WindowBackend::confirmClose() {
+    drawCloseQuestion();
+    for (;;) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, IDLE_WAIT_MS) != 1) continue;
+        if (event.type == SDL_QUIT) return true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+            return true;
+        if (event.type == SDL_KEYDOWN) {
+            const SDL_Keycode key = event.key.keysym.sym;
+            const bool modifier = (key >= SDLK_LCTRL && key <= SDLK_RGUI) || key == SDLK_CAPSLOCK ||
+                key == SDLK_NUMLOCKCLEAR || key == SDLK_SCROLLLOCK || key == SDLK_MODE;
+            if (event.key.repeat || modifier) continue;
+            dropAnswerText_ = true;  // the text of this key, which follows it
+            pictureCurrent_ = false;
+            redraw_ = true;
+            return key == SDLK_y;
+        }
+        if (event.type == SDL_TEXTINPUT || event.type == SDL_TEXTEDITING || event.type == SDL_KEYUP)
+            continue;
+        handle(event);  // window, renderer and sound device events as ever
+        if (redraw_) drawCloseQuestion();
+    }
+}
+
+// A small box in the console's own font, drawn over the picture the window shows.
+void WindowBackend::drawCloseQuestion() {
+    RgbImage question = shown_;
+    if (question.width == 0) question = {320, 200, std::vector<std::uint32_t>(320 * 200, 0)};
+    static constexpr const char* LINES[] = {"Quit Glenbrassie?", "", "This round is not stored.",
+                                            "Y quits; any other key", "goes back to the game."};
+    constexpr int COLUMNS = 25, ROWS = 5, CELL = 8, MARGIN = 8;
+    const int boxWidth = COLUMNS * CELL + 2 * MARGIN, boxHeight = ROWS * CELL + 2 * MARGIN;
+    const int left = (question.width - boxWidth) / 2, top = (question.height - boxHeight) / 2;
+    auto pixel = [&](int x, int y) -> std::uint32_t& {
+        return question.pixels[static_cast<std::size_t>(y) * question.width + x];
+    };
+    for (int y = top; y < top + boxHeight; ++y)
+        for (int x = left; x < left + boxWidth; ++x) {
+            const bool edge = x == left + 2 || x == left + boxWidth - 3 || y == top + 2 ||
+                y == top + boxHeight - 3;
+            pixel(x, y) = edge ? 0xFFFFFF : 0x000000;
+        }
+    for (int row = 0; row < ROWS; ++row) {
+        const std::string_view text = LINES[row];
+        const int x0 = left + MARGIN + (COLUMNS - static_cast<int>(text.size())) * CELL / 2;
+        const std::uint32_t colour = row == 0 ? 0xFFFF55 : 0xFFFFFF;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const Glyph& g = glyph(static_cast<unsigned char>(text[i]));
+            for (int gy = 0; gy < CELL; ++gy)
+                for (int gx = 0; gx < CELL; ++gx)
+                    if (g[gy] & (0x80 >> gx))
+                        pixel(x0 + static_cast<int>(i) * CELL + gx,
+                              top + MARGIN + row * CELL + gy) = colour;
+        }
+    }
+    std::swap(shown_, question);
+    pictureCurrent_ = false;
+    draw();
+    std::swap(shown_, question);
+    pictureCurrent_ = false;  // the texture holds the question, not the screen
 }
 
 // Renders the screen if it changed; draws the window if the picture differs from what it shows.
@@ -377,7 +461,8 @@ void WindowBackend::takeScreenshot() {
     try {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
-        if (error) throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
+        if (error)
+            throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
         const std::filesystem::path path = screenshotPath(folder);
         writePng(path.string(), shown_);
         showTitleMessage("saved " + path.filename().string());
