@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,10 +22,13 @@
 #include "help/help.h"
 #include "platform/backend.h"
 #include "platform/run/key_script.h"
+#include "platform/run/snapshot.h"
 #include "setup/setup.h"
 #include "shot/shot.h"
 #include "support/game_run.h"
 #ifdef GLEN_HAVE_WINDOW
+#include <SDL.h>
+
 #include "platform/window/window.h"
 #endif
 
@@ -62,7 +66,7 @@ DiskCopy& disk() {
 // A console with the course loaded and hole 1 on the screen, as the round driver leaves it
 // before the first stroke.
 struct Links {
-    gamerun::DrivenBackend backend;
+    con::HeadlessBackend backend;
     con::Console console;
     std::unique_ptr<con::ConsoleScope> scope;
     glen::GameState g;
@@ -112,7 +116,7 @@ void BM_FullStroke(benchmark::State& state) {
     g.pointerEndAngle = g.aimAngle;
     const glen::GameState before = g;
     const con::ScreenState screen = links.console.screen;
-    links.backend.nextKey = []() -> std::string { throw Stop{}; };
+    links.backend.keySource = []() -> std::string { throw Stop{}; };
     for (auto _ : state) {
         g = before;
         links.console.screen = screen;
@@ -133,8 +137,8 @@ BENCHMARK(BM_FullStroke)->Unit(benchmark::kMicrosecond);
 gamerun::Outcome robotRound(std::string* keys = nullptr) {
     glen::GameState g;
     gamerun::Robot robot(g, gamerun::robotStartUp(18));
-    gamerun::DrivenBackend backend;
-    backend.nextKey = [&] {
+    con::HeadlessBackend backend;
+    backend.keySource = [&] {
         std::string key = robot.nextKey();
         if (keys) *keys += con::keyScriptText(key) + (key == con::KEY_ENTER ? "\n" : "");
         return key;
@@ -163,7 +167,7 @@ BENCHMARK(BM_RobotRound)->Unit(benchmark::kMillisecond);
 // Start-up to the first frame, headless: the title screen up to its first key poll.
 void BM_StartUpHeadless(benchmark::State& state) {
     for (auto _ : state) {
-        gamerun::DrivenBackend backend;
+        con::HeadlessBackend backend;
         gamerun::RunSetup setup;
         setup.folder = disk().folder.string();
         setup.backend = &backend;
@@ -177,7 +181,7 @@ void renderBench(benchmark::State& state, bool text) {
     Links links;
     if (text) {
         // The help screen, left at its key wait.
-        links.backend.nextKey = []() -> std::string { throw Stop{}; };
+        links.backend.keySource = []() -> std::string { throw Stop{}; };
         try {
             glen::showHelp(links.g);
         } catch (const Stop&) {}
@@ -192,6 +196,13 @@ void BM_RenderHoleScreen(benchmark::State& state) { renderBench(state, false); }
 void BM_RenderTextScreen(benchmark::State& state) { renderBench(state, true); }
 BENCHMARK(BM_RenderHoleScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderTextScreen)->Unit(benchmark::kMicrosecond);
+
+// The screen read as text, as the robot, the soak and every snapshot read it: the hole screen.
+void BM_ScreenText(benchmark::State& state) {
+    Links links;
+    for (auto _ : state) benchmark::DoNotOptimize(con::screenText(links.console.screen));
+}
+BENCHMARK(BM_ScreenText)->Unit(benchmark::kMicrosecond);
 
 #ifdef GLEN_HAVE_WINDOW
 // SDL cannot open its video again in a process that has closed it once, so the first window
@@ -211,26 +222,17 @@ con::Backend* openWindow(benchmark::State& state) {
 }
 
 // Start-up to the first frame in the window: the window opened, the title drawn and shown.
-// Once per process (see above); bench/run.sh runs it in a fresh process again and again.
-class FirstFrame : public con::Backend {
-public:
-    explicit FirstFrame(con::Backend& window) : window_(window) {}
-    std::string takeKey() override { return ""; }
-    void discardKeys() override {}
-    void idle(const con::ScreenState& screen) override {
-        window_.present(screen);
+// Once per process (see above); bench/run.sh runs it in a fresh process again and again. The
+// game runs on a headless backend that shows its screens in the window and ends at the first
+// key poll that finds no key.
+void firstFrameIn(con::Backend& window, con::HeadlessBackend& backend) {
+    backend.live = true;
+    backend.hooks.onPresent = [&window](const con::ScreenState& screen) { window.present(screen); };
+    backend.hooks.onIdle = [&window](const con::ScreenState& screen) {
+        window.present(screen);
         throw con::ProgramEnd{3, con::EndReason::ScriptEnded};
-    }
-    void present(const con::ScreenState& screen) override { window_.present(screen); }
-    void sleepSeconds(double) override {}
-    void queueTone(float, double) override {}
-    int notesWaiting() override { return 0; }
-    void beep() override {}
-    bool interactive() const override { return true; }
-
-private:
-    con::Backend& window_;
-};
+    };
+}
 
 void BM_StartUpWindow(benchmark::State& state) {
     for (auto _ : state) {
@@ -240,7 +242,8 @@ void BM_StartUpWindow(benchmark::State& state) {
         }
         con::Backend* window = openWindow(state);
         if (!window) break;
-        FirstFrame backend(*window);
+        con::HeadlessBackend backend;
+        firstFrameIn(*window, backend);
         gamerun::RunSetup setup;
         setup.folder = disk().folder.string();
         setup.backend = &backend;
@@ -267,6 +270,88 @@ void BM_WindowFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// From a key event in SDL's queue to the changed picture presented: the name prompt of the
+// start-up, typed at by turns a letter and Backspace. Each iteration is one key: the event
+// taken in by the window, the game's echo, and the new frame.
+class KeyLoop : public con::Backend {
+public:
+    KeyLoop(con::Backend& window, benchmark::State& state) : window_(window), state_(state) {}
+    std::string takeKey() override {
+        if (!startUp_.empty()) {
+            std::string key = startUp_.substr(0, 1);
+            startUp_.erase(0, 1);
+            return key == "\r" ? con::KEY_ENTER : key;
+        }
+        if (typed_) {
+            // The game has echoed the key and asks for the next: its frame goes up now.
+            const con::ScreenState& screen = con::currentConsole().screen;
+            if (screen.version == before_) {
+                state_.SkipWithError("the key did not change the screen");
+                throw con::ProgramEnd{3, con::EndReason::ScriptEnded};
+            }
+            window_.present(screen);
+            typed_ = false;
+        }
+        if (!pushed_) {
+            if (!state_.KeepRunning()) {
+                done = true;
+                throw con::ProgramEnd{3, con::EndReason::ScriptEnded};
+            }
+            SDL_Event event{};
+            if ((letter_ = !letter_)) {
+                event.type = SDL_TEXTINPUT;
+                std::strcpy(event.text.text, "A");
+            } else {
+                event.type = SDL_KEYDOWN;
+                event.key.keysym.sym = SDLK_BACKSPACE;
+                event.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+            }
+            SDL_PushEvent(&event);
+            pushed_ = true;
+        }
+        std::string key = window_.takeKey();
+        if (!key.empty()) {
+            pushed_ = false;
+            typed_ = true;
+            before_ = con::currentConsole().screen.version;
+        }
+        return key;
+    }
+    void discardKeys() override {}
+    void idle(const con::ScreenState& screen) override { window_.idle(screen); }
+    void present(const con::ScreenState& screen) override { window_.present(screen); }
+    void sleepSeconds(double) override {}
+    void queueTone(float, double) override {}
+    int notesWaiting() override { return 0; }
+    void beep() override {}
+    bool interactive() const override { return true; }
+    bool done = false;  // the state's iterations ran out
+
+private:
+    con::Backend& window_;
+    benchmark::State& state_;
+    std::string startUp_ = "n1x1\rn";
+    bool pushed_ = false, typed_ = false, letter_ = false;
+    std::uint64_t before_ = 0;
+};
+
+void BM_KeyToPixels(benchmark::State& state) {
+    con::Backend* window = openWindow(state);
+    if (!window) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {}
+    KeyLoop backend(*window, state);
+    gamerun::RunSetup setup;
+    setup.folder = disk().folder.string();
+    setup.backend = &backend;
+    benchmark::DoNotOptimize(gamerun::runGame(setup));
+    if (!backend.done) {
+        state.SkipWithError("the game ended before the keys did");
+        while (state.KeepRunning()) {}
+    }
+}
+BENCHMARK(BM_KeyToPixels)->Unit(benchmark::kMicrosecond)->UseRealTime();
 #endif
 
 }  // namespace

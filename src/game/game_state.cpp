@@ -135,4 +135,9 @@ void clearTitleRow(const GameState& g) {
     con::moveCursor(1, 1);
 }
 
+void clearLowerPanel() { con::fillBox(5, 131, 314, 194, 0); }
+void clearPromptRows() { con::fillBox(6, 132, 170, 156, 0); }
+void clearCentreBox() { con::fillBox(172, 132, 226, 177, 0); }
+void clearLowerPromptRows() { con::fillBox(6, 158, 170, 177, 0); }
+
 }  // namespace glen

@@ -120,4 +120,10 @@ bool isYesAnswer(const std::string& answer);
 // Row 1 is the message line: blank it with blankLine and leave the cursor at its start.
 void clearTitleRow(const GameState& g);
 
+// The parts of the lower panel of the hole screen, cleared to colour 0.
+void clearLowerPanel();
+void clearPromptRows();
+void clearCentreBox();
+void clearLowerPromptRows();
+
 }  // namespace glen

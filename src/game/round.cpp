@@ -115,9 +115,4 @@ void showRoundSummary(GameState& g) {
     }
 }
 
-void clearLowerPanel() { con::fillBox(5, 131, 314, 194, 0); }
-void clearPromptRows() { con::fillBox(6, 132, 170, 156, 0); }
-void clearCentreBox() { con::fillBox(172, 132, 226, 177, 0); }
-void clearLowerPromptRows() { con::fillBox(6, 158, 170, 177, 0); }
-
 }  // namespace glen

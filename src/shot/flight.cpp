@@ -2,7 +2,6 @@
 // and what comes next.
 #include <cmath>
 
-#include "green/green.h"
 #include "platform/console.h"
 #include "score/score.h"
 #include "setup/setup.h"

@@ -115,8 +115,8 @@ void fillBox(float x1, float y1, float x2, float y2, int color) {
               right = std::min(std::max(ax, bx), SCREEN_WIDTH - 1);
     const int top = std::max(std::min(ay, by), 0),
               bottom = std::min(std::max(ay, by), SCREEN_HEIGHT - 1);
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) pixels::put(s, x, y, color);
+    if (left <= right)
+        for (int y = top; y <= bottom; ++y) pixels::fillRow(s, y, left, right, color);
     moveGraphicsCursor(s, bx, by);
 }
 
@@ -270,6 +270,71 @@ void drawArc(float cx, float cy, float radius, int color, float start, float end
                           0xFFFF);
     moveGraphicsCursor(s, x, y);
 }
+namespace {
+
+// The fill looks for the border colour a byte (four pixels) at a time where it can.
+const std::uint8_t* frameRow(const ScreenState& s, int y) {
+    return s.frame.data() + pixels::rowOffset(y);
+}
+
+// The first pixel left of `from` (itself not the border) whose left neighbour is the border or
+// the screen's edge.
+int runStart(const ScreenState& s, int y, int from, int border) {
+    const std::uint8_t* row = frameRow(s, y);
+    int x = from - 1;
+    while (x >= 0) {
+        if ((x & 3) == 3) {
+            const std::uint8_t m = pixels::colorMask(row[x >> 2], border);
+            if (m == 0) {
+                x -= 4;
+                continue;
+            }
+            // The rightmost border pixel of the byte ends the run.
+            const int p = (m & 0x01) ? 3 : (m & 0x04) ? 2 : (m & 0x10) ? 1 : 0;
+            return (x & ~3) + p + 1;
+        }
+        if (pixels::get(s, x, y) == border) return x + 1;
+        --x;
+    }
+    return 0;
+}
+
+// The last pixel right of `from` (itself not the border) before the border or the edge.
+int runEnd(const ScreenState& s, int y, int from, int border) {
+    const std::uint8_t* row = frameRow(s, y);
+    int x = from + 1;
+    while (x < SCREEN_WIDTH) {
+        if ((x & 3) == 0) {
+            const std::uint8_t m = pixels::colorMask(row[x >> 2], border);
+            if (m == 0) {
+                x += 4;
+                continue;
+            }
+            const int p = (m & 0x40) ? 0 : (m & 0x10) ? 1 : (m & 0x04) ? 2 : 3;
+            return x + p - 1;
+        }
+        if (pixels::get(s, x, y) == border) return x - 1;
+        ++x;
+    }
+    return SCREEN_WIDTH - 1;
+}
+
+// The first pixel of x..last that is not the border, or last + 1.
+int notBorder(const ScreenState& s, int y, int x, int last, int border) {
+    const std::uint8_t* row = frameRow(s, y);
+    while (x <= last) {
+        if ((x & 3) == 0 && x + 3 <= last && pixels::colorMask(row[x >> 2], border) == 0x55) {
+            x += 4;
+            continue;
+        }
+        if (pixels::get(s, x, y) != border) return x;
+        ++x;
+    }
+    return last + 1;
+}
+
+}  // namespace
+
 // Scan-line fill over the four neighbours, stopping only at the border colour. A run of the
 // row that the fill reaches spreads further only if painting it changed a pixel, so a run that
 // already holds the paint colour from one border to the other closes the region; the seed's
@@ -287,16 +352,8 @@ void floodFill(float x, float y, int paint, int border) {
         int y, left, right;
     };
     auto paintRun = [&](int row, int from) {  // the run of row through `from`, painted
-        int left = from, right = from;
-        while (left > 0 && pixels::get(s, left - 1, row) != border) --left;
-        while (right < SCREEN_WIDTH - 1 && pixels::get(s, right + 1, row) != border) ++right;
-        bool changed = false;
-        for (int i = left; i <= right; ++i) {
-            if (pixels::get(s, i, row) != paint) {
-                pixels::put(s, i, row, paint);
-                changed = true;
-            }
-        }
+        const int left = runStart(s, row, from, border), right = runEnd(s, row, from, border);
+        const bool changed = pixels::fillRow(s, row, left, right, paint);
         return std::pair{Run{row, left, right}, changed};
     };
 
@@ -306,8 +363,8 @@ void floodFill(float x, float y, int paint, int border) {
         pending.pop_back();
         for (int row : {run.y - 1, run.y + 1}) {
             if (row < 0 || row >= SCREEN_HEIGHT) continue;
-            for (int i = run.left; i <= run.right; ++i) {
-                if (pixels::get(s, i, row) == border) continue;
+            for (int i = notBorder(s, row, run.left, run.right, border); i <= run.right;
+                 i = notBorder(s, row, i + 1, run.right, border)) {
                 const auto [next, changed] = paintRun(row, i);
                 if (changed) pending.push_back(next);
                 i = next.right;

@@ -1,7 +1,6 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 #include "platform/console.h"
@@ -13,13 +12,6 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-int hexDigit(char c) {
-    if (isDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 ScannedNumber scanNumber(std::string_view text) {
@@ -27,19 +19,6 @@ ScannedNumber scanNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     result.end = i;
-
-    // "&H1F": a 16-bit integer, so &HFFFF is -1; further digits shift the older ones out.
-    if (i + 1 < text.size() && text[i] == '&' && (text[i + 1] == 'H' || text[i + 1] == 'h')) {
-        std::size_t j = i + 2;
-        unsigned bits = 0;
-        while (j < text.size() && hexDigit(text[j]) >= 0)
-            bits = ((bits << 4) | hexDigit(text[j++])) & 0xFFFF;
-        if (j == i + 2) return result;
-        result.value = static_cast<float>(static_cast<std::int16_t>(bits));
-        result.end = j;
-        result.found = true;
-        return result;
-    }
 
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -105,5 +84,10 @@ ScannedNumber scanNumber(std::string_view text) {
 }  // namespace io
 
 float textValue(std::string_view text) { return io::scanNumber(text).value; }
+
+bool isNumberText(std::string_view text) {
+    const io::ScannedNumber n = io::scanNumber(text);
+    return n.found && text.find_first_not_of(' ', n.end) == std::string_view::npos;
+}
 
 }  // namespace con

@@ -2,6 +2,7 @@
 // rendering and snapshots, and by the tools, tests and benchmarks that read a frame back.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -45,6 +46,46 @@ inline void put(ScreenState& s, int x, int y, int color) {
 
 inline void plot(ScreenState& s, int x, int y, int color) {
     if (onScreen(x, y)) put(s, x, y, color);
+}
+
+// A byte of four pixels of one colour.
+constexpr std::uint8_t solidByte(int color) {
+    return static_cast<std::uint8_t>((color & 3) * 0x55);
+}
+
+// Bit 6 - 2p set for each pixel p (0 the leftmost) of the byte that has the colour.
+constexpr std::uint8_t colorMask(std::uint8_t byte, int color) {
+    const unsigned x = static_cast<unsigned>(byte ^ solidByte(color));
+    return static_cast<std::uint8_t>(~(x | (x >> 1)) & 0x55u);
+}
+
+// Pixels left..right of row y (all on the screen) set to the colour, whole bytes at a time. The
+// version grows by the pixels that changed, exactly as put, pixel by pixel, would make it grow.
+// Whether any changed.
+inline bool fillRow(ScreenState& s, int y, int left, int right, int color) {
+    std::uint8_t* row = s.frame.data() + rowOffset(y);
+    const std::uint8_t solid = solidByte(color);
+    unsigned changed = 0;
+    auto apply = [&](std::uint8_t& byte, unsigned mask) {
+        const auto next = static_cast<std::uint8_t>((byte & ~mask) | (solid & mask));
+        const unsigned d = static_cast<unsigned>(byte ^ next);
+        if (d != 0) {
+            changed += static_cast<unsigned>(std::popcount((d | (d >> 1)) & 0x55u));
+            byte = next;
+        }
+    };
+    const int first = left >> 2, last = right >> 2;
+    const unsigned leftMask = 0xFFu >> (2 * (left & 3));
+    const unsigned rightMask = (0xFFu << (2 * (3 - (right & 3)))) & 0xFFu;
+    if (first == last) {
+        apply(row[first], leftMask & rightMask);
+    } else {
+        apply(row[first], leftMask);
+        for (int b = first + 1; b < last; ++b) apply(row[b], 0xFFu);
+        apply(row[last], rightMask);
+    }
+    s.version += changed;
+    return changed != 0;
 }
 
 // A screen position from a real: nearest integer, halves to even. Values far off the screen
