@@ -3,13 +3,16 @@
 
 #include "game/round.h"
 #include "platform/run/run.h"
+#include "platform/run/window_module.h"
 
 int main(int argc, char** argv) {
     glen::GameState g;
     con::Program program{"glenbrassie", [&] { glen::runGame(g); },
                          [&] { return glen::stateJson(g); }, nullptr, nullptr};
-#ifdef GLEN_HAVE_WINDOW
-    program.makeWindow = con::makeWindowBackend;
+#ifdef GLEN_WINDOW_MODULE
+    program.makeWindow = [](const con::WindowOptions& options) {
+        return con::loadWindowModule(GLEN_WINDOW_MODULE, GLEN_WINDOW_MODULE_DIR, options);
+    };
 #endif
     return con::runProgram(program, std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -177,9 +177,42 @@ void ellipseQuadrant(std::int64_t rx, std::int64_t ry, Visit visit) {
     }
 }
 
+// The quadrant's points, walked once for each size: the pointer draws its two circles at
+// every step. Only small ellipses are kept, and only a few sizes, so that odd drawing cannot
+// fill the memory.
+struct QuadrantPoint {
+    std::int32_t x, y;
+};
+const std::vector<QuadrantPoint>* keptQuadrant(int rx, int ry) {
+    constexpr int KEPT_RADIUS = 256;
+    constexpr std::size_t KEPT_SIZES = 32;
+    if (rx > KEPT_RADIUS || ry > KEPT_RADIUS) return nullptr;
+    thread_local std::map<std::pair<int, int>, std::vector<QuadrantPoint>> kept;
+    const auto found = kept.find({rx, ry});
+    if (found != kept.end()) return &found->second;
+    if (kept.size() >= KEPT_SIZES) return nullptr;
+    std::vector<QuadrantPoint> points;
+    ellipseQuadrant(rx, ry, [&](std::int64_t x, std::int64_t y) {
+        points.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
+    });
+    return &kept.emplace(std::pair{rx, ry}, std::move(points)).first->second;
+}
+
+// Each point of the quadrant once: from the kept list, or walked afresh.
+template <typename Visit>
+void quadrantPoints(int rx, int ry, Visit visit) {
+    if (const std::vector<QuadrantPoint>* points = keptQuadrant(rx, ry)) {
+        for (const QuadrantPoint& p : *points) visit(std::int64_t{p.x}, std::int64_t{p.y});
+    } else {
+        ellipseQuadrant(rx, ry, visit);
+    }
+}
+
+// Every point of the ellipse and its mirror images (a point on an axis comes twice; painting
+// it twice in one colour is painting it once).
 template <typename Visit>
 void ellipsePoints(int rx, int ry, Visit visit) {
-    ellipseQuadrant(rx, ry, [&](std::int64_t x, std::int64_t y) {
+    quadrantPoints(rx, ry, [&](std::int64_t x, std::int64_t y) {
         visit(Point{x, y});
         visit(Point{-x, y});
         visit(Point{x, -y});
@@ -247,6 +280,15 @@ void drawArc(float cx, float cy, float radius, int color, float start, float end
 
     if (rx == 0) {
         pixels::plot(s, x, y, color);
+    } else if (a0 == a1 && (from.x != 0 || from.y != 0)) {
+        // No turn at all (the pointer's needle): the arc is the ellipse's points that lie on the
+        // ray through the start point, which share its signs, so one mirror image of each
+        // quadrant point is enough to look at.
+        const std::int64_t mx = from.x < 0 ? -1 : 1, my = from.y < 0 ? -1 : 1;
+        quadrantPoints(rx, ry, [&](std::int64_t px, std::int64_t py) {
+            const Point p{mx * px, my * py};
+            if (cross(from, p) == 0 && dot(from, p) > 0) plotFromCentre(s, x, y, p, color);
+        });
     } else {
         const TurnOrder order{from};
         // Rounding can bring the end point back onto the start (0 to 6.283): the sweep the
@@ -258,16 +300,23 @@ void drawArc(float cx, float cy, float radius, int color, float start, float end
         const bool whole = sweep >= TWO_PI || sweep - reached > TWO_PI / 2;
         const bool backwards =
             reached - sweep > TWO_PI / 2;  // the end rounded to just before the start
-        ellipsePoints(rx, ry, [&](Point p) {
-            bool inArc = whole || order.notAfter(p, to);
-            if (backwards) inArc = order.notAfter(to, p) || order.notAfter(p, from);
-            if (inArc) plotFromCentre(s, x, y, p, color);
-        });
+        if (whole && !backwards) {
+            ellipsePoints(rx, ry, [&](Point p) { plotFromCentre(s, x, y, p, color); });
+        } else {
+            ellipsePoints(rx, ry, [&](Point p) {
+                bool inArc = whole || order.notAfter(p, to);
+                if (backwards) inArc = order.notAfter(to, p) || order.notAfter(p, from);
+                if (inArc) plotFromCentre(s, x, y, p, color);
+            });
+        }
     }
-    for (auto [line, p] : {std::pair{startRadius, from}, std::pair{endRadius, to}})
-        if (line)
-            drawing::line(s, x, y, static_cast<int>(x + p.x), static_cast<int>(y - p.y), color,
-                          0xFFFF);
+    // Both radii to one point are one line.
+    if (startRadius)
+        drawing::line(s, x, y, static_cast<int>(x + from.x), static_cast<int>(y - from.y), color,
+                      0xFFFF);
+    if (endRadius && !(startRadius && to.x == from.x && to.y == from.y))
+        drawing::line(s, x, y, static_cast<int>(x + to.x), static_cast<int>(y - to.y), color,
+                      0xFFFF);
     moveGraphicsCursor(s, x, y);
 }
 namespace {

@@ -2,7 +2,6 @@
 // rendering and snapshots, and by the tools, tests and benchmarks that read a frame back.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -70,7 +69,10 @@ inline bool fillRow(ScreenState& s, int y, int left, int right, int color) {
         const auto next = static_cast<std::uint8_t>((byte & ~mask) | (solid & mask));
         const unsigned d = static_cast<unsigned>(byte ^ next);
         if (d != 0) {
-            changed += static_cast<unsigned>(std::popcount((d | (d >> 1)) & 0x55u));
+            // The changed pixels: one bit each at 0, 2, 4, 6, summed in place.
+            unsigned v = (d | (d >> 1)) & 0x55u;
+            v = (v & 0x33u) + ((v >> 2) & 0x33u);
+            changed += (v & 0x0Fu) + (v >> 4);
             byte = next;
         }
     };
