@@ -21,11 +21,13 @@
 #include "green/green.h"
 #include "help/help.h"
 #include "platform/backend.h"
+#include "platform/run/headless.h"
 #include "platform/run/key_script.h"
 #include "platform/run/snapshot.h"
+#include "robot/game_run.h"
+#include "robot/player.h"
 #include "setup/setup.h"
 #include "shot/shot.h"
-#include "support/game_run.h"
 #ifdef GLEN_HAVE_WINDOW
 #include <SDL.h>
 
@@ -134,27 +136,27 @@ void BM_FullStroke(benchmark::State& state) {
 BENCHMARK(BM_FullStroke)->Unit(benchmark::kMicrosecond);
 
 // The whole program, headless: start-up, 18 holes played by the robot, the summary, the quit.
-gamerun::Outcome robotRound(std::string* keys = nullptr) {
+robot::Outcome robotRound(std::string* keys = nullptr) {
     glen::GameState g;
-    gamerun::Robot robot(g, gamerun::robotStartUp(18));
+    robot::Player robot(g, robot::startUpKeys(18));
     con::HeadlessBackend backend;
     backend.keySource = [&] {
         std::string key = robot.nextKey();
         if (keys) *keys += con::keyScriptText(key) + (key == con::KEY_ENTER ? "\n" : "");
         return key;
     };
-    gamerun::RunSetup setup;
+    robot::RunSetup setup;
     setup.folder = disk().folder.string();
     setup.backend = &backend;
     setup.state = &g;
-    gamerun::Outcome outcome = gamerun::runGame(setup);
+    robot::Outcome outcome = robot::runGame(setup);
     if (!robot.lost.empty()) outcome.internal = "the robot lost its way at:\n" + robot.lost;
     return outcome;
 }
 
 void BM_RobotRound(benchmark::State& state) {
     for (auto _ : state) {
-        gamerun::Outcome outcome = robotRound();
+        robot::Outcome outcome = robotRound();
         if (outcome.status != 0 || !outcome.internal.empty()) {
             state.SkipWithError(
                 ("the round did not end at the quit question: " + outcome.internal).c_str());
@@ -168,10 +170,10 @@ BENCHMARK(BM_RobotRound)->Unit(benchmark::kMillisecond);
 void BM_StartUpHeadless(benchmark::State& state) {
     for (auto _ : state) {
         con::HeadlessBackend backend;
-        gamerun::RunSetup setup;
+        robot::RunSetup setup;
         setup.folder = disk().folder.string();
         setup.backend = &backend;
-        benchmark::DoNotOptimize(gamerun::runGame(setup));
+        benchmark::DoNotOptimize(robot::runGame(setup));
     }
 }
 BENCHMARK(BM_StartUpHeadless)->Unit(benchmark::kMicrosecond);
@@ -244,10 +246,10 @@ void BM_StartUpWindow(benchmark::State& state) {
         if (!window) break;
         con::HeadlessBackend backend;
         firstFrameIn(*window, backend);
-        gamerun::RunSetup setup;
+        robot::RunSetup setup;
         setup.folder = disk().folder.string();
         setup.backend = &backend;
-        benchmark::DoNotOptimize(gamerun::runGame(setup));
+        benchmark::DoNotOptimize(robot::runGame(setup));
     }
 }
 BENCHMARK(BM_StartUpWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -273,11 +275,21 @@ BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // From a key event in SDL's queue to the changed picture presented: the name prompt of the
 // start-up, typed at by turns a letter and Backspace. Each iteration is one key: the event
-// taken in by the window, the game's echo, and the new frame.
-class KeyLoop : public con::Backend {
+// taken in by the window, the game's echo, and the new frame. The game runs on a headless
+// backend whose live keys come through the window and whose screens go to it.
+class KeyLoop {
 public:
     KeyLoop(con::Backend& window, benchmark::State& state) : window_(window), state_(state) {}
-    std::string takeKey() override {
+    void drive(con::HeadlessBackend& backend) {
+        backend.live = true;
+        backend.keySource = [this] { return takeKey(); };
+        backend.hooks.onIdle = [this](const con::ScreenState& screen) { window_.idle(screen); };
+        backend.hooks.onPresent = [this](const con::ScreenState& s) { window_.present(s); };
+    }
+    bool done = false;  // the state's iterations ran out
+
+private:
+    std::string takeKey() {
         if (!startUp_.empty()) {
             std::string key = startUp_.substr(0, 1);
             startUp_.erase(0, 1);
@@ -318,17 +330,6 @@ public:
         }
         return key;
     }
-    void discardKeys() override {}
-    void idle(const con::ScreenState& screen) override { window_.idle(screen); }
-    void present(const con::ScreenState& screen) override { window_.present(screen); }
-    void sleepSeconds(double) override {}
-    void queueTone(float, double) override {}
-    int notesWaiting() override { return 0; }
-    void beep() override {}
-    bool interactive() const override { return true; }
-    bool done = false;  // the state's iterations ran out
-
-private:
     con::Backend& window_;
     benchmark::State& state_;
     std::string startUp_ = "n1x1\rn";
@@ -341,12 +342,14 @@ void BM_KeyToPixels(benchmark::State& state) {
     if (!window) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {}
-    KeyLoop backend(*window, state);
-    gamerun::RunSetup setup;
+    KeyLoop keys(*window, state);
+    con::HeadlessBackend backend;
+    keys.drive(backend);
+    robot::RunSetup setup;
     setup.folder = disk().folder.string();
     setup.backend = &backend;
-    benchmark::DoNotOptimize(gamerun::runGame(setup));
-    if (!backend.done) {
+    benchmark::DoNotOptimize(robot::runGame(setup));
+    if (!keys.done) {
         state.SkipWithError("the game ended before the keys did");
         while (state.KeepRunning()) {}
     }
@@ -359,7 +362,7 @@ BENCHMARK(BM_KeyToPixels)->Unit(benchmark::kMicrosecond)->UseRealTime();
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--round-keys") {
         std::string keys;
-        gamerun::Outcome outcome = robotRound(&keys);
+        robot::Outcome outcome = robotRound(&keys);
         if (outcome.status != 0 || !outcome.internal.empty()) {
             std::fprintf(stderr, "glen_bench: the robot's round failed: %s\n",
                          outcome.internal.c_str());

@@ -43,8 +43,7 @@ void drawClubValues(const GameState& g) {
     con::printText("", Ending::Newline);
     con::setTextColors(13, 0);
     for (int club = 0; club < CLUB_COUNT; ++club) {
-        con::moveCursor(5 + club, 10);
-        con::printText(CLUB_NAMES[club], Ending::Newline);
+        printAt(5 + club, 10, CLUB_NAMES[club], Ending::Newline);
     }
     con::setTextColors(14, 0);
     con::moveCursor(5, 30);
@@ -63,8 +62,7 @@ void drawClubValues(const GameState& g) {
 
 void changeClubValues(GameState& g) {
     con::setTextColors(15, 0);
-    con::moveCursor(3, 30);
-    con::printText("Enter NEW Value or <Enter> to pass", Ending::Newline);
+    printAt(3, 30, "Enter NEW Value or <Enter> to pass", Ending::Newline);
     for (int club = 0; club < CLUB_COUNT; ++club) {
         con::moveCursor(5 + club, 45);
         float yards = con::inputNumber("");

@@ -129,9 +129,13 @@ const std::string& pollUntilKey(GameState& g) {
 
 bool isYesAnswer(const std::string& answer) { return answer == "Y" || answer == "y"; }
 
+void printAt(int row, int column, std::string_view text, con::Ending ending) {
+    con::moveCursor(row, column);
+    con::printText(text, ending);
+}
+
 void clearTitleRow(const GameState& g) {
-    con::moveCursor(1, 1);
-    con::printText(g.blankLine);
+    printAt(1, 1, g.blankLine);
     con::moveCursor(1, 1);
 }
 

@@ -92,8 +92,7 @@ bool roundIsOver(const GameState& g, float finishedHole) {
 void showRoundSummary(GameState& g) {
     for (;;) {
         con::clearScreen();
-        con::moveCursor(1, 1);
-        con::printText("      You finished");
+        printAt(1, 1, "      You finished");
         con::printNumber(g.currentHole - 1);
         con::printText("Holes at the", Ending::Newline);
         con::printText("          ");
