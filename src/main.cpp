@@ -4,6 +4,9 @@
 #include "game/round.h"
 #include "platform/run/run.h"
 #include "platform/run/window_module.h"
+#ifdef GLEN_HAVE_WEB
+#include "platform/web/web.h"
+#endif
 
 int main(int argc, char** argv) {
     glen::GameState g;
@@ -14,5 +17,16 @@ int main(int argc, char** argv) {
         return con::loadWindowModule(GLEN_WINDOW_MODULE, GLEN_WINDOW_MODULE_DIR, options);
     };
 #endif
+#ifdef GLEN_HAVE_WEB
+    // The page runs the game again and again without a reload: each run from a fresh state.
+    program.run = [&] {
+        g = glen::GameState{};
+        glen::runGame(g);
+    };
+    (void)argc;
+    (void)argv;
+    con::web::runPage(program);
+#else
     return con::runProgram(program, std::vector<std::string>(argv + 1, argv + argc));
+#endif
 }

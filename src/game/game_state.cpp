@@ -1,6 +1,5 @@
 #include "game/game_state.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -45,9 +44,7 @@ int roundToInteger(float value) {
 static nlohmann::ordered_json number(float value) {
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15f)
         return static_cast<long long>(value);
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::strtod(std::string(text, end).c_str(), nullptr);
+    return std::strtod(con::shortestNumberText(value).c_str(), nullptr);
 }
 
 std::string stateJson(const GameState& g) {

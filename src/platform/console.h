@@ -39,6 +39,8 @@ void printText(std::string_view text, Ending ending = Ending::Stay);
 void tabTo(int column);
 void printNumber(float value, Ending ending = Ending::Stay);
 std::string numberText(float value);  // " 7", "-.5", " 1E+07"
+// The fewest digits that read back as value, in C++'s own shortest form: "0.2", "-3", "1e+10".
+std::string shortestNumberText(float value);
 
 // Positions are screen pixels; reals are rounded to the nearest integer, halves to even.
 // Everything is clipped at the screen edge. Each call moves the graphics cursor.

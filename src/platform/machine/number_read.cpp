@@ -1,9 +1,9 @@
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/machine/decimal.h"
 #include "platform/machine/number_scan.h"
 
 namespace con {
@@ -22,7 +22,7 @@ ScannedNumber scanNumber(std::string_view text) {
 
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::string digits;  // mantissa for from_chars: "123.45"
+    std::string digits;  // the mantissa as read: "123.45"
     std::size_t mantissaDigits = 0;
     while (i < text.size() && isDigit(text[i])) {
         digits += text[i++];
@@ -63,17 +63,14 @@ ScannedNumber scanNumber(std::string_view text) {
     if (digits.back() == '.') digits.pop_back();
     digits += 'e';
     digits += std::to_string(exponent);
-    float value = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
+    const decimal::Read narrow = decimal::readFloat(digits);
+    float value = static_cast<float>(narrow.value);
+    if (narrow.outOfRange) {
         // Too small underflows to 0; too large saturates rather than giving an infinity. Which
         // one it is depends on the digits as well as the exponent ("1000e-40" is small,
         // ".0001e40" large); a double tells them apart, and beyond its range the exponent does.
-        double wide = 0;
-        const auto widened = std::from_chars(digits.data(), digits.data() + digits.size(), wide);
-        const bool large =
-            widened.ec == std::errc::result_out_of_range ? exponent > 0 : std::fabs(wide) > 1;
+        const decimal::Read wide = decimal::readDouble(digits);
+        const bool large = wide.outOfRange ? exponent > 0 : std::fabs(wide.value) > 1;
         value = large ? FLT_MAX : 0.0f;
     }
     if (value == 0) negative = false;  // "-0" is 0
