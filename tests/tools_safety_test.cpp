@@ -138,6 +138,24 @@ TEST(CourseToolSafety, PicturesThatAreNoFilesAreRefusedUnread) {
     }
 }
 
+// Pictures are found as the game finds them, whatever the case of their names, and only in the
+// folder: a course name that leads out of it reads nothing there (a FIFO would hang the check).
+TEST(CourseToolSafety, PicturesAreLookedForInTheFolderOnlyAsTheGameFindsThem) {
+    harness::TempDir work;
+    const fs::path disk = work.path / "disk";
+    buildDuo(disk);
+    fs::rename(disk / "DUO.u1", disk / "duo.U1");
+    const course::CheckReport report = course::checkDisk(disk);
+    EXPECT_TRUE(report.problems.empty()) << joined(report.problems);
+    EXPECT_NO_THROW(course::analyseDisk(disk, {glen::HandicapClass::A}, {1}));
+
+    ASSERT_EQ(::mkfifo((work.path / "DUO.u1").c_str(), 0644), 0);
+    replaceInFile(disk / "COURSE.DAT", "DUO\r\n", "../DUO\r\n");
+    const course::CheckReport outside = course::checkDisk(disk);
+    ASSERT_FALSE(outside.problems.empty());
+    EXPECT_EQ(outside.problems[0].rfind("the course name \"../DUO\" is not", 0), 0u);
+}
+
 // Values the game's numbers cannot hold are problems of the check, and the robot refuses the
 // course rather than compute with them.
 TEST(CourseToolSafety, ValuesBeyondRangeAreReportedAndRefused) {
