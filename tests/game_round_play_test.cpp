@@ -7,11 +7,15 @@
 
 #include "game/round.h"
 #include "support/mini_course.h"
+#include "support/program_run.h"
+#include "support/recorded_console.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-using spine::MiniCourse;
-using spine::screenLine;
+using harness::MiniCourse;
+using harness::screenLine;
 
 constexpr int SCRIPT_USED_UP = 3;
 
@@ -132,9 +136,9 @@ TEST(Round, StackDoesNotGrowFromStrokeToStrokeOrHoleToHole) {
             keys.push_back(std::string(1, script[i]));
         }
     }
-    spine::RecordedConsole rc(keys, mini.dir.path);
+    harness::RecordedConsole rc(keys, mini.dir.path);
     glen::GameState g;
-    EXPECT_EQ(spine::outcome([&] { glen::runGame(g); }), "keys used up");
+    EXPECT_EQ(harness::outcome([&] { glen::runGame(g); }), "keys used up");
     EXPECT_EQ(g.lastFinishedHole, 2);
     std::set<std::uintptr_t> depths;
     int clubChoices = 0;
@@ -161,10 +165,10 @@ TEST(Round, TellsTheConsoleWhetherTheRoundIsUnstored) {
     };
     const std::vector<Case> cases = {
         {"start-up", "n1 10{Enter}", false},
-        {"first hole", spine::NEW_GAME_KEYS, true},
-        {"stored, not quitting", spine::NEW_GAME_KEYS + "gy{Enter}n{Enter}", false},
-        {"declined to store", spine::NEW_GAME_KEYS + "gn{Enter}n{Enter}", true},
-        {"a stroke after storing", spine::NEW_GAME_KEYS + "gy{Enter}n{Enter}p{Enter}1", true},
+        {"first hole", harness::NEW_GAME_KEYS, true},
+        {"stored, not quitting", harness::NEW_GAME_KEYS + "gy{Enter}n{Enter}", false},
+        {"declined to store", harness::NEW_GAME_KEYS + "gn{Enter}n{Enter}", true},
+        {"a stroke after storing", harness::NEW_GAME_KEYS + "gy{Enter}n{Enter}p{Enter}1", true},
         {"summary", TO_RANGE + "1{Enter}1{Enter}" + nineStrokeHole(), false},
     };
     for (const Case& c : cases) {
@@ -179,9 +183,9 @@ TEST(Round, TellsTheConsoleWhetherTheRoundIsUnstored) {
                 keys.push_back(std::string(1, c.keys[i]));
             }
         }
-        spine::RecordedConsole rc(keys, mini.dir.path);
+        harness::RecordedConsole rc(keys, mini.dir.path);
         glen::GameState g;
-        EXPECT_EQ(spine::outcome([&] { glen::runGame(g); }), "keys used up");
+        EXPECT_EQ(harness::outcome([&] { glen::runGame(g); }), "keys used up");
         EXPECT_EQ(rc.console.screen.unsavedWork, c.unsaved);
     }
 }

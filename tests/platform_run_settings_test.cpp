@@ -12,7 +12,7 @@
 
 #include "platform/run/run.h"
 #include "platform/run/settings.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 
