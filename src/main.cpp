@@ -5,7 +5,23 @@
 #include "platform/run/run.h"
 #include "platform/run/window_module.h"
 #ifdef GLEN_HAVE_WEB
+#include <emscripten/emscripten.h>
+
+#include "green/green.h"
 #include "platform/web/web.h"
+
+namespace {
+glen::GameState* pageGame = nullptr;
+}
+
+// For docs/performance.md: milliseconds for `times` green close-ups drawn from the page's game
+// as it stands (the native benchmark BM_GreenView draws the same from hole 1's tee).
+extern "C" EMSCRIPTEN_KEEPALIVE double glen_web_time_green(int times) {
+    if (!pageGame) return -1;
+    const double start = emscripten_get_now();
+    for (int i = 0; i < times; ++i) glen::drawGreenView(*pageGame);
+    return emscripten_get_now() - start;
+}
 #endif
 
 int main(int argc, char** argv) {
@@ -25,6 +41,7 @@ int main(int argc, char** argv) {
     };
     (void)argc;
     (void)argv;
+    pageGame = &g;
     con::web::runPage(program);
 #else
     return con::runProgram(program, std::vector<std::string>(argv + 1, argv + argc));
