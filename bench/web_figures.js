@@ -93,18 +93,21 @@ function browserCpuSeconds(browser) {
     console.log('key to changed canvas: median ' + ms(median(delays)) + ', max ' + ms(Math.max(...delays)) + ' (a display frame is 16.7 ms)');
     await browser.close();
 
-    // The green close-up from hole 1's tee: in the page, then the native build.
+    // The green close-up from hole 1's tee, copied as kept and drawn afresh: in the page, then
+    // the native build.
     const fresh = await s.openPage(url + s.QUERY);
     await s.typeKeys(fresh.page, s.NEW_GAME);
-    const runs = [];
-    for (let i = 0; i < 7; i++) runs.push(await fresh.page.evaluate(() => Module._glen_web_time_green(100) / 100));
-    await fresh.browser.close();
-    const bench = path.join(s.ROOT, 'build/bench/glen_bench');
-    const out = execFileSync(bench, ['--benchmark_filter=^BM_GreenView$', '--benchmark_repetitions=7',
-      '--benchmark_report_aggregates_only=true', '--benchmark_format=json']).toString();
-    const nativeMedian = JSON.parse(out).benchmarks.find((b) => b.aggregate_name === 'median').real_time / 1000;
     const us = (x) => (x * 1000).toFixed(0) + ' µs';
-    console.log('green close-up: browser median ' + us(median(runs)) + ', native ' + us(nativeMedian) + ', ratio ' +
-      (median(runs) / nativeMedian).toFixed(2));
+    const bench = path.join(s.ROOT, 'build/bench/glen_bench');
+    for (const [afresh, name] of [[0, 'BM_GreenView'], [1, 'BM_GreenViewDrawn']]) {
+      const runs = [];
+      for (let i = 0; i < 7; i++) runs.push(await fresh.page.evaluate((a) => Module._glen_web_time_green(50, a) / 50, afresh));
+      const out = execFileSync(bench, ['--benchmark_filter=^' + name + '$', '--benchmark_repetitions=7',
+        '--benchmark_report_aggregates_only=true', '--benchmark_format=json']).toString();
+      const nativeMedian = JSON.parse(out).benchmarks.find((b) => b.aggregate_name === 'median').real_time / 1000;
+      console.log('green close-up ' + (afresh ? 'drawn' : 'copied') + ': browser median ' + us(median(runs)) + ', native ' +
+        us(nativeMedian) + ', ratio ' + (median(runs) / nativeMedian).toFixed(2));
+    }
+    await fresh.browser.close();
   });
 })();

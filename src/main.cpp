@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include "green/green.h"
+#include "platform/backend.h"
 #include "platform/web/web.h"
 
 namespace {
@@ -15,11 +16,15 @@ glen::GameState* pageGame = nullptr;
 }
 
 // For docs/performance.md: milliseconds for `times` green close-ups drawn from the page's game
-// as it stands (the native benchmark BM_GreenView draws the same from hole 1's tee).
-extern "C" EMSCRIPTEN_KEEPALIVE double glen_web_time_green(int times) {
+// as it stands, copied as kept or (afresh) drawn every time; the native benchmarks
+// BM_GreenView and BM_GreenViewDrawn draw the same from hole 1's tee.
+extern "C" EMSCRIPTEN_KEEPALIVE double glen_web_time_green(int times, int afresh) {
     if (!pageGame) return -1;
     const double start = emscripten_get_now();
-    for (int i = 0; i < times; ++i) glen::drawGreenView(*pageGame);
+    for (int i = 0; i < times; ++i) {
+        if (afresh) con::currentConsole().keptPictures.clear();
+        glen::drawGreenView(*pageGame);
+    }
     return emscripten_get_now() - start;
 }
 #endif
