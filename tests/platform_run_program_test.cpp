@@ -3,12 +3,14 @@
 
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/machine/keys.h"
 #include "platform/media/png_file.h"
 #include "platform/run/headless.h"
 #include "platform/run/options.h"
@@ -189,6 +191,21 @@ TEST(CommandLine, TheReadmeTableNamesEveryOptionAndNoOther) {
     }
     for (const auto& [name, value] : readme)
         EXPECT_NE(con::findCommandOption(name), nullptr) << "README.md lists --" << name;
+}
+
+// The README's key-script paragraph and --help name every named key of the keyboard's table
+// (the function keys between F1 and F10 as a range).
+TEST(CommandLine, TheReadmeAndTheHelpNameEveryNamedKey) {
+    std::ifstream in(std::string(GLEN_SOURCE_DIR) + "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    const std::string help = con::usageText("glenbrassie");
+    for (const con::keys::NamedKey& key : con::keys::NAMED_KEYS) {
+        const std::string name(key.name);
+        if (name.size() == 2 && name[0] == 'F' && name[1] >= '2' && name[1] <= '9') continue;
+        EXPECT_NE(readme.find("`{" + name + "}`"), std::string::npos) << name;
+        EXPECT_NE(help.find("{" + name + "}"), std::string::npos) << name;
+    }
 }
 
 // Each option of the table has its line in --help, and a value-taking one refuses to go without.

@@ -24,7 +24,7 @@ harness::Result playMini(const std::string& keys, const std::string& clock = "10
         {"--drive", "a=" + dir.path.string(), "--home", dir.path.string(), "--clock", clock});
 }
 
-std::string row(const harness::Result& r, const std::string& snap, int rowNumber) {
+screencells::CellLine row(const harness::Result& r, const std::string& snap, int rowNumber) {
     return stroke::snapshotRow(r.text(snap), rowNumber);
 }
 

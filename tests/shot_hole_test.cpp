@@ -23,7 +23,7 @@ harness::Result playMini(const std::string& keys, const std::string& clubFile = 
         {"--drive", "a=" + dir.path.string(), "--home", dir.path.string(), "--clock", "10:00:30"});
 }
 
-std::string row(const harness::Result& r, const std::string& snap, int rowNumber) {
+screencells::CellLine row(const harness::Result& r, const std::string& snap, int rowNumber) {
     return stroke::snapshotRow(r.text(snap), rowNumber);
 }
 

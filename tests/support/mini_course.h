@@ -13,19 +13,13 @@
 #include "platform/run/headless.h"
 #include "platform/run/snapshot.h"
 #include "support/harness.h"
+#include "support/screen_cells.h"
 
 namespace spine {
 
 // Line `row` (from 1) of a snapshot's screen text.
 inline std::string screenLine(const std::string& text, int row) {
-    std::size_t start = 0;
-    for (int r = 1; r < row; ++r) {
-        start = text.find('\n', start);
-        if (start == std::string::npos) return "";
-        ++start;
-    }
-    std::size_t end = text.find('\n', start);
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return screencells::cellLine(text, row).text();
 }
 
 // Row `row` (from 1) of the screen as text, in either mode.

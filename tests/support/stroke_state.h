@@ -14,6 +14,7 @@
 #include "platform/run/headless.h"
 #include "platform/run/snapshot.h"
 #include "support/harness.h"
+#include "support/screen_cells.h"
 
 namespace stroke {
 
@@ -31,24 +32,9 @@ inline std::string screenText(int row, int column = 1, int length = 40) {
     return screenTextOf(frame(), row, column, length);
 }
 
-// One row (from 1) of a snapshot's text, one character a cell: "?" for a cell that is not a
-// character of the font.
-inline std::string snapshotRow(const std::string& text, int row) {
-    std::size_t start = 0;
-    for (int i = 1; i < row && start != std::string::npos; ++i) {
-        start = text.find('\n', start);
-        if (start != std::string::npos) ++start;
-    }
-    std::string cells;
-    if (start == std::string::npos) return cells;
-    for (std::size_t i = start; i < text.size() && text[i] != '\n'; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80)
-            cells += static_cast<char>(c);
-        else if ((c & 0xC0) != 0x80)
-            cells += '?';  // the first byte of a multi-byte character
-    }
-    return cells;
+// One row (from 1) of a snapshot's text, read by cells.
+inline screencells::CellLine snapshotRow(const std::string& text, int row) {
+    return screencells::cellLine(text, row);
 }
 
 // Watches a test console's backend and keeps the screen as it stood at every sound and every
