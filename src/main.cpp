@@ -32,7 +32,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double glen_web_time_green(int times, int afresh
 int main(int argc, char** argv) {
     glen::GameState g;
     con::Program program{"glenbrassie", [&] { glen::runGame(g); },
-                         [&] { return glen::stateJson(g); }, nullptr};
+                         [&] { return glen::stateJson(g); }, nullptr, nullptr};
 #ifdef GLEN_WINDOW_MODULE
     program.makeWindow = [](const con::WindowOptions& options) {
         return con::loadWindowModule(GLEN_WINDOW_MODULE, GLEN_WINDOW_MODULE_DIR, options);
