@@ -12,7 +12,7 @@
 #include "course_png.h"
 #include "course_robot.h"
 #include "course_source.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 #include "support/tool_run.h"
 
 namespace {
