@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "course/course.h"
-#include "support/mini_course.h"
+#include "support/harness.h"
 
 namespace {
 
