@@ -152,7 +152,10 @@ TEST(HoleSetUp, PictureFaults) {
          [](const MiniCourse& m) { harness::writeFile(m.file("MINI.u1"), "GIF89a....."); },
          con::NOT_A_SCREEN_IMAGE},
         {"short header",
-         [](const MiniCourse& m) { harness::writeFile(m.file("MINI.u1"), "\xFD\x00\xB8"); }, 0},
+         [](const MiniCourse& m) {
+             harness::writeFile(m.file("MINI.u1"), std::string("\xFD\x00\xB8", 3));
+         },
+         0},
         {"shorter than its header says",
          [](const MiniCourse& m) {
              harness::writeFile(m.file("MINI.l1"),

@@ -196,6 +196,8 @@ TEST_F(GraphicsScreen, NeedlesAreTheirRadiusAndTheEllipseOnTheirRay) {
         const int scaled = r * 213, whole = scaled / 256, rest = scaled % 256;
         const int ry = rest > 128 || (rest == 128 && (whole & 1)) ? whole + 1 : whole;
         for (int k = 0; k <= 200; ++k) {
+            // Every 50th angle is a whole quarter turn.
+            // NOLINTNEXTLINE(bugprone-integer-division)
             const float angle = k % 50 == 0 ? -float(k / 50) * 1.5707964f - (k == 0 ? 0.001f : 0)
                                             : -6.2831855f * float(k) / 200;
             const double a = std::fabs(double(angle));

@@ -65,7 +65,10 @@ void scribble(con::ScreenState& s, std::mt19937& rng, int color, bool noise) {
     for (int k = 0; k < 12; ++k) {
         con::drawLine(float(x(rng)), float(y(rng)), float(x(rng)), float(y(rng)), color);
         con::drawBox(float(x(rng)), float(y(rng)), float(x(rng)), float(y(rng)), color);
-        con::drawEllipse(float(x(rng)), float(y(rng)), float(x(rng) / 4), color);
+        // A whole radius up to a quarter of the span.
+        con::drawEllipse(float(x(rng)), float(y(rng)),
+                         float(x(rng) / 4),  // NOLINT(bugprone-integer-division)
+                         color);
     }
     if (noise) con::fillBox(float(x(rng)), float(y(rng)), float(x(rng)), float(y(rng)), c(rng));
 }

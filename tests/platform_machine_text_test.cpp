@@ -21,7 +21,9 @@ protected:
         std::string text;
         for (int c = 0; c < con::TEXT_COLUMNS; ++c)
             text += static_cast<char>(
-                console.screen.text[static_cast<std::size_t>((r - 1) * 80 + c)].character);
+                console.screen
+                    .text[static_cast<std::size_t>(r - 1) * 80 + static_cast<std::size_t>(c)]
+                    .character);
         while (!text.empty() && text.back() == ' ') text.pop_back();
         return text;
     }

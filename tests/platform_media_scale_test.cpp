@@ -72,7 +72,7 @@ TEST(WindowScale, ScalesAnImageThroughTheCachedRows) {
     EXPECT_TRUE(scaler.configure(2, 2, 4, 4, 3, 3));
     EXPECT_FALSE(scaler.configure(2, 2, 4, 4, 3, 3));
     const int pitch = 4;  // one pixel of padding per row, left alone
-    std::vector<std::uint32_t> out(3 * pitch, 0xDEADBEEF);
+    std::vector<std::uint32_t> out(std::size_t{3} * pitch, 0xDEADBEEF);
     scaler.scale(source.data(), out.data(), pitch);
     const std::vector<std::uint32_t> expected = {
         0x000000, 0x7F7F7F, 0xFFFFFF, 0xDEADBEEF,

@@ -92,7 +92,7 @@ int centre(int v) { return v * MAP_SCALE + MAP_SCALE / 2; }
 
 // The map's picture coordinates are kept within a few screens of the picture, so that a
 // path's length in steps stays bounded.
-long nearPicture(int v) { return std::clamp(v, -2 * con::SCREEN_WIDTH, 3 * con::SCREEN_WIDTH); }
+int nearPicture(int v) { return std::clamp(v, -2 * con::SCREEN_WIDTH, 3 * con::SCREEN_WIDTH); }
 
 void drawCross(Canvas& canvas, int x, int y, std::uint32_t c) {
     for (int d = -5; d <= 5; ++d) {

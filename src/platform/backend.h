@@ -22,8 +22,8 @@ struct TextCell {
 // Everything a backend needs to show the screen.
 struct ScreenState {
     Mode mode = Mode::Text;
-    FrameBuffer frame{};                                    // graphics mode
-    std::array<TextCell, TEXT_ROWS * TEXT_COLUMNS> text{};  // text mode
+    FrameBuffer frame{};                                                 // graphics mode
+    std::array<TextCell, std::size_t{TEXT_ROWS} * TEXT_COLUMNS> text{};  // text mode
     int textForeground = 7, textBackground = 0;
     int background = 0;  // graphics background colour 0-15
     int palette = 0;

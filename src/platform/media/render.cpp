@@ -54,7 +54,7 @@ void renderScreen(const ScreenState& s, RgbImage& image) {
     if (s.mode == Mode::Graphics) {
         image.width = SCREEN_WIDTH;
         image.height = SCREEN_HEIGHT;
-        image.pixels.resize(static_cast<std::size_t>(SCREEN_WIDTH * SCREEN_HEIGHT));
+        image.pixels.resize(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
         const std::uint32_t colors[4] = {graphicsRgb(s, 0), graphicsRgb(s, 1), graphicsRgb(s, 2),
                                          graphicsRgb(s, 3)};
         std::array<std::array<std::uint32_t, 4>, 256> quads;
@@ -72,10 +72,11 @@ void renderScreen(const ScreenState& s, RgbImage& image) {
     constexpr int width = TEXT_COLUMNS * 8;
     image.width = width;
     image.height = TEXT_ROWS * 8;
-    image.pixels.resize(static_cast<std::size_t>(width * TEXT_ROWS * 8));
+    image.pixels.resize(static_cast<std::size_t>(width) * TEXT_ROWS * 8);
     for (int row = 0; row < TEXT_ROWS; ++row) {
         for (int column = 0; column < TEXT_COLUMNS; ++column) {
-            const TextCell& cell = s.text[static_cast<std::size_t>(row * TEXT_COLUMNS + column)];
+            const TextCell& cell = s.text[static_cast<std::size_t>(row) * TEXT_COLUMNS +
+                                          static_cast<std::size_t>(column)];
             const std::uint32_t fg = textRgb(cell.attribute & 15);
             const std::uint32_t bg = textRgb((cell.attribute >> 4) & 7);
             const std::uint32_t flip = fg ^ bg;

@@ -87,7 +87,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (name == "drive") {
             char letter = value.size() >= 3 && value[1] == '='
                 ? static_cast<char>(std::tolower(static_cast<unsigned char>(value[0])))
-                : 0;
+                : '\0';
             if (letter < 'a' || letter > 'd')
                 throw UsageError{"--drive must be L=DIR with L one of a, b, c, d, not \"" + value +
                                  "\""};
