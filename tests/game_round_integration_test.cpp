@@ -6,15 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "support/harness.h"
+#include "support/program_run.h"
 #include "support/screen_cells.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 // Line `row` (from 1) of a snapshot's screen text, read by cells.
-screencells::CellLine line(const std::string& text, int row) {
-    return screencells::cellLine(text, row);
-}
+harness::CellLine line(const std::string& text, int row) { return harness::cellLine(text, row); }
 
 // Counts the occurrences of `what` in `text`.
 int count(const std::string& text, const std::string& what) {

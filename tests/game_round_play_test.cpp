@@ -6,11 +6,15 @@
 
 #include "game/round.h"
 #include "support/mini_course.h"
+#include "support/program_run.h"
+#include "support/recorded_console.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-using spine::MiniCourse;
-using spine::screenLine;
+using harness::MiniCourse;
+using harness::screenLine;
 
 constexpr int SCRIPT_USED_UP = 3;
 
@@ -131,9 +135,9 @@ TEST(Round, StackDoesNotGrowFromStrokeToStrokeOrHoleToHole) {
             keys.push_back(std::string(1, script[i]));
         }
     }
-    spine::RecordedConsole rc(keys, mini.dir.path);
+    harness::RecordedConsole rc(keys, mini.dir.path);
     glen::GameState g;
-    EXPECT_EQ(spine::outcome([&] { glen::runGame(g); }), "keys used up");
+    EXPECT_EQ(harness::outcome([&] { glen::runGame(g); }), "keys used up");
     EXPECT_EQ(g.lastFinishedHole, 2);
     std::set<std::uintptr_t> depths;
     int clubChoices = 0;

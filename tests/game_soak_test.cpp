@@ -25,7 +25,7 @@
 #include "platform/run/snapshot.h"
 #include "robot/game_run.h"
 #include "robot/player.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/game_state.h"
+#include "platform/error.h"
 
 namespace {
 

@@ -4,13 +4,18 @@
 #include "game/round.h"
 #include "help/help.h"
 #include "support/mini_course.h"
+#include "support/program_run.h"
+#include "support/recorded_console.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
+#include "support/test_console.h"
 
 namespace {
 
-using spine::MiniCourse;
-using spine::outcome;
-using spine::RecordedConsole;
-using spine::textRow;
+using harness::MiniCourse;
+using harness::outcome;
+using harness::RecordedConsole;
+using harness::textRow;
 
 const std::string BLANK40(40, ' ');
 

@@ -14,7 +14,7 @@
 #include "robot/game_run.h"
 #include "robot/memory_files.h"
 #include "robot/player.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 

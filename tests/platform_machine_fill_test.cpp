@@ -12,8 +12,8 @@
 
 namespace {
 
-using screen_test::describeDifferences;
-using screen_test::GraphicsScreen;
+using harness::describeDifferences;
+using harness::GraphicsScreen;
 
 void referenceBox(con::ScreenState& s, int ax, int ay, int bx, int by, int color) {
     const int left = std::max(std::min(ax, bx), 0), right = std::min(std::max(ax, bx), 319);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "support/harness.h"
+#include "support/test_console.h"
 
 namespace {
 

@@ -9,13 +9,15 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/console.h"
 #include "platform/machine/keys.h"
 #include "platform/media/png_file.h"
 #include "platform/run/headless.h"
 #include "platform/run/options.h"
 #include "platform/run/run.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 

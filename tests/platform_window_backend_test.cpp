@@ -13,7 +13,7 @@
 
 #include "platform/media/png_file.h"
 #include "platform/window/window.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 

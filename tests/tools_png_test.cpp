@@ -6,7 +6,7 @@
 #include "course_png.h"
 #include "course_source.h"
 #include "platform/media/png_file.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 

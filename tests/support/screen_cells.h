@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace screencells {
+namespace harness {
 
 class CellLine {
 public:
@@ -46,4 +46,4 @@ inline CellLine cellLine(const std::string& text, int row) {
     return CellLine(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
 }
 
-}  // namespace screencells
+}  // namespace harness

@@ -18,14 +18,21 @@ SoundOutput::SoundOutput(bool mute) : synth_(SAMPLE_RATE) {
 }
 
 SoundOutput::~SoundOutput() {
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (device_ != 0 || resting_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SoundOutput::openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (!openStream()) {
+        // No sound card: the game runs silent, with the same timing.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+bool SoundOutput::openStream() {
     SDL_AudioSpec want{}, have{};
     want.freq = SAMPLE_RATE;
     want.format = AUDIO_F32SYS;
@@ -34,13 +41,33 @@ void SoundOutput::openDevice() {
     want.callback = &SoundOutput::callback;
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ == 0) {
-        // No sound card: the game runs silent, with the same timing.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_ == 0) return false;
+    // The synthesiser goes on where it was (its phase runs from note to note) unless the device
+    // asks for another rate.
+    if (have.freq != synth_.sampleRate()) synth_ = media::ToneSynth(have.freq);
+    return true;  // paused, as SDL opens it
+}
+
+void SoundOutput::rest(std::chrono::steady_clock::time_point now) {
+    if (device_ == 0) return;
+    SDL_LockAudioDevice(device_);
+    const bool idle = synth_.idle();
+    SDL_UnlockAudioDevice(device_);
+    if (!idle) {
+        silent_ = false;
         return;
     }
-    synth_ = media::ToneSynth(have.freq);
-    SDL_PauseAudioDevice(device_, 0);
+    if (!silent_) {
+        silent_ = true;
+        silentSince_ = now;
+        return;
+    }
+    // A second after the last sample was made, the device has long played it out.
+    if (now - silentSince_ < std::chrono::seconds(1)) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    resting_ = true;
+    silent_ = false;
 }
 
 void SoundOutput::useClock() {
@@ -63,6 +90,16 @@ void SoundOutput::callback(void* self, Uint8* stream, int length) {
 }
 
 void SoundOutput::queue(float frequencyHz, double seconds) {
+    bool reopened = false;
+    if (resting_) {
+        // The note is queued before the device runs, so its first sample is the first made.
+        resting_ = false;
+        reopened = openStream();
+        if (!reopened) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            useClock();
+        }
+    }
     if (device_ == 0) {
         catchUpClock();
         synth_.queue(frequencyHz, seconds);
@@ -71,6 +108,7 @@ void SoundOutput::queue(float frequencyHz, double seconds) {
     SDL_LockAudioDevice(device_);
     synth_.queue(frequencyHz, seconds);
     SDL_UnlockAudioDevice(device_);
+    if (reopened) SDL_PauseAudioDevice(device_, 0);
 }
 
 int SoundOutput::waiting() {

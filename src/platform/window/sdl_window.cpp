@@ -230,6 +230,7 @@ void WindowBackend::pump(int timeoutMs) {
         handle(event);
         got = SDL_PollEvent(&event) == 1;
     }
+    sound_.rest(Clock::now());
     if (titleRestore_ && Clock::now() >= *titleRestore_) {
         SDL_SetWindowTitle(window_.get(), TITLE);
         titleRestore_.reset();
