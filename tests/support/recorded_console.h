@@ -43,10 +43,7 @@ struct RecordedConsole {
         backend.hooks.onSleep = [this](double) { note("pause"); };
         backend.hooks.onBeep = [this] { note("beep"); };
         console.backend = &backend;
-        if (!folder.empty()) {
-            for (char d : {'a', 'b', 'c', 'd'}) console.drives[d] = folder.string();
-            console.homeFolder = folder.string();
-        }
+        if (!folder.empty()) con::useOneFolder(console, folder.string());
         scope = std::make_unique<con::ConsoleScope>(console);
     }
     RecordedConsole(const RecordedConsole&) = delete;

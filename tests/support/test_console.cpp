@@ -15,10 +15,7 @@ TestConsole::TestConsole(const std::string& keys, const fs::path& folder) {
     io->script = con::parseKeyScript(keys);
     io->soundLog = std::make_unique<std::ostringstream>();
     console.io = io;
-    if (!folder.empty()) {
-        for (char letter = 'a'; letter <= 'd'; ++letter) console.drives[letter] = folder.string();
-        console.homeFolder = folder.string();
-    }
+    if (!folder.empty()) con::useOneFolder(console, folder.string());
     scope = std::make_unique<con::ConsoleScope>(console);
     io->start();
 }
