@@ -53,7 +53,7 @@ struct FakeGame {
                 [this] {
                     return nlohmann::json{{"seen", seen}}.dump();
                 },
-                nullptr};
+                nullptr, nullptr};
     }
 };
 
@@ -344,6 +344,9 @@ TEST_F(RunContract, ARecordingReplaysTheSameRun) {
         fs::path record = dir.path / "rec.keys";
         FakeGame live;
         con::Program p = live.program();
+        p.places = [this] {  // the window's settings in the test's folder
+            return con::PlayerPlaces{"", (dir.path / "config").string(), "", ""};
+        };
         p.makeWindow = [](const con::WindowOptions&) {
             return liveKeys({"x", " ", "{", "\r", std::string("\0H", 2), "y", "\x01", " "});
         };

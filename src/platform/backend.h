@@ -30,6 +30,7 @@ struct ScreenState {
     int cursorRow = 1, cursorColumn = 1;
     int graphicsX = 0, graphicsY = 0;  // the graphics cursor
     std::uint64_t version = 0;         // grows whenever anything visible changes
+    bool unsavedWork = false;          // setUnsavedWork's: a window asks before closing
 };
 
 // A drawing as drawKept keeps it: the frame before and after it, where it left the graphics
