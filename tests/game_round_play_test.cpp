@@ -1,5 +1,6 @@
 // Whole rounds on the MINI course, headless: every hole is closed by the nine-stroke rule with
 // short putts straight up the picture, so the round's course does not depend on the shot model.
+#include <deque>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,45 @@ TEST(Round, StackDoesNotGrowFromStrokeToStrokeOrHoleToHole) {
         }
     EXPECT_EQ(clubChoices, 18);
     EXPECT_EQ(depths.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the round would be lost if the program ended where the keys run out: the window asks
+// before closing then. Not at the start-up, from the first hole on, not once stored (until the
+// next stroke), not at the summary.
+TEST(Round, TellsTheConsoleWhetherTheRoundIsUnstored) {
+    struct Case {
+        std::string name, keys;
+        bool unsaved;
+    };
+    const std::vector<Case> cases = {
+        {"start-up", "n1 10{Enter}", false},
+        {"first hole", harness::NEW_GAME_KEYS, true},
+        {"stored, not quitting", harness::NEW_GAME_KEYS + "gy{Enter}n{Enter}", false},
+        {"declined to store", harness::NEW_GAME_KEYS + "gn{Enter}n{Enter}", true},
+        {"a stroke after storing", harness::NEW_GAME_KEYS + "gy{Enter}n{Enter}p{Enter}1", true},
+        {"summary", TO_RANGE + "1{Enter}1{Enter}" + nineStrokeHole(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MiniCourse mini;
+        std::deque<std::string> keys;
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            if (c.keys.compare(i, 7, "{Enter}") == 0) {
+                keys.push_back("\r");
+                i += 6;
+            } else {
+                keys.push_back(std::string(1, c.keys[i]));
+            }
+        }
+        harness::RecordedConsole rc(keys, mini.dir.path);
+        glen::GameState g;
+        EXPECT_EQ(harness::outcome([&] { glen::runGame(g); }), "keys used up");
+        EXPECT_EQ(rc.console.screen.unsavedWork, c.unsaved);
+    }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ struct ScreenState {
     bool textCursor = false;
     int graphicsX = 0, graphicsY = 0;  // the graphics cursor
     std::uint64_t version = 0;         // grows whenever anything visible changes
+    bool unsavedWork = false;          // setUnsavedWork's: a window asks before closing
 };
 
 // A drawing as drawKept keeps it: the frame before and after it, where it left the graphics

@@ -35,7 +35,7 @@ Result run(const std::string& keys, const std::vector<std::string>& options) {
 
     glen::GameState g;
     con::Program program{"glenbrassie", [&] { glen::runGame(g); },
-                         [&] { return glen::stateJson(g); }, nullptr};
+                         [&] { return glen::stateJson(g); }, nullptr, nullptr};
     std::ostringstream out, errors;
     result.status = con::runProgram(program, args, out, errors);
     result.stderrText = errors.str();

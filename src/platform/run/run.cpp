@@ -17,6 +17,7 @@
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
 #include "platform/run/options.h"
+#include "platform/run/settings.h"
 #include "platform/run/snapshot.h"
 
 namespace con {
@@ -28,7 +29,9 @@ struct Options {
     bool headless = false;
     std::optional<std::string> keys, clock, date, dump, soundLog, record, home;
     std::map<char, std::string> drives;
-    WindowOptions window;
+    // The window's options given on the command line: each overrides the settings file's.
+    std::optional<int> scale;
+    std::optional<bool> fullscreen, integerScaling, mute;
 };
 
 struct UsageError {
@@ -100,13 +103,13 @@ Options parseOptions(const std::vector<std::string>& args) {
                 scale = std::stoi(value);
             if (scale < 1 || scale > 16)
                 throw UsageError{"--scale must be a whole number from 1 to 16"};
-            o.window.scale = scale;
-        } else if (name == "fullscreen")
-            o.window.fullscreen = true;
-        else if (name == "integer-scaling")
-            o.window.integerScaling = true;
-        else if (name == "mute")
-            o.window.mute = true;
+            o.scale = scale;
+        } else if (name == "fullscreen" || name == "no-fullscreen")
+            o.fullscreen = name == "fullscreen";
+        else if (name == "integer-scaling" || name == "no-integer-scaling")
+            o.integerScaling = name == "integer-scaling";
+        else if (name == "mute" || name == "no-mute")
+            o.mute = name == "mute";
     }
     return o;
 }
@@ -158,6 +161,8 @@ std::string usageText(const std::string& n) {
         "Plays Glenbrassie in a window, or headless for tests, replays and bug reports.\n"
         "\n" +
         optionLines() +
+        "The window's options override its settings file ($XDG_CONFIG_HOME/glenbrassie/\n"
+        "settings) for that run only.\n"
         "\n"
         "Key scripts: each character is a key; line breaks only lay the script out; {Enter} {Esc}\n"
         "{Space} {Backspace} {Tab} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins}\n"
@@ -224,6 +229,9 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         io->recorder = std::make_unique<KeyRecorder>(std::move(record));
     }
 
+    // The settings file is the window's: a headless run neither reads nor writes it. It
+    // outlives the backend, which tells it the window's size and full screen as it closes.
+    std::optional<SettingsFile> settingsFile;
     std::unique_ptr<Backend> backend;
     if (options.headless) {
         backend = std::make_unique<HeadlessBackend>();
@@ -231,8 +239,30 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         errors << name << ": this build has no window; run it with --headless\n";
         return 1;
     } else {
+        const PlayerPlaces places =
+            program.places ? program.places() : playerPlacesFromEnvironment();
+        settingsFile.emplace(con::settingsFile(places), errors);
+        const WindowSettings settings = settingsFile->load();
+        WindowOptions window;
+        window.width = options.scale ? 320 * *options.scale : settings.width;
+        window.height = options.scale ? 240 * *options.scale : settings.height;
+        window.fullscreen = options.fullscreen.value_or(settings.fullscreen);
+        window.integerScaling = options.integerScaling.value_or(settings.integerScaling);
+        window.mute = options.mute.value_or(settings.mute);
+        window.screenshotFolder = screenshotFolder(places).string();
+        // What the player changed in the window is kept, unless the command line set it.
+        window.closing = [&settingsFile, settings, scale = options.scale,
+                          fullscreen = options.fullscreen](int width, int height, bool full) {
+            WindowSettings kept = settings;
+            if (!scale) {
+                kept.width = width;
+                kept.height = height;
+            }
+            if (!fullscreen) kept.fullscreen = full;
+            settingsFile->save(kept);
+        };
         try {
-            backend = program.makeWindow(options.window);
+            backend = program.makeWindow(window);
         } catch (const std::exception& e) {
             errors << name << ": cannot open the window: " << e.what() << "\n";
             return 1;

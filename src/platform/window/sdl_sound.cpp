@@ -1,7 +1,10 @@
 #include "platform/window/sdl_sound.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace con::sdl {
 
@@ -9,6 +12,30 @@ namespace {
 
 constexpr int SAMPLE_RATE = 48000;
 constexpr Uint16 DEVICE_SAMPLES = 512;  // about 11 ms: short enough for the 0.01 s notes of a sweep
+
+#ifdef __linux__
+// ALSA prints its own errors ("ALSA lib confmisc.c:855:(parse_card) cannot find card '0'", a
+// dozen lines) when SDL probes it on a machine without a sound card. Its error handler is
+// process-wide, so one set here, in the library SDL loads too, silences them; the one line
+// that matters is ours. The library is looked up, not linked: a machine without it has no
+// ALSA lines to hide, and the window does not depend on it.
+void quietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);  // kept for SDL's use
+        if (!alsa) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&quietAlsaHandler);
+        return true;
+    }();
+    (void)done;
+}
+#else
+void quietAlsa() {}
+#endif
 
 }  // namespace
 
@@ -23,9 +50,14 @@ SoundOutput::~SoundOutput() {
 }
 
 void SoundOutput::openDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    quietAlsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "glenbrassie: no sound (%s); the game plays silent\n", SDL_GetError());
+        return;
+    }
     if (!openStream()) {
         // No sound card: the game runs silent, with the same timing.
+        std::fprintf(stderr, "glenbrassie: no sound device; the game plays silent\n");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
