@@ -161,6 +161,8 @@ std::string usageText(const std::string& n) {
         "Plays Glenbrassie in a window, or headless for tests, replays and bug reports.\n"
         "\n" +
         optionLines() +
+        "The window's options override its settings file ($XDG_CONFIG_HOME/glenbrassie/\n"
+        "settings) for that run only.\n"
         "\n"
         "Key scripts: each character is a key; line breaks only lay the script out; {Enter} {Esc}\n"
         "{Space} {Backspace} {Tab} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins}\n"
