@@ -102,14 +102,21 @@ async function browserSnapshot(page) {
   return { mode: s.mode, fb: Buffer.from(s.fb), state: s.state };
 }
 
+// The snapshot at the game's first wait for a key after the last key typed.
+async function snapshotAfterKey(page) {
+  const snap = await page.evaluate(() => window.glenbrassie.snapshotAfterKey().then((s) =>
+    s && { mode: s.mode, fb: Array.from(s.fb), state: s.state }));
+  assert.ok(snap, 'no run on the page');
+  return { mode: snap.mode, fb: Buffer.from(snap.fb), state: snap.state };
+}
+
 // Types the script's keys with real key events, each once the game waits for a key (so that a
 // cleared keyboard drops none), and takes the snapshots where the script names them.
 async function typeKeys(page, script) {
   const snaps = {};
   for (const e of parseKeys(script)) {
     if (e.snap) {
-      await page.evaluate(() => window.glenbrassie.waiting());
-      snaps[e.snap] = await browserSnapshot(page);
+      snaps[e.snap] = await snapshotAfterKey(page);
     } else {
       await page.evaluate(() => window.glenbrassie.waiting());
       await page.keyboard.press(e.key);
