@@ -19,9 +19,9 @@ constexpr const char* CLUB_NAMES[CLUB_COUNT] = {
 constexpr const char* CLUB_FILE = "distance.clb";
 constexpr int FIRST_LINE_CLUBS = 9;
 
-// A club file item must begin with a number: an item file reads a word as 0 without
-// complaint, and a club of 0 yards would spoil every stroke with that club. What follows the
-// number is let pass, as the number reader lets it pass ("250yds" is 250 yards).
+// A club file item must begin with a number, which it reads as (" 250yds " is 250): an item
+// file reads a word as 0 without complaint, and a club of 0 yards would spoil every stroke with
+// that club.
 float readClubYards(con::ItemFile& file, int club) {
     con::ItemFile look = file;  // the same item, read as text
     const std::string text = con::readItem(look);
