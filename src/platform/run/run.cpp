@@ -275,9 +275,9 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
 
     Console console;
     console.backend = backend.get();
-    for (char letter = 'a'; letter <= 'd'; ++letter) console.drives[letter] = ".";
+    useOneFolder(console, ".");
     for (const auto& [letter, folder] : options.drives) console.drives[letter] = folder;
-    console.homeFolder = options.home.value_or(".");
+    if (options.home) console.homeFolder = *options.home;
     console.stateJson = program.stateJson;
     console.io = io;
 
