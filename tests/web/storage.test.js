@@ -94,8 +94,7 @@ test('a damaged saved game goes to the error routine as on disk, and E ends the 
 
 test('a clock in the address that is not a time is refused on the page', { timeout: 30000 }, async () => {
   await s.withServer(async (url) => {
-    const puppeteer = require(path.join(s.ROOT, 'web/node_modules/puppeteer-core'));
-    const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
+    const browser = await s.launch();
     try {
       const page = await browser.newPage();
       await page.goto(url + '?clock=25:99');

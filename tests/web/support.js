@@ -67,14 +67,20 @@ function nativeSnapshot(dump, name) {
   return { mode: json.mode, fb: fs.readFileSync(path.join(dump, name + '.fb')), state: json.state };
 }
 
-// A browser on a page of the site; every console error and page error is collected.
-async function openPage(url, options = {}) {
-  const browser = await puppeteer.launch({
+// Debian's Chromium, headless. As root (CI) it runs only without its sandbox; a container's
+// small /dev/shm is avoided.
+function launch(userDataDir) {
+  return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
-    userDataDir: options.userDataDir,
+    args: ['--no-sandbox', '--disable-dev-shm-usage'],
+    userDataDir,
   });
+}
+
+// A browser on a page of the site; every console error and page error is collected.
+async function openPage(url, options = {}) {
+  const browser = await launch(options.userDataDir);
   const page = await browser.newPage();
   await page.setViewport({ width: 800, height: 640 });
   const problems = [];
@@ -141,6 +147,6 @@ async function withServer(body) {
 }
 
 module.exports = {
-  ROOT, SITE, SINGLE_PAGE, QUERY, NEW_GAME, parseKeys, nativeRun, nativeSnapshot, openPage, started,
+  launch, ROOT, SITE, SINGLE_PAGE, QUERY, NEW_GAME, parseKeys, nativeRun, nativeSnapshot, openPage, started,
   browserSnapshot, typeKeys, expectSameSnapshot, withServer,
 };
