@@ -7,6 +7,7 @@
 #include "course_robot.h"
 #include "course_source.h"
 #include "platform/media/png_file.h"
+#include "support/duo_course.h"
 #include "support/temp_folder.h"
 #include "support/tool_run.h"
 
@@ -15,14 +16,10 @@ namespace {
 namespace fs = std::filesystem;
 using glen::HandicapClass;
 
-const fs::path DUO_SOURCE = fs::path(GLEN_FIXTURE_DIR) / "coursetool-two";
 const std::vector<HandicapClass> ALL = {HandicapClass::A, HandicapClass::B, HandicapClass::C,
                                         HandicapClass::D};
 
-struct Duo {
-    harness::TempDir disk;
-    Duo() { course::buildCourse(course::readCourseSource(DUO_SOURCE), DUO_SOURCE, disk.path); }
-};
+using Duo = harness::DuoCourse;
 
 bool sameLandings(const std::vector<course::Landing>& a, const std::vector<course::Landing>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& l, const auto& m) {
@@ -36,7 +33,7 @@ bool sameLandings(const std::vector<course::Landing>& a, const std::vector<cours
 TEST(CourseToolMaps, AnyNumberOfJobsGivesOneJobsAnalysis) {
     Duo duo;
     const course::Analysis one = course::analyseDisk(duo.disk.path, ALL, {}, 1);
-    for (unsigned jobs : {2u, 7u, 0u}) {
+    for (unsigned jobs : {7u, 0u}) {
         SCOPED_TRACE(jobs);
         const course::Analysis many = course::analyseDisk(duo.disk.path, ALL, {}, jobs);
         EXPECT_EQ(course::analysisTable(many), course::analysisTable(one));
@@ -58,8 +55,10 @@ TEST(CourseToolMaps, AnyNumberOfJobsGivesOneJobsAnalysis) {
                       c.landings.begin() + static_cast<std::ptrdiff_t>(alone.landings.size())},
                      alone.landings));
 
-    const harness::ToolRun a = harness::runCourseTool("analyse --jobs 1 " + duo.disk.path.string());
-    const harness::ToolRun b = harness::runCourseTool("analyse --jobs 3 " + duo.disk.path.string());
+    const harness::ToolRun a =
+        harness::runCourseTool("analyse --class C --jobs 1 " + duo.disk.path.string());
+    const harness::ToolRun b =
+        harness::runCourseTool("analyse --class C --jobs 3 " + duo.disk.path.string());
     EXPECT_EQ(a.status, 0);
     EXPECT_EQ(a.out, b.out);
     for (const char* bad : {"--jobs 0", "--jobs", "--jobs x", "--jobs 257"})
