@@ -111,6 +111,7 @@
   var keys = new GlenKeys.KeyBuffer(IDLE_WAKE_LIMIT);
   var waiter = null; // the module, waiting for a key: {wake, timer}
   var waitingListeners = [];
+  var watching = false; // a test asked for the snapshots after keys
   var keyTaken = false; // a key came since the last snapshot after a key
   var afterKey = null; // {snapshot} at the first wait for a key after the last key
   var afterKeyListeners = [];
@@ -396,7 +397,7 @@
           return;
         }
         waiter = { wake: wakeUp, timer: setTimeout(wake, milliseconds) };
-        if (keyTaken) {
+        if (keyTaken && watching) {
           // Once the module has unwound, before any timer can wake it: where a key script's
           // {snap} after that key is taken.
           keyTaken = false;
@@ -472,6 +473,10 @@
     },
     // Resolves with the snapshot taken when the game first asked for a key after the last key
     // typed (as a headless run's {snap} after that key).
+    // Starts keeping them (a page that nobody watches does not make them).
+    watchKeys: function () {
+      watching = true;
+    },
     snapshotAfterKey: function () {
       return new Promise(function (resolve) {
         if (afterKey && !keyTaken) resolve(afterKey.snapshot);

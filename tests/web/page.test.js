@@ -70,6 +70,18 @@ test('the screenshot is the screen pixel for pixel; the mute button is remembere
       files = await shots(1);
       assert.deepEqual(pngSize(path.join(downloads, files[0])), [320, 200]); // the hole
 
+      // The player's files download as they are kept: the club values, and hold.dat once the
+      // score card has been shown.
+      await s.typeKeys(page, 'c{Space}');
+      await page.click('#download');
+      const kept = ['distance.clb', 'hold.dat'];
+      for (let i = 0; i < 100 && !kept.every((f) => fs.existsSync(path.join(downloads, f))); i++)
+        await new Promise((r) => setTimeout(r, 100));
+      assert.deepEqual(fs.readFileSync(path.join(downloads, 'distance.clb')),
+        fs.readFileSync(path.join(s.ROOT, 'build/disk/distance.clb')));
+      const hold = await page.evaluate(() => Array.from(Module.FS.readFile('/player/hold.dat')));
+      assert.deepEqual([...fs.readFileSync(path.join(downloads, 'hold.dat'))], hold);
+
       assert.equal(await page.$eval('#mute', (b) => b.textContent), 'Sound off');
       await page.click('#mute');
       await page.reload();

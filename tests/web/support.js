@@ -96,6 +96,7 @@ async function openPage(url, options = {}) {
 
 async function started(page) {
   await page.waitForFunction(() => window.glenbrassie && window.glenbrassie.firstFrameAt !== null, { timeout: 20000 });
+  await page.evaluate(() => window.glenbrassie.watchKeys());
   await page.evaluate(() => window.glenbrassie.waiting());
 }
 
