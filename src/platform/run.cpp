@@ -28,6 +28,9 @@ struct Options {
     WindowOptions window;
 };
 
+constexpr int STATUS_SCRIPT_ENDED = 3;
+constexpr int STATUS_OUTPUT_FAILED = 4;
+
 struct UsageError {
     std::string message;
 };
@@ -124,12 +127,22 @@ std::optional<std::string> readKeyScript(const std::string& file, std::string& p
         }
         return text.str();
     }
+    // A folder opens as a stream that reads nothing, which would pass for an empty script.
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        problem = "cannot read the key script " + file + ": it is a folder";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         problem = "cannot read the key script " + file + ": " + std::strerror(errno);
         return std::nullopt;
     }
     text << in.rdbuf();
+    if (in.bad()) {
+        problem = "cannot read the key script " + file;
+        return std::nullopt;
+    }
     return text.str();
 }
 
@@ -171,7 +184,8 @@ std::string usageText(const std::string& n) {
         "{snap NAME}, {# comment}.\n"
         "\n"
         "Exit status: 0 the game ended, 1 an error that no error routine handled, 2 a bad\n"
-        "command line or key script, 3 the key script was used up in a headless run.\n";
+        "command line or key script, 3 the key script was used up in a headless run, 4 a\n"
+        "recording, sound log or snapshot could not be written completely.\n";
 }
 
 int runProgram(const Program& program, const std::vector<std::string>& args) {
@@ -262,6 +276,9 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         } catch (const ProgramEnd& end) {
             exit.status = end.status;
             exit.reason = end.reason;
+            if (end.reason == EndReason::ScriptEnded && !options.keys)
+                errors << name << ": the game waited for a key, and --headless without --keys "
+                       << "has none to type\n";
         } catch (const ConsoleError& e) {
             errors << name << ": " << e.what() << "\n";
             exit = {EndReason::Error, 1, e.number};
@@ -270,11 +287,28 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
             exit = {EndReason::Error, 1, 0};
         }
         writePendingSnapshots(console);
+        // What the run leaves behind must be whole, or the run says it is not: a recording or
+        // log cut short by a full disk would otherwise pass for the whole run.
+        bool outputFailed = io->outputFailed;
+        if (io->recorder && !io->recorder->finish()) {
+            errors << name << ": the recording " << *options.record
+                   << " could not be written completely\n";
+            outputFailed = true;
+        }
+        if (io->soundLog && !io->soundLog->flush()) {
+            errors << name << ": the sound log " << *options.soundLog
+                   << " could not be written completely\n";
+            outputFailed = true;
+        }
+        if (outputFailed && (exit.status == 0 || exit.status == STATUS_SCRIPT_ENDED))
+            exit.status = STATUS_OUTPUT_FAILED;
         if (!io->dumpFolder.empty()) {
             try {
                 writeSnapshot(console, io->dumpFolder, "final", &exit);
             } catch (const std::exception& e) {
                 errors << name << ": snapshot final: " << e.what() << "\n";
+                if (exit.status == 0 || exit.status == STATUS_SCRIPT_ENDED)
+                    exit.status = STATUS_OUTPUT_FAILED;
             }
         }
     }

@@ -1,0 +1,114 @@
+// The run contract under hostile conditions: scripts that are folders or huge, outputs that
+// cannot be written, a headless run with nothing to type.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/key_script.h"
+#include "platform/run.h"
+#include "support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using harness::TempDir;
+
+struct Outcome {
+    int status = 0;
+    std::string err;
+};
+
+// Beeps at every key and ends at "q": a sound for the log, keys for the recording.
+con::Program beepingGame() {
+    return {"glenbrassie",
+            [] {
+                con::setTextMode();
+                for (;;) {
+                    std::string key = con::pollKey();
+                    if (key == "q") throw con::ProgramEnd{0, con::EndReason::Ended};
+                    if (!key.empty()) con::beep();
+                }
+            },
+            nullptr, nullptr};
+}
+
+Outcome run(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    Outcome r;
+    r.status = con::runProgram(beepingGame(), args, out, err);
+    r.err = err.str();
+    return r;
+}
+
+bool mentions(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A line of three hundred thousand "{{}" parses at once; a parser that looked for the line's
+// end from every brace would need minutes for it.
+TEST(KeyScriptSize, ALongLineOfBracesParsesWhole) {
+    std::string line;
+    for (int i = 0; i < 300000; ++i) line += "{{}";
+    const con::KeyScript script = con::parseKeyScript(line + "\n" + line);
+    ASSERT_EQ(script.events.size(), 600000u);
+    EXPECT_EQ(script.events.back().text, "{");
+    EXPECT_THROW(con::parseKeyScript(line + "{\n}" + line), con::KeyScriptError);
+}
+
+TEST(RunFailures, AKeyScriptThatIsAFolderIsABadCommandLine) {
+    TempDir dir;
+    const Outcome r = run({"--headless", "--keys", dir.path.string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(mentions(r.err, "folder")) << r.err;
+}
+
+// Each output of the run on a full disk: named on standard error, and the status is not 0.
+TEST(RunFailures, OutputsThatCannotBeWrittenAreReported) {
+    struct Case {
+        const char* option;
+        const char* named;
+    };
+    const Case cases[] = {{"--record", "recording"}, {"--sound-log", "sound log"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        TempDir dir;
+        harness::writeFile(dir.path / "keys", std::string(5000, 'a') + "q");
+        const Outcome r = run(
+            {"--headless", "--keys", (dir.path / "keys").string(), c.option, "/dev/full"});
+        EXPECT_EQ(r.status, 4);
+        EXPECT_TRUE(mentions(r.err, c.named) && mentions(r.err, "/dev/full")) << r.err;
+    }
+}
+
+// A snapshot that cannot be written (its name is taken by a folder) fails the run too, the
+// script's and the final one alike; the other snapshots are still written.
+TEST(RunFailures, SnapshotsThatCannotBeWrittenAreReported) {
+    for (const char* snap : {"middle", "final"}) {
+        SCOPED_TRACE(snap);
+        TempDir dir;
+        fs::create_directories(dir.path / "dump" / (std::string(snap) + ".txt"));
+        harness::writeFile(dir.path / "keys", "a{snap middle}bq");
+        const Outcome r = run({"--headless", "--keys", (dir.path / "keys").string(), "--dump",
+                               (dir.path / "dump").string()});
+        EXPECT_EQ(r.status, 4);
+        EXPECT_TRUE(mentions(r.err, std::string("snapshot ") + snap)) << r.err;
+        const char* other = std::string(snap) == "final" ? "middle" : "final";
+        EXPECT_TRUE(fs::exists(dir.path / "dump" / (std::string(other) + ".json")));
+    }
+}
+
+TEST(RunFailures, AHeadlessRunWithNothingToTypeSaysSo) {
+    const Outcome bare = run({"--headless"});
+    EXPECT_EQ(bare.status, 3);
+    EXPECT_TRUE(mentions(bare.err, "--keys")) << bare.err;
+
+    TempDir dir;
+    harness::writeFile(dir.path / "keys", "ab");
+    const Outcome scripted = run({"--headless", "--keys", (dir.path / "keys").string()});
+    EXPECT_EQ(scripted.status, 3);
+    EXPECT_EQ(scripted.err, "");
+}
+
+}  // namespace
