@@ -20,12 +20,12 @@
 #include "green/green.h"
 #include "help/help.h"
 #include "platform/backend.h"
-#include "platform/key_script.h"
+#include "platform/run/key_script.h"
 #include "setup/setup.h"
 #include "shot/shot.h"
 #include "support/game_run.h"
 #ifdef GLEN_HAVE_WINDOW
-#include "platform/window.h"
+#include "platform/window/window.h"
 #endif
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_script.h"
+#include "platform/run/key_script.h"
 #include "support/game_run.h"
 
 #ifndef GLEN_FIXTURE_DIR

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_script.h"
+#include "platform/run/key_script.h"
 
 namespace {
 

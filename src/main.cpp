@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "game/round.h"
-#include "platform/run.h"
+#include "platform/run/run.h"
 
 int main(int argc, char** argv) {
     glen::GameState g;

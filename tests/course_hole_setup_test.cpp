@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "course/course.h"
-#include "game_spine_support.h"
+#include "support/mini_course.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/round.h"
-#include "game_spine_support.h"
+#include "platform/machine/pixels.h"
+#include "support/mini_course.h"
 
 namespace {
 
@@ -138,8 +139,7 @@ TEST(PanelClearing, EachFillsItsCornersInColourZero) {
         con::fillBox(0, 0, 319, 199, 3);
         c.clear();
         auto pixel = [&](int x, int y) {
-            int offset = (y % 2 ? con::BANK_BYTES : 0) + 80 * (y / 2) + x / 4;
-            return (console.console.screen.frame[offset] >> (6 - 2 * (x % 4))) & 3;
+            return con::pixels::pixelOf(console.console.screen.frame, x, y);
         };
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 320; ++x) {

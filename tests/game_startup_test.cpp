@@ -1,7 +1,7 @@
 // The start-up dialogue, run headless on the MINI course from the title to the first hole.
 #include <gtest/gtest.h>
 
-#include "game_spine_support.h"
+#include "support/mini_course.h"
 
 using spine::MiniCourse;
 using spine::screenLine;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_state.h"
-#include "game_spine_support.h"
+#include "support/mini_course.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "green/green.h"
-#include "green_screen_text.h"
+#include "support/green_screen.h"
 #include "support/harness.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "green/green.h"
-#include "green_screen_text.h"
+#include "support/green_screen.h"
 #include "support/harness.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/round.h"
-#include "game_spine_support.h"
 #include "help/help.h"
+#include "support/mini_course.h"
 
 namespace {
 

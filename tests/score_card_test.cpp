@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "green_screen_text.h"
 #include "score/score.h"
+#include "support/green_screen.h"
 #include "support/harness.h"
 
 namespace {
 
-using greentest::cells;
+using greentest::cells;  // a cell crossed by a line of the card reads "░"
 
 glen::GameState course(int holes, const std::vector<int>& pars) {
     glen::GameState g;
@@ -39,15 +39,15 @@ TEST_F(Card, NineHoleCourseTotalsOnBothHalves) {
     finish(g, 3, "6", "B");
     finish(g, 4, "3", "P");
     glen::showScoreCard(g);
-    EXPECT_EQ(cells(5, 3, 13), "1  4   5  B");
-    EXPECT_EQ(cells(11, 3, 13), "4  3   3  P");
-    EXPECT_EQ(cells(13, 3, 13), "5  4       ");  // unfinished: its par, empty fields
-    EXPECT_EQ(cells(21, 3, 13), "9  5       ");
+    EXPECT_EQ(cells(5, 3, 13), "1░ 4 ░ 5 ░B");
+    EXPECT_EQ(cells(11, 3, 13), "4░ 3 ░ 3 ░P");
+    EXPECT_EQ(cells(13, 3, 13), "5░ 4 ░   ░ ");  // unfinished: its par, empty fields
+    EXPECT_EQ(cells(21, 3, 13), "9░ 5 ░   ░ ");
     // The right half shows the numbers 10-18 with empty fields, and the whole course's totals.
-    EXPECT_EQ(cells(5, 28, 39), "10          ");
-    EXPECT_EQ(cells(21, 28, 39), "18          ");
-    EXPECT_EQ(cells(23, 5, 10), "36  18");
-    EXPECT_EQ(cells(23, 31, 37), "36   18");
+    EXPECT_EQ(cells(5, 28, 39), "10░   ░   ░ ");
+    EXPECT_EQ(cells(21, 28, 39), "18░   ░   ░ ");
+    EXPECT_EQ(cells(23, 5, 10), "36 ░18");
+    EXPECT_EQ(cells(23, 31, 37), "36 ░ 18");
 }
 
 TEST_F(Card, EighteenHoleCourseCountsEveryParAndTheFinishedHoles) {
@@ -57,10 +57,10 @@ TEST_F(Card, EighteenHoleCourseCountsEveryParAndTheFinishedHoles) {
     finish(g, 3, "6", "B");
     finish(g, 4, "3", "P");
     glen::showScoreCard(g);
-    EXPECT_EQ(cells(23, 5, 10), "36  18");    // out par 36, out strokes 18
-    EXPECT_EQ(cells(23, 31, 37), "72   18");  // total par 72, total strokes 18
-    EXPECT_EQ(cells(5, 28, 39), "10  4       ");
-    EXPECT_EQ(cells(21, 28, 39), "18  5       ");
+    EXPECT_EQ(cells(23, 5, 10), "36 ░18");    // out par 36, out strokes 18
+    EXPECT_EQ(cells(23, 31, 37), "72 ░ 18");  // total par 72, total strokes 18
+    EXPECT_EQ(cells(5, 28, 39), "10░ 4 ░   ░ ");
+    EXPECT_EQ(cells(21, 28, 39), "18░ 5 ░   ░ ");
 }
 
 TEST_F(Card, StrokesEndBeforeTheirEndColumnOnBothHalves) {
@@ -70,12 +70,12 @@ TEST_F(Card, StrokesEndBeforeTheirEndColumnOnBothHalves) {
     finish(g, 11, "10", "");
     finish(g, 12, "2", "#");
     glen::showScoreCard(g);
-    EXPECT_EQ(cells(5, 9, 13), "12   ");  // two digits in columns 9-10, no mark
-    EXPECT_EQ(cells(7, 9, 13), " 3  $");
-    EXPECT_EQ(cells(7, 32, 39), "4  10   ");  // par at 32, strokes end at 36, mark at 39
-    EXPECT_EQ(cells(9, 32, 39), "4   2  #");
-    EXPECT_EQ(cells(23, 5, 10), "36  15");
-    EXPECT_EQ(cells(23, 31, 37), "72   27");
+    EXPECT_EQ(cells(5, 9, 13), "12 ░ ");  // two digits in columns 9-10, no mark
+    EXPECT_EQ(cells(7, 9, 13), " 3 ░$");
+    EXPECT_EQ(cells(7, 32, 39), "4 ░10 ░ ");  // par at 32, strokes end at 36, mark at 39
+    EXPECT_EQ(cells(9, 32, 39), "4 ░ 2 ░#");
+    EXPECT_EQ(cells(23, 5, 10), "36 ░15");
+    EXPECT_EQ(cells(23, 31, 37), "72 ░ 27");
 }
 
 TEST_F(Card, DrawsTheFrameTheHalvesTheRulesAndTheFilledBoxes) {
@@ -137,12 +137,12 @@ TEST_F(Card, TextsAreCentredWithHalvesToTheEvenColumn) {
     g.courseName = "LAKES";    // 20 - 2.5 = 17.5: column 18
     g.playerName = "MACLEOD";  // 20 - 3.5 = 16.5: column 16
     glen::showScoreCard(g);
-    EXPECT_EQ(cells(1, 17, 23), " LAKES ");
+    EXPECT_EQ(cells(1, 17, 23), "░LAKES░");
     EXPECT_EQ(cells(4, 15, 23), " MACLEOD ");
     const std::string date = con::readDateText();
     const int column = glen::roundToInteger(21 - static_cast<float>(date.size()) / 2);
     EXPECT_EQ(cells(6, column, column + static_cast<int>(date.size()) - 1), date);
-    EXPECT_EQ(cells(3, 2, 11), "No Par Str");
+    EXPECT_EQ(cells(3, 2, 11), "No░Par░Str");
     EXPECT_EQ(cells(19, 15, 26), "$ =Hole in 1");
     EXPECT_EQ(cells(23, 15, 22), "B =Bogie");
     EXPECT_EQ(cells(25, 14, 26), "press any key");
@@ -156,7 +156,7 @@ TEST_F(Card, ANameTooLongToCentreStartsInColumnOne) {
     g.playerName = std::string(70, 'M');
     glen::showScoreCard(g);
     EXPECT_EQ(cells(4, 1, 40), std::string(40, 'M'));
-    EXPECT_EQ(cells(5, 1, 2), "  ");  // nothing spilled into the first hole's line
+    EXPECT_EQ(cells(5, 1, 2), "░ ");  // nothing spilled into the first hole's line
 }
 
 TEST_F(Card, ShowingTheCardChangesNoGameStateAndDrawsTheSamePicture) {

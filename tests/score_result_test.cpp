@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "green_screen_text.h"
 #include "score/score.h"
+#include "support/green_screen.h"
 #include "support/harness.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "platform/console.h"
 #include "shot/shot.h"
-#include "stroke_support.h"
 #include "support/harness.h"
+#include "support/stroke_state.h"
 
 namespace {
 

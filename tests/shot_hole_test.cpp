@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "stroke_support.h"
 #include "support/harness.h"
+#include "support/stroke_state.h"
 
 namespace {
 

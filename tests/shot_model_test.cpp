@@ -5,8 +5,8 @@
 #include <string>
 
 #include "shot/shot.h"
-#include "stroke_support.h"
 #include "support/harness.h"
+#include "support/stroke_state.h"
 
 using glen::HandicapClass;
 

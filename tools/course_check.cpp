@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "course_disk.h"
+#include "course_files.h"
 #include "course_render.h"
 #include "shot/shot.h"
 
@@ -63,7 +64,13 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
     std::vector<std::string>& problems = report.problems;
     const auto& items = course.holes[static_cast<std::size_t>(hole - 1)];
     const std::string label = "hole " + std::to_string(hole) + ": ";
-    auto problem = [&](const std::string& text) { problems.push_back(label + text); };
+    // A blocking problem is one the robot cannot play past: a value beyond what the game's
+    // numbers hold or a picture it cannot load.
+    auto problem = [&](const std::string& text, bool blocking = false) {
+        problems.push_back(label + text);
+        if (blocking) report.blocking[hole].push_back(label + text);
+    };
+    auto item = [&](int i) { return escaped(items[static_cast<std::size_t>(i)]); };
 
     double value[7] = {};
     bool numbers = true;
@@ -71,8 +78,7 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
         if (auto v = plainNumber(items[static_cast<std::size_t>(i)])) {
             value[i] = *v;
         } else {
-            problem(std::string(ITEM_NAMES[i]) + " \"" + items[static_cast<std::size_t>(i)] +
-                    "\" is not a number");
+            problem(std::string(ITEM_NAMES[i]) + " \"" + item(i) + "\" is not a number", true);
             numbers = false;
         }
     }
@@ -82,9 +88,9 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
         const std::string name = pictureFileName(course.name, hole, even);
         const PictureFile p = readPictureFile(disk / name);
         if (!p.exists)
-            problem("picture file " + name + " is missing");
+            problem("picture file " + name + " is missing", true);
         else if (!p.problem.empty())
-            problem("picture file " + name + " " + p.problem);
+            problem("picture file " + name + " " + p.problem, true);
         pictures = pictures && p.exists && p.problem.empty();
     }
     if (!numbers) return;
@@ -93,13 +99,21 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
     par += sane(value[6]);
     yards += sane(value[1]);
 
+    // The hole ends at nine strokes, so a par beyond 9 can never be made; a par of billions
+    // is beyond the game's whole numbers.
+    if (value[6] != std::floor(value[6]) || value[6] < 1 || value[6] > MAX_PAR)
+        problem(
+            "the par " + item(6) + " is not a whole number from 1 to " + std::to_string(MAX_PAR),
+            true);
+
     const con::FrameBuffer frame = loadHolePicture(disk, course.name, hole);
     if (pictures) warnOfHiddenHazards(frame, label, report.warnings);
     const double teeX = value[2], teeY = value[3], pinX = value[4], pinY = value[5];
     for (auto [what, x, y] : {std::tuple{"tee", teeX, teeY}, std::tuple{"pin", pinX, pinY}}) {
         if (!inPlayArea(x, y)) {
             problem(std::string(what) + " " + pointText(x, y) +
-                    " lies outside the play area (columns 8-311, rows 8-130)");
+                        " lies outside the play area (columns 8-311, rows 8-130)",
+                    true);
         } else if (pictures && inHazard(frame, static_cast<int>(x), static_cast<int>(y))) {
             problem(std::string(what) + " " + pointText(x, y) + " lies in the hazard colour");
         }
@@ -125,7 +139,7 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
 
     std::vector<Point> via;
     if (!readViaPoints(items[0], via)) {
-        problem("item 1 \"" + items[0] + "\" holds no readable dog-leg points");
+        problem("item 1 \"" + item(0) + "\" holds no readable dog-leg points");
         return;
     }
     std::vector<std::pair<double, double>> points{{teeX, teeY}};
@@ -138,8 +152,11 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
     const double line = 2 * pixels;
     const double tolerance =
         std::max<double>(LENGTH_TOLERANCE_YARDS, LENGTH_TOLERANCE_SHARE * line);
-    if (std::abs(value[1] - line) > tolerance)
-        problem("the length of " + items[1] + " yards is far from its line of play, " +
+    if (value[1] < 0 || value[1] > MAX_YARDS)
+        problem("the length of " + item(1) + " yards is not from 0 to " + std::to_string(MAX_YARDS),
+                true);
+    else if (std::abs(value[1] - line) > tolerance)
+        problem("the length of " + item(1) + " yards is far from its line of play, " +
                 std::to_string(std::lround(line)) + " yards (2 yards a pixel)");
 }
 
@@ -153,25 +170,32 @@ CheckReport checkDisk(const fs::path& disk) {
         course = readDiskCourse(disk);
     } catch (const con::ConsoleError& e) {
         problems.push_back("COURSE.DAT cannot be read (" + con::errorName(e.number) + ")");
+        report.blocking[0] = problems;
+        return report;
+    } catch (const std::runtime_error& e) {
+        problems.push_back(e.what());
+        report.blocking[0] = problems;
         return report;
     }
     if (!validCourseName(course.name))
-        problems.push_back("the course name \"" + course.name +
+        problems.push_back("the course name \"" + escaped(course.name) +
                            "\" is not 1-8 letters or digits without blank or dot");
 
     const auto count = plainNumber(course.holeCount);
     if (!count) {
-        problems.push_back("the hole count \"" + course.holeCount + "\" is not a number");
+        problems.push_back("the hole count \"" + escaped(course.holeCount) + "\" is not a number");
     } else if (*count != std::floor(*count) || *count < 1) {
-        problems.push_back("the hole count " + course.holeCount +
+        problems.push_back("the hole count " + escaped(course.holeCount) +
                            " is not a whole number of 1 or more");
     } else if (*count > 19) {
-        problems.push_back("the course has " + course.holeCount +
+        problems.push_back("the course has " + escaped(course.holeCount) +
                            " holes; the game keeps at most 19");
     }
     if (course.endedEarly)
         problems.push_back("COURSE.DAT ends before the items of hole " +
                            std::to_string(course.holes.size() + 1) + " are complete");
+    // The course as a whole: none of its holes can be played.
+    if (!problems.empty()) report.blocking[0] = problems;
 
     int par = 0, yards = 0;
     const int holes = static_cast<int>(std::min<std::size_t>(course.holes.size(), 19));
@@ -183,13 +207,19 @@ CheckReport checkDisk(const fs::path& disk) {
 
     // The club file is the game's own rather than the course's, but without one in the game's
     // folder the game stops at start-up.
-    if (!fs::exists(disk / "distance.clb"))
+    const fs::path clubs = fileInFolder(disk, "distance.clb");
+    if (const FileRead read = readRegularFile(clubs, MAX_CLUB_FILE_BYTES);
+        read.exists && !read.problem.empty()) {
+        problems.push_back(clubs.filename().string() + " " + read.problem);
+        report.blocking[0].push_back(problems.back());
+    } else if (!read.exists)
         report.notes.push_back(
             "no distance.clb: the game cannot start with this folder as its --home"
             " without one (build writes the default club values)");
 
-    report.summary = course.name + ": " + counted(static_cast<long>(course.holes.size()), "hole") +
-        ", par " + std::to_string(par) + ", " + std::to_string(yards) + " yards";
+    report.summary = escaped(course.name) + ": " +
+        counted(static_cast<long>(course.holes.size()), "hole") + ", par " + std::to_string(par) +
+        ", " + std::to_string(yards) + " yards";
     return report;
 }
 

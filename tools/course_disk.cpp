@@ -2,11 +2,12 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 
+#include "course_files.h"
 #include "course_render.h"
 #include "files/files.h"
+#include "platform/machine/pixels.h"
 #include "tool_console.h"
 
 namespace course {
@@ -47,12 +48,16 @@ ClubFile buildCourse(const CourseSource& source, const fs::path& sourceFolder,
     }
 
     const fs::path clubs = sourceFolder / "distance.clb";
-    if (fs::exists(clubs)) {
-        fs::copy_file(clubs, out / "distance.clb", fs::copy_options::overwrite_existing);
+    if (fs::exists(clubs) || fs::is_symlink(clubs)) {
+        const FileRead read = readRegularFile(clubs, MAX_CLUB_FILE_BYTES);
+        if (!read.problem.empty()) throw std::runtime_error(clubs.string() + " " + read.problem);
+        // Not fs::copy_file, which writes through a link in OUT to wherever it points.
+        replaceFileIn(out, "distance.clb", read.bytes);
         return ClubFile::Copied;
     }
     // One already in OUT may hold values its player saved; it is not overwritten.
-    if (fs::exists(out / "distance.clb")) return ClubFile::Kept;
+    if (fs::exists(out / "distance.clb") || fs::is_symlink(out / "distance.clb"))
+        return ClubFile::Kept;
     glen::GameState clubsOnly;
     clubsOnly.clubYards = DEFAULT_CLUB_YARDS;
     glen::saveClubTable(clubsOnly);
@@ -60,6 +65,11 @@ ClubFile buildCourse(const CourseSource& source, const fs::path& sourceFolder,
 }
 
 DiskCourse readDiskCourse(const fs::path& disk) {
+    // The console's reader would wait on a FIFO and read a device without end: what is not a
+    // bounded regular file is refused before it looks.
+    const FileRead read = readRegularFile(fileInFolder(disk, "COURSE.DAT"), MAX_COURSE_FILE_BYTES);
+    if (read.exists && !read.problem.empty())
+        throw std::runtime_error("COURSE.DAT " + read.problem);
     ToolConsole tool(disk);
     DiskCourse course;
     con::ItemFile file = con::openItemFile("a:COURSE.DAT", con::FileMode::Input);
@@ -84,15 +94,20 @@ DiskCourse readDiskCourse(const fs::path& disk) {
 
 PictureFile readPictureFile(const fs::path& path) {
     PictureFile picture;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return picture;
-    picture.exists = true;
-    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), {});
-    if (data.size() < 7 || data[0] != 0xFD) {
+    const FileRead read = readRegularFile(path, MAX_PICTURE_FILE_BYTES);
+    picture.exists = read.exists;
+    if (!read.exists) return picture;
+    if (!read.problem.empty()) {
+        picture.problem = read.problem;
+        return picture;
+    }
+    const std::string& data = read.bytes;
+    if (data.size() < 7 || static_cast<std::uint8_t>(data[0]) != 0xFD) {
         picture.problem = "is not a screen-image file";
         return picture;
     }
-    const std::size_t length = data[5] | data[6] << 8;
+    const std::size_t length =
+        static_cast<std::uint8_t>(data[5]) | static_cast<std::uint8_t>(data[6]) << 8;
     if (data.size() - 7 < length) {
         picture.problem = "is shorter than its header says";
         return picture;
@@ -115,22 +130,17 @@ con::FrameBuffer loadHolePicture(const fs::path& disk, const std::string& course
     return frame;
 }
 
-namespace {
-std::size_t byteOffset(int x, int y) {
-    return (y % 2 == 0 ? 0 : con::BANK_BYTES) + 80 * static_cast<std::size_t>(y / 2) +
-        static_cast<std::size_t>(x / 4);
+std::uint8_t byteAt(const con::FrameBuffer& frame, int x, int y) {
+    return frame[static_cast<std::size_t>(con::pixels::byteOffset(x, y))];
 }
-}  // namespace
-
-std::uint8_t byteAt(const con::FrameBuffer& frame, int x, int y) { return frame[byteOffset(x, y)]; }
 
 int pixelAt(const con::FrameBuffer& frame, int x, int y) {
-    return byteAt(frame, x, y) >> (6 - 2 * (x % 4)) & 3;
+    return con::pixels::pixelOf(frame, x, y);
 }
 
 void setPixelIn(con::FrameBuffer& frame, int x, int y, int colour) {
-    std::uint8_t& b = frame[byteOffset(x, y)];
-    const int shift = 6 - 2 * (x % 4);
+    std::uint8_t& b = frame[static_cast<std::size_t>(con::pixels::byteOffset(x, y))];
+    const int shift = con::pixels::bitShift(x);
     b = static_cast<std::uint8_t>((b & ~(3 << shift)) | (colour & 3) << shift);
 }
 

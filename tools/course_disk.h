@@ -17,6 +17,11 @@ namespace course {
 constexpr int EVEN_ROWS_OFFSET = 320;  // the ".u" file: pixel rows 8, 10, ... 198
 constexpr int ODD_ROWS_OFFSET = 8512;  // the ".l" file: pixel rows 9, 11, ... 199
 constexpr int PICTURE_BYTES = 7680;    // 96 bank rows of 80 bytes
+// What the tool reads of a file at most: a screen-image header's length is 16 bits, and the
+// course and club files are a few lines. Larger files are refused unread.
+constexpr std::size_t MAX_PICTURE_FILE_BYTES = 7 + 65535 + 1;
+constexpr std::size_t MAX_COURSE_FILE_BYTES = 1 << 20;
+constexpr std::size_t MAX_CLUB_FILE_BYTES = 1 << 16;
 
 // The club values the game ships with (course/distance.clb), Driver to Putter.
 constexpr std::array<float, glen::CLUB_COUNT> DEFAULT_CLUB_YARDS = {
@@ -41,7 +46,8 @@ struct DiskCourse {
     std::vector<std::array<std::string, 7>> holes;  // items 1-7 of each hole read
     bool endedEarly = false;                        // the file ended before every item was read
 };
-// Throws con::ConsoleError when the file cannot be read at all.
+// Throws con::ConsoleError when the file cannot be read at all, std::runtime_error when it is
+// no regular file or far too large.
 DiskCourse readDiskCourse(const std::filesystem::path& disk);
 
 // A screen-image file: its header and bytes, or why it is no picture.

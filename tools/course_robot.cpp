@@ -1,20 +1,26 @@
 #include "course_robot.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "course/course.h"
+#include "course_check.h"
 #include "course_disk.h"
+#include "course_files.h"
 #include "files/files.h"
 #include "game/round.h"
 #include "green/green.h"
-#include "platform/io_state.h"
+#include "platform/run/console_io.h"
 #include "setup/setup.h"
 #include "tool_console.h"
 
@@ -241,10 +247,17 @@ HolePlay play(RobotCourse& course, int hole, HandicapClass c, int second) {
             robot.type({plan.power == 10 ? "f" : std::to_string(plan.power)});
             phase = glen::choosePower(g);
             break;
-        case Phase::Stroke:
+        case Phase::Stroke: {
             ++swings;
+            Landing landing{g.ballX, g.ballY, 0, 0, false};
+            const float before = g.holeStrokes;
             phase = glen::playShot(g);
+            landing.x = g.ballX;
+            landing.y = g.ballY;
+            landing.penalty = g.holeStrokes - before > 1;  // the penalty and the stroke
+            result.landings.push_back(landing);
             break;
+        }
         case Phase::GreenArrival:
             robot.type({" "});
             phase = glen::awaitGreen(g);
@@ -265,6 +278,8 @@ HolePlay play(RobotCourse& course, int hole, HandicapClass c, int second) {
     result.penalties = result.strokes - swings - result.putts;
     result.nineStrokeRule = !(g.ballX == g.pinX && g.ballY == g.pinY);
     result.keys = robot.typedKeys;
+    result.endX = g.ballX;
+    result.endY = g.ballY;
     return result;
 }
 
@@ -300,33 +315,93 @@ HolePlay playHole(const fs::path& disk, int hole, HandicapClass c, int second) {
     return playOrExplain(course, hole, c, second);
 }
 
+unsigned coreCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+
 Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& classes,
-                     const std::vector<int>& onlyHoles) {
-    RobotCourse course(disk);
+                     const std::vector<int>& onlyHoles, unsigned jobs) {
+    const auto played = [&](int hole) {
+        return onlyHoles.empty() ||
+            std::find(onlyHoles.begin(), onlyHoles.end(), hole) != onlyHoles.end();
+    };
+    // Values beyond range would overflow the game's numbers and the robot's sums, a FIFO or an
+    // endless device would hang the console's reader: such a course is refused unplayed.
+    const CheckReport check = checkDisk(disk);
+    std::string refusal;
+    for (const auto& [hole, problems] : check.blocking)
+        if (hole == 0 || played(hole))
+            for (const std::string& p : problems) refusal += "\n  " + p;
+    if (!refusal.empty()) throw std::runtime_error("the robot cannot play this course:" + refusal);
+
     Analysis analysis;
-    analysis.courseName = course.start.courseName;
     analysis.classes = classes;
-    const int holes = static_cast<int>(std::min(course.start.courseHoleCount, 19.0f));
-    for (int hole = 1; hole <= holes; ++hole) {
-        if (!onlyHoles.empty() &&
-            std::find(onlyHoles.begin(), onlyHoles.end(), hole) == onlyHoles.end())
-            continue;
-        HoleSummary summary;
-        const glen::HoleRecord& record = glen::holeRow(course.start, static_cast<float>(hole));
-        summary.hole = hole;
-        summary.par = static_cast<int>(con::textValue(record[glen::ITEM_PAR]));
-        summary.yards = static_cast<int>(con::textValue(record[glen::ITEM_LENGTH]));
-        for (HandicapClass c : classes) {
-            ClassSummary& s = summary.byClass[static_cast<std::size_t>(c)];
-            for (int second = 0; second < SECONDS; ++second) {
-                const HolePlay p = playOrExplain(course, hole, c, second);
-                ++s.plays;
-                s.strokesOverPar += p.strokes - summary.par;
-                s.penalties += p.penalties;
-                s.nineStrokeRule += p.nineStrokeRule;
+    struct Task {
+        std::size_t hole;  // index into analysis.holes
+        HandicapClass c;
+        int second;
+    };
+    std::vector<Task> tasks;
+    {
+        RobotCourse course(disk);
+        analysis.courseName = course.start.courseName;
+        const int holes = static_cast<int>(std::min(course.start.courseHoleCount, 19.0f));
+        for (int hole = 1; hole <= holes; ++hole) {
+            if (!played(hole)) continue;
+            HoleSummary summary;
+            const glen::HoleRecord& record = glen::holeRow(course.start, static_cast<float>(hole));
+            summary.hole = hole;
+            summary.par = static_cast<int>(con::textValue(record[glen::ITEM_PAR]));
+            summary.yards = static_cast<int>(con::textValue(record[glen::ITEM_LENGTH]));
+            for (HandicapClass c : classes)
+                for (int second = 0; second < SECONDS; ++second)
+                    tasks.push_back({analysis.holes.size(), c, second});
+            analysis.holes.push_back(summary);
+        }
+    }
+
+    // Each thread plays on a console and a course of its own (the current console is one a
+    // thread), taking the next play until none is left; the plays are summed in their order
+    // afterwards, so the figures are those of one thread.
+    std::vector<HolePlay> plays(tasks.size());
+    std::vector<std::exception_ptr> failures(tasks.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> firstFailure{tasks.size()};
+    const auto work = [&] {
+        std::optional<RobotCourse> course;
+        for (std::size_t i; (i = next++) < tasks.size() && i < firstFailure;) {
+            try {
+                if (!course) course.emplace(disk);
+                const Task& t = tasks[i];
+                plays[i] = playOrExplain(*course, analysis.holes[t.hole].hole, t.c, t.second);
+                plays[i].keys.clear();
+            } catch (...) {
+                failures[i] = std::current_exception();
+                for (std::size_t f = firstFailure;
+                     i < f && !firstFailure.compare_exchange_weak(f, i);) {}
             }
         }
-        analysis.holes.push_back(summary);
+    };
+    const unsigned threads = static_cast<unsigned>(std::min<std::size_t>(
+        jobs == 0 ? coreCount() : jobs, std::max<std::size_t>(tasks.size(), 1)));
+    if (threads <= 1) {
+        work();
+    } else {
+        std::vector<std::thread> workers;
+        for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+        for (std::thread& w : workers) w.join();
+    }
+    for (const std::exception_ptr& f : failures)
+        if (f) std::rethrow_exception(f);  // the first in the order of one thread
+
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        HoleSummary& summary = analysis.holes[tasks[i].hole];
+        ClassSummary& s = summary.byClass[static_cast<std::size_t>(tasks[i].c)];
+        const HolePlay& p = plays[i];
+        ++s.plays;
+        s.strokesOverPar += p.strokes - summary.par;
+        s.penalties += p.penalties;
+        s.nineStrokeRule += p.nineStrokeRule;
+        s.landings.insert(s.landings.end(), p.landings.begin(), p.landings.end());
+        if (p.nineStrokeRule) s.closes.push_back({p.endX, p.endY});
     }
     return analysis;
 }
@@ -343,8 +418,8 @@ std::string analysisTable(const Analysis& a) {
         par += h.par;
         yards += h.yards;
     }
-    out << a.courseName << ": " << counted(static_cast<long>(a.holes.size()), "hole") << ", par "
-        << par << ", " << yards << " yards. Each hole played " << SECONDS
+    out << escaped(a.courseName) << ": " << counted(static_cast<long>(a.holes.size()), "hole")
+        << ", par " << par << ", " << yards << " yards. Each hole played " << SECONDS
         << " times per handicap class, the clock standing at second 0, 1, ... 59.\n"
         << "Mean strokes against par; penalty strokes and holes closed by the nine-stroke rule,"
         << " of the " << SECONDS << " plays.\n\n";

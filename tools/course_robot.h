@@ -15,6 +15,13 @@ namespace course {
 
 constexpr int SECONDS = 60;
 
+// One full swing: where the ball lay and where it landed; a penalty when the landing point
+// lay in the hazard colour.
+struct Landing {
+    float fromX = 0, fromY = 0, x = 0, y = 0;
+    bool penalty = false;
+};
+
 // One hole played once, the clock standing at one second throughout.
 struct HolePlay {
     int strokes = 0;  // penalty strokes included
@@ -22,6 +29,8 @@ struct HolePlay {
     int putts = 0;
     bool nineStrokeRule = false;    // closed by the nine-stroke rule, not holed
     std::vector<std::string> keys;  // every key the robot typed, in pollKey's form
+    std::vector<Landing> landings;  // the swings in order (the putts are not among them)
+    float endX = 0, endY = 0;       // where the ball lay when the hole ended
 };
 
 // The plays of one hole by one handicap class, one per second 0-59.
@@ -30,6 +39,8 @@ struct ClassSummary {
     int strokesOverPar = 0;  // summed over the plays
     int penalties = 0;
     int nineStrokeRule = 0;
+    std::vector<Landing> landings;             // every swing of every play, second 0 first
+    std::vector<std::array<float, 2>> closes;  // where the nine-stroke rule closed a play
     double meanOverPar() const { return plays ? static_cast<double>(strokesOverPar) / plays : 0; }
 };
 
@@ -52,10 +63,17 @@ float robotHandicap(glen::HandicapClass c);
 HolePlay playHole(const std::filesystem::path& disk, int hole, glen::HandicapClass c, int second);
 
 // Every hole (or the holes given), every second 0-59, each class given. The clubs are
-// DISK/distance.clb if there is one, else the club file the game ships with.
+// DISK/distance.clb if there is one, else the club file the game ships with. The plays are
+// shared out among `jobs` threads (0: one a core), each with a console of its own; the result
+// does not depend on their number. Throws std::runtime_error naming the problems for a course
+// the check finds unplayable (a file that cannot be read, a value beyond range), and when a
+// play fails.
 Analysis analyseDisk(const std::filesystem::path& disk,
                      const std::vector<glen::HandicapClass>& classes,
-                     const std::vector<int>& onlyHoles = {});
+                     const std::vector<int>& onlyHoles = {}, unsigned jobs = 1);
+
+// One thread a core of this machine, at least 1.
+unsigned coreCount();
 
 std::string analysisTable(const Analysis& analysis);
 

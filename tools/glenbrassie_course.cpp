@@ -9,6 +9,8 @@
 
 #include "course_check.h"
 #include "course_disk.h"
+#include "course_files.h"
+#include "course_maps.h"
 #include "course_png.h"
 #include "course_robot.h"
 #include "course_source.h"
@@ -17,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const HELP = R"(Usage: glenbrassie-course COMMAND ...
+const char* const HELP = R"HELP(Usage: glenbrassie-course COMMAND ...
 
 Makes courses for Glenbrassie. A course is a data-disk folder holding COURSE.DAT and two
 picture files per hole (NAME.u1 and NAME.l1 for hole 1, ...), with a distance.clb beside them.
@@ -27,12 +29,16 @@ Commands:
                            "name NAME", SRC/holes/01.hole, ...) into the data-disk folder OUT,
                            with SRC/distance.clb beside it; without one, a distance.clb
                            already in OUT is kept, else the default club values are written,
-                           so that the game can start in OUT.
+                           so that the game can start in OUT. Every file is written whole or
+                           not at all, and a link in OUT is replaced, never written through.
   import PNG DISK HOLE     Store a 320x200 PNG as the picture of hole HOLE of the course in DISK.
-                           Each pixel becomes the nearest of the four colours of palette 0 or 1
-                           (whichever suits the picture better, or --palette N); an indexed PNG
-                           whose pixels use entries 0-3 only is taken as it is. Rows 0-7 hold
-                           the title during play and are not stored.
+                           Every pixel is taken by its colour (an indexed PNG's through its
+                           table) as the nearest of the four colours of palette 0 or 1
+                           (whichever suits the picture better, or --palette N); only an
+                           indexed PNG with export's own table is taken as it is. Pixels far
+                           from all four colours are counted and the first named; --strict
+                           refuses such a picture. Rows 0-7 hold the title during play and are
+                           not stored.
   export DISK HOLE PNG     Write the picture of hole HOLE as an indexed PNG in the colours of
                            palette 0 (or --palette 1).
   check DISK               Report every problem of the course in DISK. Exit status 1 when
@@ -42,20 +48,36 @@ Commands:
                            one class only); prints per hole and in total the mean strokes against
                            par, the penalty strokes and how often the nine-stroke rule closed the
                            hole (--hole N for some holes only). The clubs are DISK/distance.clb,
-                           or the game's defaults.
+                           or the game's defaults. A course whose check finds a file that
+                           cannot be read or a value beyond range is refused.
 
 Options:
   --palette N              0 (green, red, brown) or 1 (cyan, magenta, white) for import/export.
+  --strict                 import: refuse a picture with pixels far from the four colours.
   --class X                A, B, C or D for analyse; may be given more than once.
   --hole N                 a hole for analyse; may be given more than once.
+  --jobs N                 analyse: play on N threads (1-256; default one a core). The report
+                           is the same for every N.
+  --maps DIR               analyse: also write DIR/holeNN.png for each hole, its picture with
+                           the robot's ball paths and landing points (one colour per class;
+                           crosses for penalties, squares for nine-stroke closes), and
+                           DIR/index.html with every map and its figures.
   --help                   This text.
 
 Colours of a hole picture: 0 the background (blue), 1 grass and greens, 2 the hazard (water,
 out of bounds: a ball landing there costs a stroke), 3 sand, paths and the flag. The source
 format of a course is described in README.md, "Making courses".
 
-Exit status: 0 done, 1 a problem found by check or a command that failed, 2 a bad command line.
-)";
+Exit status:
+  0  done (check: no problems; import: far-off pixels are reported on standard error but the
+     picture is stored unless --strict)
+  1  check found a problem; or a command failed, its message on standard error:
+     "glenbrassie-course: FILE: the picture is WxH, not 320x200", "...: not a PNG file",
+     "...: is not a regular file", "...: is N bytes, more than the M the tool reads",
+     "import: N pixels are far from the four colours ..." (--strict), "the robot cannot play
+     this course:" with the check's problems, "hole N: the game stopped with error E (...)"
+  2  a bad command line: "glenbrassie-course: MESSAGE" and "Try 'glenbrassie-course --help'."
+)HELP";
 
 int usage(const std::string& message) {
     std::cerr << "glenbrassie-course: " << message << "\nTry 'glenbrassie-course --help'.\n";
@@ -74,8 +96,8 @@ std::optional<int> holeNumber(const std::string& text) {
 std::string diskCourseName(const fs::path& disk) {
     const course::DiskCourse c = course::readDiskCourse(disk);
     if (!course::validCourseName(c.name))
-        throw std::runtime_error(disk.string() + "/COURSE.DAT: the course name \"" + c.name +
-                                 "\" cannot name picture files");
+        throw std::runtime_error(disk.string() + "/COURSE.DAT: the course name \"" +
+                                 course::escaped(c.name) + "\" cannot name picture files");
     return c.name;
 }
 
@@ -84,6 +106,9 @@ int run(const std::vector<std::string>& all) {
     std::optional<int> palette;
     std::vector<glen::HandicapClass> classes;
     std::vector<int> holes;
+    bool strict = false;
+    unsigned jobs = 0;
+    std::optional<fs::path> maps;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const std::string& a = all[i];
         if (a == "--help" || a == "-h") {
@@ -102,6 +127,18 @@ int run(const std::vector<std::string>& all) {
             const auto hole = holeNumber(i + 1 < all.size() ? all[++i] : "");
             if (!hole) return usage("--hole needs a number from 1 to 19");
             holes.push_back(*hole);
+        } else if (a == "--strict") {
+            strict = true;
+        } else if (a == "--jobs") {
+            const std::string n = i + 1 < all.size() ? all[++i] : "";
+            if (n.empty() || n.size() > 3 ||
+                n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1 ||
+                std::stoi(n) > 256)
+                return usage("--jobs needs a number from 1 to 256");
+            jobs = static_cast<unsigned>(std::stoi(n));
+        } else if (a == "--maps") {
+            if (i + 1 == all.size() || all[i + 1].empty()) return usage("--maps needs a folder");
+            maps = all[++i];
         } else if (a.size() > 1 && a[0] == '-') {
             return usage("unknown option " + a);
         } else {
@@ -140,7 +177,13 @@ int run(const std::vector<std::string>& all) {
         if (!hole) return usage("HOLE must be a number from 1 to 19");
         if (noFolder(args[2])) return 1;
         const std::string name = diskCourseName(args[2]);
-        course::saveHolePicture(course::readPicturePng(args[1], palette), args[2], name, *hole);
+        const course::PictureImport picture = course::importPicturePng(args[1], palette);
+        if (const std::string far = course::farOffReport(picture); !far.empty()) {
+            if (strict) throw std::runtime_error("import: " + far + "; nothing stored (--strict)");
+            std::cerr << "glenbrassie-course: import: warning: " << far
+                      << "; each is stored as the nearest\n";
+        }
+        course::saveHolePicture(picture.frame, args[2], name, *hole);
         std::cout << "stored " << args[1] << " as " << course::pictureFileName(name, *hole, true)
                   << " and " << course::pictureFileName(name, *hole, false) << "\n";
         return 0;
@@ -182,7 +225,12 @@ int run(const std::vector<std::string>& all) {
         if (classes.empty())
             classes = {glen::HandicapClass::A, glen::HandicapClass::B, glen::HandicapClass::C,
                        glen::HandicapClass::D};
-        std::cout << course::analysisTable(course::analyseDisk(args[1], classes, holes));
+        const course::Analysis analysis = course::analyseDisk(args[1], classes, holes, jobs);
+        std::cout << course::analysisTable(analysis);
+        if (maps) {
+            course::writeMaps(args[1], analysis, *maps);
+            std::cout << "\nwrote the maps and " << (*maps / "index.html").string() << "\n";
+        }
         return 0;
     }
     return usage("unknown command " + command);

@@ -11,8 +11,8 @@
 #include "game/round.h"
 #include "green/green.h"
 #include "platform/backend.h"
-#include "platform/key_script.h"
-#include "platform/snapshot.h"
+#include "platform/run/key_script.h"
+#include "platform/run/snapshot.h"
 
 namespace gamerun {
 
@@ -212,10 +212,7 @@ void Robot::plan() {
 }
 
 std::string screenRow(const con::ScreenState& screen, int row) {
-    std::istringstream lines(con::screenText(screen));
-    std::string line;
-    for (int r = 1; r <= row; ++r)
-        if (!std::getline(lines, line)) return "";
+    const std::string line = con::screenRowText(screen, row);
     std::size_t end = line.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : line.substr(0, end + 1);
 }

@@ -14,9 +14,9 @@
 
 #include "game/game_state.h"
 #include "platform/error.h"
-#include "platform/headless.h"
-#include "platform/io_files.h"
-#include "platform/io_state.h"
+#include "platform/machine/file_system.h"
+#include "platform/run/console_io.h"
+#include "platform/run/headless.h"
 
 namespace gamerun {
 

@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "game/round.h"
-#include "platform/headless.h"
-#include "platform/io_state.h"
-#include "platform/key_script.h"
-#include "platform/run.h"
+#include "platform/run/console_io.h"
+#include "platform/run/headless.h"
+#include "platform/run/key_script.h"
+#include "platform/run/run.h"
 
 namespace harness {
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/backend.h"
-#include "platform/headless.h"
+#include "platform/run/headless.h"
 
 namespace harness {
 

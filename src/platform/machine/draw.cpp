@@ -1,0 +1,418 @@
+// Pixels, lines, boxes, ellipses and arcs, flood fill and draw macros on the graphics screen.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/machine/draw.h"
+#include "platform/machine/pixels.h"
+
+namespace con {
+
+using pixels::position;
+using pixels::screen;
+
+namespace drawing {
+
+// Bresenham in closed form: pixel k of the line lies k steps along the major axis and
+// round(k * dMinor / dMajor) along the minor one, a half rounding back towards the end with the
+// smaller y. Working per pixel from k lets a line far off the screen visit only its visible
+// steps while drawing them exactly as the whole line would.
+void line(ScreenState& s, int ax, int ay, int bx, int by, int color, std::uint16_t style) {
+    // Lay the pixels out from the end with the smaller y (either end of a horizontal line,
+    // which has no minor steps); the mask counts from (ax, ay), possibly from the far end.
+    const bool fromA = ay <= by;
+    const int x0 = fromA ? ax : bx, y0 = fromA ? ay : by;
+    const int x1 = fromA ? bx : ax, y1 = fromA ? by : ay;
+    const std::int64_t dx = std::abs(x1 - x0), dy = y1 - y0;
+    const int sx = x1 >= x0 ? 1 : -1;
+    const bool xMajor = dx >= dy;
+    const std::int64_t dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
+    const std::int64_t steps = dMajor;  // pixels are k = 0..steps
+
+    // The steps whose major coordinate is on the screen.
+    const int major0 = xMajor ? x0 : y0;
+    const int majorStep = xMajor ? sx : 1;
+    const int majorSize = xMajor ? SCREEN_WIDTH : SCREEN_HEIGHT;
+    std::int64_t kFirst = 0, kLast = steps;
+    if (majorStep > 0) {
+        kFirst = std::max<std::int64_t>(kFirst, -static_cast<std::int64_t>(major0));
+        kLast = std::min<std::int64_t>(kLast, majorSize - 1 - static_cast<std::int64_t>(major0));
+    } else {
+        kFirst =
+            std::max<std::int64_t>(kFirst, static_cast<std::int64_t>(major0) - (majorSize - 1));
+        kLast = std::min<std::int64_t>(kLast, major0);
+    }
+    const bool solid = style == 0xFFFF;
+    for (std::int64_t k = kFirst; k <= kLast; ++k) {
+        if (!solid) {
+            const std::int64_t index = fromA ? k : steps - k;  // counted from (ax, ay)
+            if (!(style & (0x8000 >> (index & 15)))) continue;
+        }
+        const std::int64_t minor = dMajor == 0 ? 0 : (2 * k * dMinor + dMajor - 1) / (2 * dMajor);
+        const std::int64_t x = xMajor ? x0 + sx * k : x0 + sx * minor;
+        const std::int64_t y = xMajor ? y0 + minor : y0 + k;
+        if (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT)
+            pixels::put(s, static_cast<int>(x), static_cast<int>(y), color);
+    }
+}
+
+}  // namespace drawing
+
+namespace {
+
+void moveGraphicsCursor(ScreenState& s, int x, int y) {
+    s.graphicsX = x;
+    s.graphicsY = y;
+}
+
+}  // namespace
+
+void setPixel(float x, float y, int color) {
+    ScreenState& s = screen();
+    const int px = position(x), py = position(y);
+    color &= 3;
+    pixels::plot(s, px, py, color);
+    moveGraphicsCursor(s, px, py);
+}
+
+// The style mask starts at the end with the smaller x (the upper end of a vertical line), so a
+// dotted line looks the same whichever way round it is given.
+void drawLine(float x1, float y1, float x2, float y2, int color, std::uint16_t style) {
+    ScreenState& s = screen();
+    const int ax = position(x1), ay = position(y1), bx = position(x2), by = position(y2);
+    color &= 3;
+    const bool fromFirst = ax < bx || (ax == bx && ay <= by);
+    if (fromFirst) {
+        drawing::line(s, ax, ay, bx, by, color, style);
+    } else {
+        drawing::line(s, bx, by, ax, ay, color, style);
+    }
+    moveGraphicsCursor(s, bx, by);
+}
+
+void drawBox(float x1, float y1, float x2, float y2, int color) {
+    ScreenState& s = screen();
+    const int ax = position(x1), ay = position(y1), bx = position(x2), by = position(y2);
+    color &= 3;
+    drawing::line(s, ax, ay, bx, ay, color, 0xFFFF);
+    drawing::line(s, ax, by, bx, by, color, 0xFFFF);
+    drawing::line(s, ax, ay, ax, by, color, 0xFFFF);
+    drawing::line(s, bx, ay, bx, by, color, 0xFFFF);
+    moveGraphicsCursor(s, bx, by);
+}
+
+void fillBox(float x1, float y1, float x2, float y2, int color) {
+    ScreenState& s = screen();
+    const int ax = position(x1), ay = position(y1), bx = position(x2), by = position(y2);
+    color &= 3;
+    const int left = std::max(std::min(ax, bx), 0),
+              right = std::min(std::max(ax, bx), SCREEN_WIDTH - 1);
+    const int top = std::max(std::min(ay, by), 0),
+              bottom = std::min(std::max(ay, by), SCREEN_HEIGHT - 1);
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) pixels::put(s, x, y, color);
+    moveGraphicsCursor(s, bx, by);
+}
+
+namespace {
+
+// Larger radii are cut to this, which keeps the ellipse sums well inside 64 bits; the game's
+// largest circle is the green's, of radius 100.
+constexpr int RADIUS_LIMIT = 16384;
+
+struct Point {
+    std::int64_t x, y;  // from the centre, y up
+};
+
+// The vertical radius of a circle on the screen: radius * 213/256, halves to even.
+int verticalRadius(int radius) {
+    const int scaled = radius * 213, whole = scaled / 256, rest = scaled % 256;
+    return rest > 128 || (rest == 128 && (whole & 1)) ? whole + 1 : whole;
+}
+
+int radiusOf(float radius) {
+    const int r = position(radius);
+    return std::clamp(r, 0, RADIUS_LIMIT);
+}
+
+// The midpoint ellipse, one quadrant from the top (0, ry) to the right end (rx, 0), each point
+// given to visit; the other quadrants are its mirror images. The decision sums are kept four
+// times larger so that they stay whole numbers.
+template <typename Visit>
+void ellipseQuadrant(std::int64_t rx, std::int64_t ry, Visit visit) {
+    const std::int64_t rx2 = rx * rx, ry2 = ry * ry;
+    std::int64_t x = 0, y = ry;
+    std::int64_t dx = 0, dy = 2 * rx2 * y;
+    std::int64_t d = 4 * ry2 - 4 * rx2 * ry + rx2;
+    while (dx < dy) {
+        visit(x, y);
+        ++x;
+        dx += 2 * ry2;
+        if (d < 0) {
+            d += 4 * (dx + ry2);
+        } else {
+            --y;
+            dy -= 2 * rx2;
+            d += 4 * (dx - dy + ry2);
+        }
+    }
+    d = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - 4 * rx2 * ry2;
+    while (y >= 0) {
+        visit(x, y);
+        --y;
+        dy -= 2 * rx2;
+        if (d > 0) {
+            d += 4 * (rx2 - dy);
+        } else {
+            ++x;
+            dx += 2 * ry2;
+            d += 4 * (dx - dy + rx2);
+        }
+    }
+}
+
+template <typename Visit>
+void ellipsePoints(int rx, int ry, Visit visit) {
+    ellipseQuadrant(rx, ry, [&](std::int64_t x, std::int64_t y) {
+        visit(Point{x, y});
+        visit(Point{-x, y});
+        visit(Point{x, -y});
+        visit(Point{-x, -y});
+    });
+}
+
+void plotFromCentre(ScreenState& s, int cx, int cy, Point p, int color) {
+    const std::int64_t x = cx + p.x, y = cy - p.y;
+    if (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT)
+        pixels::put(s, static_cast<int>(x), static_cast<int>(y), color);
+}
+
+// The point of the ellipse at a parameter angle, to the nearest pixel.
+Point ellipsePoint(int rx, int ry, double angle) {
+    return Point{static_cast<std::int64_t>(std::nearbyint(rx * std::cos(angle))),
+                 static_cast<std::int64_t>(std::nearbyint(ry * std::sin(angle)))};
+}
+
+std::int64_t cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
+std::int64_t dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+
+// Directions compared exactly by how far counter-clockwise of `from` they lie, in [0, 2 pi).
+struct TurnOrder {
+    Point from;
+    int half(Point v) const {
+        const std::int64_t c = cross(from, v);
+        return c > 0 || (c == 0 && dot(from, v) > 0) ? 0 : 1;
+    }
+    bool notAfter(Point v, Point w) const {  // turn(v) <= turn(w); turn(from) is 0
+        const int hv = half(v), hw = half(w);
+        if (hv != hw) return hv < hw;
+        return cross(v, w) >= 0;
+    }
+};
+
+constexpr double TWO_PI = 6.283185307179586;
+
+// An arc's angle: its size (a negative one asks for the radius too); NaN and infinities are 0.
+double arcAngle(float a) {
+    const double v = std::fabs(static_cast<double>(a));
+    return std::isfinite(v) ? v : 0;
+}
+
+}  // namespace
+
+void drawEllipse(float cx, float cy, float radius, int color) {
+    ScreenState& s = screen();
+    const int x = position(cx), y = position(cy), rx = radiusOf(radius);
+    color &= 3;
+    ellipsePoints(rx, verticalRadius(rx), [&](Point p) { plotFromCentre(s, x, y, p, color); });
+    moveGraphicsCursor(s, x, y);
+}
+
+// The arc is the ellipse's pixels whose direction from the centre lies counter-clockwise from
+// the start point to the end point, both points rounded to pixels first, so that arcs which
+// meet at an angle share their end pixel.
+void drawArc(float cx, float cy, float radius, int color, float start, float end) {
+    ScreenState& s = screen();
+    const int x = position(cx), y = position(cy), rx = radiusOf(radius), ry = verticalRadius(rx);
+    color &= 3;
+    const bool startRadius = start < 0, endRadius = end < 0;
+    const double a0 = arcAngle(start), a1 = arcAngle(end);
+    const Point from = ellipsePoint(rx, ry, a0), to = ellipsePoint(rx, ry, a1);
+
+    if (rx == 0) {
+        pixels::plot(s, x, y, color);
+    } else {
+        const TurnOrder order{from};
+        // Rounding can bring the end point back onto the start (0 to 6.283): the sweep the
+        // angles ask for decides whether that is no turn or a whole one; 0 to 2 PI is whole.
+        const double sweep = a1 >= a0 ? a1 - a0 : a1 - a0 + TWO_PI;
+        double reached =
+            std::atan2(static_cast<double>(cross(from, to)), static_cast<double>(dot(from, to)));
+        if (reached < 0) reached += TWO_PI;
+        const bool whole = sweep >= TWO_PI || sweep - reached > TWO_PI / 2;
+        const bool backwards =
+            reached - sweep > TWO_PI / 2;  // the end rounded to just before the start
+        ellipsePoints(rx, ry, [&](Point p) {
+            bool inArc = whole || order.notAfter(p, to);
+            if (backwards) inArc = order.notAfter(to, p) || order.notAfter(p, from);
+            if (inArc) plotFromCentre(s, x, y, p, color);
+        });
+    }
+    for (auto [line, p] : {std::pair{startRadius, from}, std::pair{endRadius, to}})
+        if (line)
+            drawing::line(s, x, y, static_cast<int>(x + p.x), static_cast<int>(y - p.y), color,
+                          0xFFFF);
+    moveGraphicsCursor(s, x, y);
+}
+// Scan-line fill over the four neighbours, stopping only at the border colour. A run of the
+// row that the fill reaches spreads further only if painting it changed a pixel, so a run that
+// already holds the paint colour from one border to the other closes the region; the seed's
+// own run always spreads both ways. Every run pushed has changed at least one pixel, which
+// bounds the stack by the pixels of the screen and ends the fill.
+void floodFill(float x, float y, int paint, int border) {
+    ScreenState& s = screen();
+    const int sx = position(x), sy = position(y);
+    paint &= 3;
+    border &= 3;
+    moveGraphicsCursor(s, sx, sy);
+    if (!pixels::onScreen(sx, sy) || pixels::get(s, sx, sy) == border) return;
+
+    struct Run {
+        int y, left, right;
+    };
+    auto paintRun = [&](int row, int from) {  // the run of row through `from`, painted
+        int left = from, right = from;
+        while (left > 0 && pixels::get(s, left - 1, row) != border) --left;
+        while (right < SCREEN_WIDTH - 1 && pixels::get(s, right + 1, row) != border) ++right;
+        bool changed = false;
+        for (int i = left; i <= right; ++i) {
+            if (pixels::get(s, i, row) != paint) {
+                pixels::put(s, i, row, paint);
+                changed = true;
+            }
+        }
+        return std::pair{Run{row, left, right}, changed};
+    };
+
+    std::vector<Run> pending{paintRun(sy, sx).first};
+    while (!pending.empty()) {
+        const Run run = pending.back();
+        pending.pop_back();
+        for (int row : {run.y - 1, run.y + 1}) {
+            if (row < 0 || row >= SCREEN_HEIGHT) continue;
+            for (int i = run.left; i <= run.right; ++i) {
+                if (pixels::get(s, i, row) == border) continue;
+                const auto [next, changed] = paintRun(row, i);
+                if (changed) pending.push_back(next);
+                i = next.right;
+            }
+        }
+    }
+}
+void floodFill(float x, float y, int paint) { floodFill(x, y, paint, paint); }
+namespace {
+
+constexpr int MACRO_COLOR = 3;        // the game's macros always draw in the foreground colour
+constexpr int MACRO_DEPTH = 8;        // how deep X may nest: a macro that runs itself stops here
+constexpr long MACRO_STEPS = 100000;  // strokes per drawMacro call, however the nesting fans out
+constexpr long MACRO_COUNT_LIMIT = 100000;  // longer strokes end far off the screen anyway
+
+std::string macroKey(std::string_view name) {
+    std::string key;
+    for (char c : name)
+        if (c != ' ') key += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return key;
+}
+
+struct MacroRun {
+    ScreenState& s;
+    const std::map<std::string, std::string, std::less<>>& macros;
+    long steps = 0;
+
+    void run(std::string_view commands, int depth) {
+        std::size_t i = 0;
+        auto lower = [](char c) {
+            return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        };
+        while (i < commands.size()) {
+            if (++steps > MACRO_STEPS) return;
+            char c = lower(commands[i++]);
+            if (c == ';' || c == ' ') continue;
+            if (c == 'x') {
+                const std::size_t end = std::min(commands.find(';', i), commands.size());
+                const std::string key = macroKey(commands.substr(i, end - i));
+                i = end;
+                const auto found = macros.find(key);
+                if (found != macros.end() && depth < MACRO_DEPTH) run(found->second, depth + 1);
+                continue;
+            }
+            const bool move = c == 'b';
+            if (move) {
+                if (i >= commands.size()) return;
+                c = lower(commands[i++]);
+            }
+            int dx = 0, dy = 0;
+            switch (c) {
+            case 'u': dy = -1; break;
+            case 'd': dy = 1; break;
+            case 'l': dx = -1; break;
+            case 'r': dx = 1; break;
+            case 'e':
+                dx = 1;
+                dy = -1;
+                break;
+            case 'f':
+                dx = 1;
+                dy = 1;
+                break;
+            case 'g':
+                dx = -1;
+                dy = 1;
+                break;
+            case 'h':
+                dx = -1;
+                dy = -1;
+                break;
+            default: continue;  // not a command: skipped
+            }
+            long count = 0;
+            bool hasCount = false;
+            while (i < commands.size() && commands[i] >= '0' && commands[i] <= '9') {
+                count = std::min(count * 10 + (commands[i++] - '0'), MACRO_COUNT_LIMIT);
+                hasCount = true;
+            }
+            if (!hasCount) count = 1;
+            stroke(dx * count, dy * count, move);
+        }
+    }
+
+    void stroke(long dx, long dy, bool move) {
+        // The cursor stays within the clamped range, so sums never overflow.
+        const long limit = static_cast<long>(pixels::POSITION_LIMIT);
+        const int x = s.graphicsX, y = s.graphicsY;
+        const int nx = static_cast<int>(std::clamp(x + dx, -limit, limit));
+        const int ny = static_cast<int>(std::clamp(y + dy, -limit, limit));
+        if (!move) drawing::line(s, x, y, nx, ny, MACRO_COLOR, 0xFFFF);
+        s.graphicsX = nx;
+        s.graphicsY = ny;
+    }
+};
+
+}  // namespace
+
+void drawMacro(std::string_view commands) {
+    Console& console = currentConsole();
+    MacroRun{console.screen, console.macros}.run(commands, 0);
+}
+
+void defineMacro(std::string_view name, std::string_view commands) {
+    currentConsole().macros[macroKey(name)] = std::string(commands);
+}
+
+}  // namespace con

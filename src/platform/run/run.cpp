@@ -1,0 +1,318 @@
+#include "platform/run/run.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "platform/run/console_io.h"
+#include "platform/run/headless.h"
+#include "platform/run/key_script.h"
+#include "platform/run/snapshot.h"
+
+namespace con {
+namespace {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<std::string> keys, clock, date, dump, soundLog, record, home;
+    std::map<char, std::string> drives;
+    WindowOptions window;
+};
+
+constexpr int STATUS_SCRIPT_ENDED = 3;
+constexpr int STATUS_OUTPUT_FAILED = 4;
+
+struct UsageError {
+    std::string message;
+};
+
+bool takesValue(const std::string& name) {
+    static const char* const withValue[] = {"keys",   "clock", "date",  "dump", "sound-log",
+                                            "record", "home",  "drive", "disk", "scale"};
+    for (const char* n : withValue)
+        if (name == n) return true;
+    return false;
+}
+
+Options parseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0 || arg.size() == 2)
+            throw UsageError{"unexpected argument \"" + arg + "\""};
+        std::string name = arg.substr(2), value;
+        std::size_t equals = name.find('=');
+        bool inlineValue = equals != std::string::npos;
+        if (inlineValue) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        if (takesValue(name)) {
+            if (!inlineValue) {
+                if (i + 1 >= args.size()) throw UsageError{"--" + name + " needs a value"};
+                value = args[++i];
+            }
+            if (value.empty()) throw UsageError{"--" + name + " needs a value"};
+        } else if (inlineValue) {
+            throw UsageError{"--" + name + " takes no value"};
+        }
+
+        if (name == "help")
+            o.help = true;
+        else if (name == "headless")
+            o.headless = true;
+        else if (name == "keys")
+            o.keys = value;
+        else if (name == "clock") {
+            if (!isTimeText(value))
+                throw UsageError{"--clock must be HH:MM:SS, not \"" + value + "\""};
+            o.clock = value;
+        } else if (name == "date") {
+            if (!isDateText(value))
+                throw UsageError{"--date must be MM-DD-YYYY, not \"" + value + "\""};
+            o.date = value;
+        } else if (name == "dump")
+            o.dump = value;
+        else if (name == "sound-log")
+            o.soundLog = value;
+        else if (name == "record")
+            o.record = value;
+        else if (name == "home")
+            o.home = value;
+        else if (name == "drive") {
+            char letter = value.size() >= 3 && value[1] == '='
+                ? static_cast<char>(std::tolower(static_cast<unsigned char>(value[0])))
+                : 0;
+            if (letter < 'a' || letter > 'd')
+                throw UsageError{"--drive must be L=DIR with L one of a, b, c, d, not \"" + value +
+                                 "\""};
+            o.drives[letter] = value.substr(2);
+        } else if (name == "disk") {
+            for (char letter = 'a'; letter <= 'd'; ++letter) o.drives[letter] = value;
+        } else if (name == "scale") {
+            int scale = 0;
+            if (value.size() <= 2 && value.find_first_not_of("0123456789") == std::string::npos)
+                scale = std::stoi(value);
+            if (scale < 1 || scale > 16)
+                throw UsageError{"--scale must be a whole number from 1 to 16"};
+            o.window.scale = scale;
+        } else if (name == "fullscreen")
+            o.window.fullscreen = true;
+        else if (name == "integer-scaling")
+            o.window.integerScaling = true;
+        else if (name == "mute")
+            o.window.mute = true;
+        else
+            throw UsageError{"unknown option --" + name};
+    }
+    return o;
+}
+
+std::optional<std::string> readKeyScript(const std::string& file, std::string& problem) {
+    std::ostringstream text;
+    if (file == "-") {
+        text << std::cin.rdbuf();
+        if (std::cin.bad()) {
+            problem = "cannot read the key script from standard input";
+            return std::nullopt;
+        }
+        return text.str();
+    }
+    // A folder opens as a stream that reads nothing, which would pass for an empty script.
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        problem = "cannot read the key script " + file + ": it is a folder";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problem = "cannot read the key script " + file + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    text << in.rdbuf();
+    if (in.bad()) {
+        problem = "cannot read the key script " + file;
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+std::unique_ptr<std::ostream> openOutput(const std::string& file, std::string& problem) {
+    auto out = std::make_unique<std::ofstream>(file, std::ios::binary | std::ios::trunc);
+    if (!*out) {
+        problem = "cannot write " + file + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string usageText(const std::string& n) {
+    return "Usage: " + n +
+        " [options]\n"
+        "Plays Glenbrassie in a window, or headless for tests, replays and bug reports.\n"
+        "\n"
+        "  --headless           no window and no sound; pauses and tones take no time\n"
+        "  --keys FILE          type the keys of a key script first (- reads standard input)\n"
+        "  --clock HH:MM:SS     a fixed time of day for the whole run\n"
+        "  --date MM-DD-YYYY    a fixed date for the whole run\n"
+        "  --dump DIR           write snapshots into DIR: {snap NAME} and \"final\"\n"
+        "  --sound-log FILE     write one line per sound: beep, or tone F D\n"
+        "  --record FILE        write the keys typed as a key script that replays the run\n"
+        "  --home DIR           the game's own folder (distance.clb, hold.dat); default .\n"
+        "  --drive L=DIR        data drive L (a, b, c or d) is folder DIR; default .\n"
+        "  --disk DIR           all four data drives are folder DIR\n"
+        "  --scale N            window of N times 320x240 (default 3)\n"
+        "  --fullscreen         start in desktop full screen (Alt+Enter or F11 toggles)\n"
+        "  --integer-scaling    scale the picture by whole multiples only\n"
+        "  --mute               no sound from the window\n"
+        "  --help               show this and exit\n"
+        "\n"
+        "Key scripts: each character is a key; line breaks only lay the script out; {Enter} {Esc}\n"
+        "{Space} {Backspace} {Tab} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins}\n"
+        "{Del} {F1}..{F10} {{} {Char N} {Scan N}, {time HH:MM:SS}, {date MM-DD-YYYY},\n"
+        "{snap NAME}, {# comment}.\n"
+        "\n"
+        "Exit status: 0 the game ended, 1 an error that no error routine handled, 2 a bad\n"
+        "command line or key script, 3 the key script was used up in a headless run, 4 a\n"
+        "recording, sound log or snapshot could not be written completely.\n";
+}
+
+int runProgram(const Program& program, const std::vector<std::string>& args) {
+    return runProgram(program, args, std::cout, std::cerr);
+}
+
+int runProgram(const Program& program, const std::vector<std::string>& args, std::ostream& out,
+               std::ostream& errors) {
+    const std::string name = program.name.empty() ? "glenbrassie" : program.name;
+    auto refuse = [&](const std::string& message) {
+        errors << name << ": " << message << "\n";
+        return 2;
+    };
+
+    Options options;
+    try {
+        options = parseOptions(args);
+    } catch (const UsageError& e) { return refuse(e.message + " (see --help)"); }
+    if (options.help) {
+        out << usageText(name);
+        return 0;
+    }
+
+    auto io = std::make_shared<ConsoleIo>();
+    io->errors = &errors;
+    io->fixedTime = options.clock;
+    io->fixedDate = options.date;
+    std::string problem;
+    if (options.keys) {
+        std::optional<std::string> text = readKeyScript(*options.keys, problem);
+        if (!text) return refuse(problem);
+        try {
+            io->script = parseKeyScript(*text);
+        } catch (const KeyScriptError& e) {
+            return refuse("key script " + *options.keys + ": " + e.what());
+        }
+    }
+    if (options.dump) {
+        std::error_code error;
+        std::filesystem::create_directories(*options.dump, error);
+        if (error || !std::filesystem::is_directory(*options.dump))
+            return refuse("cannot make the dump folder " + *options.dump + ": " + error.message());
+        io->dumpFolder = *options.dump;
+    }
+    if (options.soundLog) {
+        io->soundLog = openOutput(*options.soundLog, problem);
+        if (!io->soundLog) return refuse(problem);
+    }
+    if (options.record) {
+        std::unique_ptr<std::ostream> record = openOutput(*options.record, problem);
+        if (!record) return refuse(problem);
+        io->recorder = std::make_unique<KeyRecorder>(std::move(record));
+    }
+
+    std::unique_ptr<Backend> backend;
+    if (options.headless) {
+        backend = std::make_unique<HeadlessBackend>();
+    } else if (!program.makeWindow) {
+        errors << name << ": this build has no window; run it with --headless\n";
+        return 1;
+    } else {
+        try {
+            backend = program.makeWindow(options.window);
+        } catch (const std::exception& e) {
+            errors << name << ": cannot open the window: " << e.what() << "\n";
+            return 1;
+        }
+        if (!backend) {
+            errors << name << ": cannot open the window\n";
+            return 1;
+        }
+    }
+
+    Console console;
+    console.backend = backend.get();
+    for (char letter = 'a'; letter <= 'd'; ++letter) console.drives[letter] = ".";
+    for (const auto& [letter, folder] : options.drives) console.drives[letter] = folder;
+    console.homeFolder = options.home.value_or(".");
+    console.stateJson = program.stateJson;
+    console.io = io;
+
+    ExitInfo exit;
+    {
+        ConsoleScope scope(console);
+        io->start();
+        try {
+            if (program.run) program.run();
+        } catch (const ProgramEnd& end) {
+            exit.status = end.status;
+            exit.reason = end.reason;
+            if (end.reason == EndReason::ScriptEnded && !options.keys)
+                errors << name << ": the game waited for a key, and --headless without --keys "
+                       << "has none to type\n";
+        } catch (const ConsoleError& e) {
+            errors << name << ": " << e.what() << "\n";
+            exit = {EndReason::Error, 1, e.number};
+        } catch (const std::exception& e) {
+            errors << name << ": internal error: " << e.what() << "\n";
+            exit = {EndReason::Error, 1, 0};
+        }
+        writePendingSnapshots(console);
+        // What the run leaves behind must be whole, or the run says it is not: a recording or
+        // log cut short by a full disk would otherwise pass for the whole run.
+        bool outputFailed = io->outputFailed;
+        if (io->recorder && !io->recorder->finish()) {
+            errors << name << ": the recording " << *options.record
+                   << " could not be written completely\n";
+            outputFailed = true;
+        }
+        if (io->soundLog && !io->soundLog->flush()) {
+            errors << name << ": the sound log " << *options.soundLog
+                   << " could not be written completely\n";
+            outputFailed = true;
+        }
+        if (outputFailed && (exit.status == 0 || exit.status == STATUS_SCRIPT_ENDED))
+            exit.status = STATUS_OUTPUT_FAILED;
+        if (!io->dumpFolder.empty()) {
+            try {
+                writeSnapshot(console, io->dumpFolder, "final", &exit);
+            } catch (const std::exception& e) {
+                errors << name << ": snapshot final: " << e.what() << "\n";
+                if (exit.status == 0 || exit.status == STATUS_SCRIPT_ENDED)
+                    exit.status = STATUS_OUTPUT_FAILED;
+            }
+        }
+    }
+    return exit.status;
+}
+
+}  // namespace con

@@ -1,0 +1,41 @@
+// The beeper in the window: the tone synthesiser through an SDL audio
+// device or, without one, against the clock so that notes take the same time in silence.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+
+#include "platform/media/tone_synth.h"
+
+namespace con::sdl {
+
+// The sound of the window: an audio device when one opens and sound is wanted, else the clock.
+class SoundOutput {
+public:
+    explicit SoundOutput(bool mute);
+    ~SoundOutput();
+    SoundOutput(const SoundOutput&) = delete;
+    SoundOutput& operator=(const SoundOutput&) = delete;
+
+    void queue(float frequencyHz, double seconds);
+    int waiting();
+    bool hasDevice() const { return device_ != 0; }
+    // The device went away (unplugged): go on against the clock.
+    void deviceRemoved(SDL_AudioDeviceID device);
+
+private:
+    static void callback(void* self, Uint8* stream, int length);
+    void openDevice();
+    void useClock();
+    void catchUpClock();
+
+    SDL_AudioDeviceID device_ = 0;
+    media::ToneSynth synth_;
+    std::chrono::steady_clock::time_point clockStart_;
+    std::int64_t clockFrames_ = 0;  // samples the clock has let pass since clockStart_
+};
+
+}  // namespace con::sdl

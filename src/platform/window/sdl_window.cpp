@@ -1,0 +1,368 @@
+// The window: the console's screen in a resizable SDL window, its keyboard and its beeper.
+#include "platform/window/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/error.h"
+#include "platform/media/picture_layout.h"
+#include "platform/media/png_file.h"
+#include "platform/media/sharp_scaler.h"
+#include "platform/window/sdl_keys.h"
+#include "platform/window/sdl_sound.h"
+
+namespace con {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* TITLE = "Glenbrassie";
+// The longest sleep of a poll that finds no key: events wake it at once, so this only bounds
+// how late a drawing made between polls (the flag marker) can show.
+constexpr int IDLE_WAIT_MS = 50;
+constexpr float BEEP_HZ = 800;
+constexpr double BEEP_SECONDS = 0.25;
+constexpr auto TITLE_MESSAGE_TIME = std::chrono::seconds(3);
+
+// The caller reports "cannot open the window: " and this message.
+[[noreturn]] void sdlFailure(const std::string& what = "") {
+    throw std::runtime_error(what.empty() ? std::string(SDL_GetError())
+                                          : what + ": " + SDL_GetError());
+}
+
+// Whether the machine has a graphics device that OpenGL could use. Without one, Mesa's OpenGL
+// is a software rasteriser that maps 60 MB of LLVM, takes a fifth of a second to start and
+// draws each frame slower than SDL's own software renderer does for a screen this small.
+bool hasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code error;
+    return std::filesystem::exists("/dev/dri", error) ||
+        std::filesystem::exists("/dev/nvidiactl", error);
+#else
+    return true;
+#endif
+}
+
+struct VideoSubsystem {
+    VideoSubsystem() {
+        // Desktop full screen should survive switching to another program.
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // Without a graphics device, SDL's software renderer, and a window surface of its own
+        // rather than one drawn through OpenGL. SDL_RENDER_DRIVER and
+        // SDL_FRAMEBUFFER_ACCELERATION in the environment still decide.
+        if (!hasGraphicsDevice()) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) sdlFailure();
+    }
+    ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+};
+
+struct DestroyWindow {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct DestroyRenderer {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct DestroyTexture {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, DestroyWindow>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, DestroyRenderer>;
+using TexturePtr = std::unique_ptr<SDL_Texture, DestroyTexture>;
+
+// glenbrassie-YYYYMMDD-HHMMSS.png in the folder, with -2, -3, ... for more in the same second.
+std::filesystem::path screenshotPath(const std::filesystem::path& folder) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = std::string("glenbrassie-") + stamp;
+    std::filesystem::path path = folder / (base + ".png");
+    for (int n = 2; std::filesystem::exists(path) && n < 1000; ++n)
+        path = folder / (base + "-" + std::to_string(n) + ".png");
+    return path;
+}
+
+class WindowBackend final : public Backend {
+public:
+    explicit WindowBackend(const WindowOptions& options);
+    ~WindowBackend() override { SDL_StopTextInput(); }
+
+    std::string takeKey() override;
+    void discardKeys() override;
+    void idle(const ScreenState& screen) override;
+    void present(const ScreenState& screen) override;
+    void sleepSeconds(double seconds) override;
+    void queueTone(float frequencyHz, double seconds) override {
+        sound_.queue(frequencyHz, seconds);
+    }
+    int notesWaiting() override { return sound_.waiting(); }
+    void beep() override { sound_.queue(BEEP_HZ, BEEP_SECONDS); }
+    bool interactive() const override { return true; }
+
+private:
+    void pump(int timeoutMs);
+    void handle(const SDL_Event& event);
+    void show(const ScreenState& screen);
+    void draw();
+    void toggleFullscreen();
+    void takeScreenshot();
+    void showTitleMessage(const std::string& message);
+    void endIfClosed() const {
+        if (closed_) throw ProgramEnd{0, EndReason::Ended};
+    }
+
+    WindowOptions options_;
+    VideoSubsystem video_;
+    WindowPtr window_;
+    RendererPtr renderer_;
+    int maxTexture_ = 0;
+    TexturePtr picture_;  // the screen scaled to the picture's size (or the limit)
+    int pictureWidth_ = 0, pictureHeight_ = 0;
+    media::SharpScaler scaler_;
+    bool pictureCurrent_ = false;  // picture_ holds shown_
+    bool redraw_ = true;           // the window needs drawing again
+
+    const ScreenState* screen_ = nullptr;  // the console's screen, from the last idle or present
+    std::uint64_t version_ = 0;
+    bool haveVersion_ = false;
+    RgbImage shown_, fresh_;  // what the window shows; the latest rendering
+
+    sdl::KeyBuffer keys_;
+    sdl::KeyTranslator translator_;
+    sdl::SoundOutput sound_;
+    bool closed_ = false;
+    std::optional<Clock::time_point> titleRestore_;
+};
+
+WindowBackend::WindowBackend(const WindowOptions& options)
+    : options_(options), sound_(options.mute) {
+    // The window is a 4:3 picture; shrink the scale until it fits on the desktop.
+    int scale = std::clamp(options.scale, 1, 32);
+    SDL_Rect desk;
+    if (SDL_GetDisplayUsableBounds(0, &desk) == 0)
+        while (scale > 1 && (320 * scale > desk.w || 240 * scale > desk.h)) --scale;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   320 * scale, 240 * scale, flags));
+    if (!window_) sdlFailure();
+    SDL_SetWindowMinimumSize(window_.get(), 320, 240);
+    if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+
+    // No PRESENTVSYNC: nothing in the game is paced by the display.
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) sdlFailure("no renderer");
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
+        const int w = info.max_texture_width, h = info.max_texture_height;
+        maxTexture_ = w > 0 && h > 0 ? std::min(w, h) : std::max(w, h);
+    }
+    SDL_StartTextInput();
+    draw();
+}
+
+std::string WindowBackend::takeKey() {
+    pump(0);
+    endIfClosed();
+    // A key loop that finds keys typed ahead never idles; its drawing must still show.
+    if (screen_) show(*screen_);
+    return keys_.take();
+}
+
+void WindowBackend::discardKeys() {
+    pump(0);  // keys already typed but not yet read are typed ahead too
+    keys_.clear();
+}
+
+void WindowBackend::idle(const ScreenState& screen) {
+    endIfClosed();
+    show(screen);
+    pump(keys_.size() > 0 ? 0 : IDLE_WAIT_MS);
+    endIfClosed();
+}
+
+void WindowBackend::present(const ScreenState& screen) { show(screen); }
+
+void WindowBackend::sleepSeconds(double seconds) {
+    endIfClosed();
+    if (screen_) show(*screen_);
+    // A day at most: a wild value must not hang the window for ever.
+    if (!(seconds > 0)) seconds = 0;
+    seconds = std::min(seconds, 86400.0);
+    const Clock::time_point end = Clock::now() +
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (;;) {
+        const Clock::duration left = end - Clock::now();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+        if (ms >= 1) {
+            pump(static_cast<int>(std::min<long long>(ms, IDLE_WAIT_MS)));
+        } else {
+            if (left > Clock::duration::zero()) std::this_thread::sleep_for(left);
+            pump(0);
+        }
+        endIfClosed();
+        if (Clock::now() >= end) return;
+    }
+}
+
+// Waits up to timeoutMs for an event (0: does not wait), then handles every event waiting.
+void WindowBackend::pump(int timeoutMs) {
+    SDL_Event event;
+    bool got =
+        timeoutMs > 0 ? SDL_WaitEventTimeout(&event, timeoutMs) == 1 : SDL_PollEvent(&event) == 1;
+    while (got) {
+        handle(event);
+        got = SDL_PollEvent(&event) == 1;
+    }
+    if (titleRestore_ && Clock::now() >= *titleRestore_) {
+        SDL_SetWindowTitle(window_.get(), TITLE);
+        titleRestore_.reset();
+    }
+    if (redraw_) draw();
+}
+
+void WindowBackend::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT: closed_ = true; break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            closed_ = true;
+        else
+            redraw_ = true;  // exposed, resized, shown, restored: cheap to draw again
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        picture_.reset();
+        redraw_ = true;
+        break;
+    case SDL_AUDIODEVICEREMOVED:
+        if (!event.adevice.iscapture) sound_.deviceRemoved(event.adevice.which);
+        break;
+    case SDL_KEYDOWN:
+        if (!event.key.repeat) {
+            const sdl::WindowKey action = sdl::windowKey(event.key);
+            if (action == sdl::WindowKey::ToggleFullscreen) toggleFullscreen();
+            if (action == sdl::WindowKey::Screenshot) takeScreenshot();
+        }
+        translator_.translate(event, keys_);
+        break;
+    case SDL_TEXTINPUT: translator_.translate(event, keys_); break;
+    default: break;
+    }
+}
+
+// Renders the screen if it changed; draws the window if the picture differs from what it shows.
+void WindowBackend::show(const ScreenState& screen) {
+    screen_ = &screen;
+    if (!haveVersion_ || screen.version != version_) {
+        renderScreen(screen, fresh_);
+        version_ = screen.version;
+        haveVersion_ = true;
+        // Redrawing the same picture (a marker drawn on every pass of a key loop) costs nothing.
+        if (fresh_.width != shown_.width || fresh_.height != shown_.height ||
+            fresh_.pixels != shown_.pixels) {
+            std::swap(fresh_, shown_);
+            pictureCurrent_ = false;
+            redraw_ = true;
+        }
+    }
+    if (redraw_) draw();
+}
+
+void WindowBackend::draw() {
+    redraw_ = false;
+    SDL_Renderer* renderer = renderer_.get();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (shown_.width == 0) {
+        SDL_RenderPresent(renderer);
+        return;
+    }
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    const media::Layout layout =
+        media::layoutPicture(outputWidth, outputHeight, shown_.width, shown_.height,
+                             options_.integerScaling, maxTexture_);
+    // Scaled here, in one pass, to the picture's own size: the renderer only copies it 1:1,
+    // which the software renderer does far faster than it scales. A picture beyond the
+    // renderer's texture limit is made at the limit and stretched the rest of the way.
+    const int width = maxTexture_ > 0 ? std::min(layout.picture.w, maxTexture_) : layout.picture.w;
+    const int height = maxTexture_ > 0 ? std::min(layout.picture.h, maxTexture_) : layout.picture.h;
+    if (!picture_ || pictureWidth_ != width || pictureHeight_ != height) {
+        // 0xRRGGBB in a 32-bit word is SDL's RGB888: the pixels go up unconverted.
+        picture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_STREAMING, width, height));
+        if (!picture_) sdlFailure("cannot make the screen's texture");
+        SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeLinear);
+        pictureWidth_ = width;
+        pictureHeight_ = height;
+        pictureCurrent_ = false;
+    }
+    if (scaler_.configure(shown_.width, shown_.height, layout.scaledWidth, layout.scaledHeight,
+                          width, height))
+        pictureCurrent_ = false;
+    if (!pictureCurrent_) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(picture_.get(), nullptr, &pixels, &pitch) != 0)
+            sdlFailure("cannot fill the screen's texture");
+        scaler_.scale(shown_.pixels.data(), static_cast<std::uint32_t*>(pixels),
+                      pitch / static_cast<int>(sizeof(std::uint32_t)));
+        SDL_UnlockTexture(picture_.get());
+        pictureCurrent_ = true;
+    }
+    const SDL_Rect picture{layout.picture.x, layout.picture.y, layout.picture.w, layout.picture.h};
+    SDL_RenderCopy(renderer, picture_.get(), nullptr, &picture);
+    SDL_RenderPresent(renderer);
+}
+
+void WindowBackend::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+        SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);  // the game has no use for the mouse
+    redraw_ = true;
+}
+
+// The screen as the console shows it, one image pixel per screen pixel (320x200 or 640x200),
+// like the snapshots of a headless run.
+void WindowBackend::takeScreenshot() {
+    if (screen_) show(*screen_);
+    if (shown_.width == 0) return;
+    const std::filesystem::path path = screenshotPath(options_.screenshotFolder);
+    try {
+        writePng(path.string(), shown_);
+        showTitleMessage("screenshot " + path.filename().string());
+    } catch (const std::exception& e) {
+        // A full disk must not end the game; say so where the player looks and in the log.
+        std::fprintf(stderr, "glenbrassie: screenshot not saved: %s\n", e.what());
+        showTitleMessage("screenshot not saved");
+    }
+}
+
+void WindowBackend::showTitleMessage(const std::string& message) {
+    SDL_SetWindowTitle(window_.get(), (std::string(TITLE) + " - " + message).c_str());
+    titleRestore_ = Clock::now() + TITLE_MESSAGE_TIME;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options) {
+    return std::make_unique<WindowBackend>(options);
+}
+
+}  // namespace con

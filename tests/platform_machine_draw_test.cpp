@@ -1,0 +1,182 @@
+// Drawing rules beyond the reference scenes: the mask start, clipping, macros, odd input.
+#include <cmath>
+#include <limits>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/reference_scenes.h"
+
+namespace {
+
+using screen_test::GraphicsScreen;
+using screen_test::pixelAt;
+
+std::set<std::pair<int, int>> litPixels(const con::FrameBuffer& f) {
+    std::set<std::pair<int, int>> lit;
+    for (int y = 0; y < con::SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < con::SCREEN_WIDTH; ++x)
+            if (pixelAt(f, x, y)) lit.insert({x, y});
+    return lit;
+}
+
+// A plain Bresenham walk over every pixel of the line, for comparison with the clipped one.
+std::set<std::pair<int, int>> wholeLineOnScreen(int x0, int y0, int x1, int y1) {
+    if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const long dx = std::abs(x1 - x0), dy = y1 - y0, sx = x1 >= x0 ? 1 : -1;
+    const long major = std::max(dx, dy), minor = std::min(dx, dy);
+    std::set<std::pair<int, int>> lit;
+    long m = 0;
+    for (long k = 0; k <= major; ++k) {
+        // m = round(k * minor / major), halves towards the first end
+        while (major && 2 * k * minor - (2 * m + 1) * major > 0) ++m;
+        const long x = dx >= dy ? x0 + sx * k : x0 + sx * m;
+        const long y = dx >= dy ? y0 + m : y0 + k;
+        if (x >= 0 && x < 320 && y >= 0 && y < 200) lit.insert({int(x), int(y)});
+    }
+    return lit;
+}
+
+TEST_F(GraphicsScreen, LinesFarOffTheScreenDrawTheirVisiblePartExactly) {
+    const std::vector<std::vector<int>> lines = {
+        {-5000, 30, 6000, 170},   {160, -3000, 100, 4000}, {-2000, -2000, 2500, 2300},
+        {5000, -100, -4000, 260}, {-700, 199, 1000, 0},    {-100, 50, -10, 60},
+        {0, 0, 319, 199},
+    };
+    for (const auto& l : lines) {
+        con::clearScreen();
+        con::drawLine(float(l[0]), float(l[1]), float(l[2]), float(l[3]), 2);
+        EXPECT_EQ(litPixels(screen().frame), wholeLineOnScreen(l[0], l[1], l[2], l[3]))
+            << l[0] << "," << l[1] << " to " << l[2] << "," << l[3];
+    }
+}
+
+TEST_F(GraphicsScreen, AbsurdPositionsAreClampedNotUndefined) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    con::fillBox(-1e30f, -inf, 1e30f, inf, 1);  // covers the whole screen
+    EXPECT_EQ(litPixels(screen().frame).size(), 64000u);
+    con::clearScreen();
+    con::drawBox(-10, -10, 400, 300, 1);  // every side off the screen
+    con::drawLine(nan, nan, nan, 5, 1);
+    con::setPixel(1e9f, -1e9f, 2);
+    con::drawEllipse(nan, 100, 1e20f, 3);
+    con::drawArc(100, 100, -5, 3, nan, inf);
+    con::floodFill(-1, 5, 2, 3);
+    con::drawMacro("r99999999999;d99999999999;bl4000000000;");
+    EXPECT_TRUE(litPixels(screen().frame).size() < 1000u);
+    con::clearScreen();
+    con::drawBox(-10, 50, 400, 60, 3);  // only the two long sides show
+    const auto lit = litPixels(screen().frame);
+    EXPECT_EQ(lit.size(), 640u);
+    EXPECT_TRUE(lit.count({0, 50}) && lit.count({319, 60}));
+}
+
+TEST_F(GraphicsScreen, PositionsRoundHalvesToEven) {
+    con::setPixel(10.5f, 11.5f, 3);
+    EXPECT_EQ(pixelAt(screen().frame, 10, 12), 3);
+    EXPECT_EQ(screen().graphicsX, 10);
+    EXPECT_EQ(screen().graphicsY, 12);
+}
+
+TEST_F(GraphicsScreen, TheStyleMaskStartsAtTheEndWithTheSmallerX) {
+    con::drawLine(100, 50, 10, 10, 1, 0x8000);  // given from its right end
+    EXPECT_EQ(pixelAt(screen().frame, 10, 10), 1);
+    EXPECT_EQ(pixelAt(screen().frame, 100, 50), 0);
+    con::drawLine(60, 10, 10, 10, 2, 0x8000);  // horizontal, from the right
+    EXPECT_EQ(pixelAt(screen().frame, 10, 10), 2);
+    EXPECT_EQ(pixelAt(screen().frame, 26, 10), 2);  // the 17th pixel: the mask came round
+    EXPECT_EQ(pixelAt(screen().frame, 60, 10), 0);
+    con::drawLine(30, 100, 30, 40, 3, 0x8000);  // vertical: from the upper end
+    EXPECT_EQ(pixelAt(screen().frame, 30, 40), 3);
+    EXPECT_EQ(pixelAt(screen().frame, 30, 100), 0);
+    con::drawLine(200, 80, 200, 80, 3, 0x5555);  // one point, bit 15 clear
+    EXPECT_EQ(pixelAt(screen().frame, 200, 80), 0);
+    EXPECT_EQ(screen().graphicsX, 200);
+}
+
+// The bunkers of the green view: each outline closes on its start point, for the fill.
+TEST_F(GraphicsScreen, BunkerOutlinesSpanTheirAreaAndEndBesideTheirStart) {
+    struct Bunker {
+        int x, y;
+        const char *first, *second;
+        int left, right, top, bottom, endX, endY;
+    };
+    const std::vector<Bunker> bunkers = {
+        {112, 8,
+         "r20;f1;r1;d2;r2;d5;l3;g1;l1;g1;l4;g1;l1;g1;l2;g1;l2;g1;l1;g1;l3;g1;l3;g1;l6;d2;l2;d2;l3;"
+         "d2;l2;d2;g1;l1;g1;l2;g2;d1;l7;h1;l1;u1;h1;u1;h1;u2;",
+         "h1;u4;l2;u7;r1;e1;r3;e1;r2;e1;r1;e1;u1;r6;e1;r4;u2;r5;u1;r6;u1;r6;", 73, 136, 8, 38, 112,
+         9},
+        {52, 120,
+         "r3;d2;r1;d2;r1;d2;r1;d2;r1;d3;r1;d3;r1;d1;r1;d2;r1;d2;r1;d2;r1;d1;f14;r1;d1;r2;d1;r1;f1;"
+         "d1;r2;d1;r2;d3;g1;l3;d1;l2;d2;l1;d2;l5;d1;",
+         "l9;u1;l6;u1;l2;u1;l4;u3;l2;u2;l1;u2;l1;u2;l1;u2;l1;u2;l1;u1;l1;u3;l1;u2;l1;u2;l1;u3;l1;"
+         "u3;l1;u3;l1;u5;r1;u5;r1;u4;r3;u1;r3;u1;r1;e1;",
+         41, 88, 120, 171, 51, 121},
+    };
+    for (const Bunker& b : bunkers) {
+        con::clearScreen();
+        con::setPixel(float(b.x), float(b.y), 3);
+        con::drawMacro(b.first);
+        con::drawMacro(b.second);
+        int left = 319, right = 0, top = 199, bottom = 0;
+        for (auto [x, y] : litPixels(screen().frame)) {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+        EXPECT_EQ(std::vector<int>({left, right, top, bottom}),
+                  std::vector<int>({b.left, b.right, b.top, b.bottom}));
+        EXPECT_EQ(screen().graphicsX, b.endX);
+        EXPECT_EQ(screen().graphicsY, b.endY);
+    }
+}
+
+TEST_F(GraphicsScreen, MacrosRunNamedMacrosAndSkipWhatTheyCannotRead) {
+    con::setPixel(50, 50, 3);
+    con::drawMacro("U1;L1;D2;R2;U2;br10;");
+    const auto direct = screen().frame;
+    const int endX = screen().graphicsX;
+
+    con::clearScreen();
+    con::defineMacro("Ball", "u1;l1;d2;r2;u2;");
+    con::setPixel(50, 50, 3);
+    con::drawMacro("xBALL;br10;");
+    EXPECT_EQ(screen().frame, direct);
+    EXPECT_EQ(screen().graphicsX, endX);
+
+    con::clearScreen();
+    con::setPixel(50, 50, 3);
+    con::drawMacro("q5;;r;zz 9;Xnothing;b;");  // only "r" (one pixel) draws
+    EXPECT_EQ(litPixels(screen().frame), (std::set<std::pair<int, int>>{{50, 50}, {51, 50}}));
+
+    // A macro that runs itself stops at the nesting bound instead of hanging.
+    con::clearScreen();
+    con::defineMacro("walk", "r1;Xwalk;");
+    con::setPixel(0, 100, 3);
+    con::drawMacro("Xwalk;");
+    const auto walked = litPixels(screen().frame).size();
+    EXPECT_GT(walked, 2u);
+    EXPECT_LT(walked, 20u);
+    con::defineMacro("fan", "Xfan;Xfan;r1;");  // doubling at every level still ends
+    con::drawMacro("Xfan;");
+}
+
+TEST_F(GraphicsScreen, TheGraphicsCursorFollowsEachCall) {
+    con::drawLine(10, 20, 30, 40, 1);
+    EXPECT_EQ(std::pair(screen().graphicsX, screen().graphicsY), std::pair(30, 40));
+    con::drawArc(100, 90, 20, 2, 0, 1);
+    EXPECT_EQ(std::pair(screen().graphicsX, screen().graphicsY), std::pair(100, 90));
+    con::fillBox(5, 6, 7, 8, 1);
+    EXPECT_EQ(std::pair(screen().graphicsX, screen().graphicsY), std::pair(7, 8));
+    con::floodFill(200, 150, 2, 3);
+    EXPECT_EQ(std::pair(screen().graphicsX, screen().graphicsY), std::pair(200, 150));
+    con::drawMacro("r3;bd2;");
+    EXPECT_EQ(std::pair(screen().graphicsX, screen().graphicsY), std::pair(203, 152));
+}
+
+}  // namespace

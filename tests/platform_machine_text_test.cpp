@@ -1,0 +1,227 @@
+// Modes, printing, the cursor, the version and the rendered picture.
+#include <string>
+
+#include "platform/machine/font.h"
+#include "support/reference_scenes.h"
+
+namespace {
+
+using screen_test::GraphicsScreen;
+using screen_test::pixelAt;
+
+class TextScreen : public testing::Test {
+protected:
+    con::Console console;
+    con::ConsoleScope scope{console};
+    void SetUp() override {
+        con::setTextMode();
+        con::clearScreen();
+    }
+    std::string row(int r) {
+        std::string text;
+        for (int c = 0; c < con::TEXT_COLUMNS; ++c)
+            text += static_cast<char>(
+                console.screen.text[static_cast<std::size_t>((r - 1) * 80 + c)].character);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+    const con::TextCell& cell(int r, int c) {
+        return console.screen.text[static_cast<std::size_t>((r - 1) * 80 + c - 1)];
+    }
+};
+
+// True when text cell (row, column) of the graphics screen shows exactly the glyph.
+bool cellShows(const con::FrameBuffer& f, int row, int column, unsigned char character) {
+    const con::Glyph& g = con::glyph(character);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (pixelAt(f, (column - 1) * 8 + x, (row - 1) * 8 + y) !=
+                ((g[y] & (0x80 >> x)) ? 3 : 0))
+                return false;
+    return true;
+}
+
+TEST_F(TextScreen, PrintsWithTheAttributeWrapsAtColumn80AndScrollsAtTheLastRow) {
+    con::setTextColors(14, 1);
+    con::moveCursor(3, 78);
+    con::printText("abcd", con::Ending::Newline);
+    EXPECT_EQ(row(3).substr(77), "abc");
+    EXPECT_EQ(row(4), "d");
+    EXPECT_EQ(cell(3, 78).attribute, 0x1E);
+    EXPECT_EQ(console.screen.cursorRow, 5);
+    EXPECT_EQ(console.screen.cursorColumn, 1);
+
+    con::moveCursor(25, 1);
+    con::printText("last", con::Ending::Newline);  // the line end passes the last row
+    EXPECT_EQ(row(24), "last");
+    EXPECT_EQ(row(25), "");
+    EXPECT_EQ(row(3), "d");                  // everything moved up one row
+    EXPECT_EQ(cell(25, 1).attribute, 0x1E);  // the new row in the current colours
+    EXPECT_EQ(console.screen.cursorRow, 25);
+}
+
+TEST_F(TextScreen, TabToMovesRightOrToTheNextRow) {
+    con::moveCursor(2, 1);
+    con::printText("ab");
+    con::tabTo(11);
+    con::printText("x");
+    con::tabTo(5);  // already past column 5
+    con::printText("y");
+    EXPECT_EQ(row(2), "ab        x");
+    EXPECT_EQ(row(3), "    y");
+}
+
+TEST_F(TextScreen, ClearScreenUsesTheBackgroundAndHomesTheCursor) {
+    con::printText("text");
+    con::setTextColors(15, 4);
+    con::clearScreen();
+    EXPECT_EQ(row(1), "");
+    EXPECT_EQ(cell(12, 40).attribute, 0x4F);
+    EXPECT_EQ(console.screen.cursorRow, 1);
+    EXPECT_EQ(console.screen.cursorColumn, 1);
+}
+
+TEST_F(TextScreen, ModeSwitchClearsButTheSameModeChangesNothing) {
+    con::printText("keep");
+    const auto version = console.screen.version;
+    con::setTextMode();
+    EXPECT_EQ(row(1), "keep");
+    EXPECT_EQ(console.screen.version, version);
+
+    con::setGraphicsMode();
+    EXPECT_EQ(console.screen.mode, con::Mode::Graphics);
+    con::printText("A");
+    con::setPixel(100, 100, 2);
+    con::setGraphicsMode();
+    EXPECT_EQ(pixelAt(console.screen.frame, 100, 100), 2);
+    con::setTextMode();
+    EXPECT_EQ(row(1), "");
+    con::setGraphicsMode();
+    EXPECT_EQ(pixelAt(console.screen.frame, 100, 100), 0);
+    EXPECT_EQ(console.screen.cursorColumn, 1);
+}
+
+TEST_F(GraphicsScreen, ACharacterFillsItsWholeCell) {
+    con::fillBox(0, 0, 23, 7, 1);
+    con::moveCursor(1, 2);
+    con::printText("W");
+    EXPECT_TRUE(cellShows(screen().frame, 1, 2, 'W'));
+    EXPECT_EQ(pixelAt(screen().frame, 0, 0), 1);  // the cells around are untouched
+    EXPECT_EQ(pixelAt(screen().frame, 16, 7), 1);
+    con::moveCursor(1, 1);
+    con::printText("\x01\xff");  // bytes without a glyph print blank
+    EXPECT_TRUE(cellShows(screen().frame, 1, 1, ' '));
+    EXPECT_TRUE(cellShows(screen().frame, 1, 2, ' '));
+}
+
+TEST_F(GraphicsScreen, WrapsAtColumn40AndScrollsEightPixelRows) {
+    con::setPixel(5, 9, 2);    // text row 2
+    con::setPixel(7, 199, 1);  // text row 25
+    con::moveCursor(25, 40);
+    con::printText("AB");  // A fills the last cell; the wrap scrolls; B starts row 25
+    EXPECT_EQ(pixelAt(screen().frame, 5, 1), 2);
+    EXPECT_EQ(pixelAt(screen().frame, 5, 9), 0);
+    EXPECT_EQ(pixelAt(screen().frame, 7, 191), 1);
+    EXPECT_TRUE(cellShows(screen().frame, 24, 40, 'A'));
+    EXPECT_TRUE(cellShows(screen().frame, 25, 1, 'B'));
+    EXPECT_EQ(screen().cursorRow, 25);
+    EXPECT_EQ(screen().cursorColumn, 2);
+    for (int offset : {8000, 8191, 16192, 16383}) EXPECT_EQ(con::videoByte(offset), 0);
+}
+
+TEST_F(GraphicsScreen, RedrawingTheSamePicturePrintingOrColoursKeepsTheVersion) {
+    auto draw = [] {
+        con::fillBox(10, 10, 60, 40, 2);
+        con::drawLine(0, 199, 319, 180, 1);
+        con::setPixel(3, 3, 3);
+        con::moveCursor(20, 5);
+        con::printText("Score 4");
+        con::setGraphicsColors(1, 0);
+    };
+    draw();
+    const auto version = screen().version;
+    draw();
+    EXPECT_EQ(screen().version, version);
+    con::setPixel(3, 3, 1);
+    EXPECT_GT(screen().version, version);
+    const auto later = screen().version;
+    con::setGraphicsColors(1, 1);
+    EXPECT_GT(screen().version, later);
+}
+
+TEST_F(GraphicsScreen, VideoByteReadsTheInterleavedLayoutAndNothingOutside) {
+    con::setPixel(0, 0, 3);
+    con::setPixel(5, 1, 2);
+    con::setPixel(319, 199, 1);
+    EXPECT_EQ(con::videoByte(0), 0xC0);
+    EXPECT_EQ(con::videoByte(8192 + 1), 0x20);
+    EXPECT_EQ(con::videoByte(8192 + 99 * 80 + 79), 0x01);
+    EXPECT_EQ(con::videoByte(-1), 0);
+    EXPECT_EQ(con::videoByte(16384), 0);
+    EXPECT_EQ(con::videoByte(1 << 30), 0);
+}
+
+TEST_F(GraphicsScreen, RenderShowsBackgroundAndPaletteWithoutTouchingTheBytes) {
+    con::setPixel(0, 0, 1);
+    con::setPixel(1, 0, 2);
+    con::setPixel(2, 0, 3);
+    con::setGraphicsColors(1, 0);
+    const auto bytes = screen().frame;
+    con::RgbImage image;
+    con::renderScreen(screen(), image);
+    ASSERT_EQ(image.width, 320);
+    ASSERT_EQ(image.height, 200);
+    EXPECT_EQ(image.pixels[3], con::textRgb(1));  // colour 0 shows the background
+    const auto palette0 =
+        std::vector<std::uint32_t>(image.pixels.begin(), image.pixels.begin() + 3);
+    con::setGraphicsColors(1, 1);
+    con::renderScreen(screen(), image);
+    EXPECT_NE(std::vector<std::uint32_t>(image.pixels.begin(), image.pixels.begin() + 3), palette0);
+    EXPECT_EQ(image.pixels[2], 0xFFFFFFu);  // palette 1 colour 3 is white
+    EXPECT_EQ(screen().frame, bytes);
+}
+
+TEST_F(TextScreen, RenderDrawsEachCellInItsColours) {
+    con::setTextColors(14, 1);
+    con::printText("I");
+    con::RgbImage image;
+    con::renderScreen(console.screen, image);
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 200);
+    const con::Glyph& g = con::glyph('I');
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(image.pixels[static_cast<std::size_t>(y * 640 + x)],
+                      (g[y] & (0x80 >> x)) ? con::textRgb(14) : con::textRgb(1));
+    EXPECT_EQ(image.pixels[8], con::textRgb(0));  // the next cell: blank, black
+}
+
+TEST(Font, EveryPrintableCharacterHasItsOwnGlyph) {
+    for (int a = 33; a <= 126; ++a) {
+        bool lit = false;
+        for (auto row : con::glyph(static_cast<unsigned char>(a))) lit = lit || row != 0;
+        EXPECT_TRUE(lit) << "character " << a;
+        for (int b = a + 1; b <= 126; ++b)
+            EXPECT_NE(con::glyph(static_cast<unsigned char>(a)),
+                      con::glyph(static_cast<unsigned char>(b)))
+                << char(a) << " and " << char(b);
+    }
+    EXPECT_EQ(con::glyph(' '), con::Glyph{});
+    EXPECT_EQ(con::glyph(200), con::Glyph{});
+}
+
+TEST(ConsoleScope, NestsAndRestoresAndThereIsNoneOutside) {
+    EXPECT_THROW(con::currentConsole(), std::logic_error);
+    con::Console outer, inner;
+    {
+        con::ConsoleScope a(outer);
+        {
+            con::ConsoleScope b(inner);
+            EXPECT_EQ(&con::currentConsole(), &inner);
+        }
+        EXPECT_EQ(&con::currentConsole(), &outer);
+    }
+    EXPECT_THROW(con::currentConsole(), std::logic_error);
+}
+
+}  // namespace

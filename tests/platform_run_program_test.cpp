@@ -1,0 +1,278 @@
+// The run contract: options, exit statuses, snapshots, the sound log and recordings.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/media/png_file.h"
+#include "platform/run/run.h"
+#include "support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using harness::TempDir;
+
+struct Outcome {
+    int status = 0;
+    std::string out, err;
+};
+
+// A tiny program: text screen, waits for keys until "q", reading the clock after each.
+struct FakeGame {
+    std::string seen, times;
+    int errorAt = 0;  // raise this error number at "e"
+    con::Program program() {
+        return {"glenbrassie",
+                [this] {
+                    con::setTextMode();
+                    con::printText("READY", con::Ending::Newline);
+                    for (;;) {
+                        std::string key = con::pollKey();
+                        if (key.empty()) continue;
+                        seen += key;
+                        times += con::readTimeText() + " ";
+                        if (key == "q") throw con::ProgramEnd{0, con::EndReason::Ended};
+                        if (key == "e") throw con::ConsoleError(errorAt, "a:COURSE.DAT");
+                        if (key == "r") return;
+                        con::beep();
+                        con::printText(key);
+                    }
+                },
+                [this] {
+                    return nlohmann::json{{"seen", seen}}.dump();
+                },
+                nullptr};
+    }
+};
+
+Outcome run(FakeGame& game, const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    Outcome r;
+    r.status = con::runProgram(game.program(), args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+class RunContract : public testing::Test {
+protected:
+    TempDir dir;
+    fs::path keys(const std::string& script) {
+        fs::path p = dir.path / "keys.txt";
+        harness::writeFile(p, script);
+        return p;
+    }
+    std::vector<std::string> headless(const std::string& script,
+                                      std::vector<std::string> more = {}) {
+        std::vector<std::string> a = {"--headless", "--keys", keys(script).string(), "--dump",
+                                      (dir.path / "dump").string()};
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    }
+    nlohmann::json json(const std::string& snap) {
+        return nlohmann::json::parse(harness::readFile(dir.path / "dump" / (snap + ".json")));
+    }
+};
+
+TEST_F(RunContract, ExitStatuses) {
+    struct Case {
+        const char* script;
+        int status;
+        const char* reason;
+        int error;
+    };
+    const Case cases[] = {{"abq", 0, "ended", 0},
+                          {"abr", 0, "ended", 0},
+                          {"ab", 3, "script-ended", 0},
+                          {"ae", 1, "error", 53}};
+    for (const Case& c : cases) {
+        FakeGame game;
+        game.errorAt = 53;
+        Outcome r = run(game, headless(c.script));
+        EXPECT_EQ(r.status, c.status) << c.script;
+        nlohmann::json exit = json("final")["exit"];
+        EXPECT_EQ(exit["reason"], c.reason) << c.script;
+        EXPECT_EQ(exit["status"], c.status) << c.script;
+        EXPECT_EQ(exit.contains("error"), c.error != 0) << c.script;
+        if (c.error) {
+            EXPECT_EQ(exit["error"], c.error);
+            EXPECT_EQ(r.err, "glenbrassie: error 53: file not found (a:COURSE.DAT)\n");
+        } else {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+}
+
+TEST_F(RunContract, BadCommandLinesAndScriptsEndBeforeTheGameStarts) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--headless", "--bogus"},
+        {"--headless", "stray"},
+        {"--headless", "--clock", "25:00:00"},
+        {"--headless", "--date", "02-30-2023"},
+        {"--headless", "--clock"},
+        {"--headless", "--drive", "e=."},
+        {"--headless", "--drive", "a"},
+        {"--headless", "--scale", "0"},
+        {"--headless", "--mute=yes"},
+        {"--headless", "--keys", "/nonexistent/keys"},
+    };
+    for (const auto& args : bad) {
+        FakeGame game;
+        Outcome r = run(game, args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_EQ(game.seen, "");
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    FakeGame game;
+    Outcome r = run(game, headless("ab\n c{Entr}"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 2, column 3"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir.path / "dump" / "final.json"));
+}
+
+TEST_F(RunContract, HelpAndNoWindow) {
+    FakeGame game;
+    Outcome help = run(game, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--keys FILE"), std::string::npos);
+    Outcome windowed = run(game, {});
+    EXPECT_EQ(windowed.status, 1);
+    EXPECT_NE(windowed.err.find("--headless"), std::string::npos);
+}
+
+TEST_F(RunContract, SnapshotsHaveTheirShape) {
+    FakeGame game;
+    Outcome r = run(game, headless("{snap start}ab{snap two}", {"--clock", "07:08:09"}));
+    EXPECT_EQ(r.status, 3);
+    for (const char* snap : {"start", "two", "final"}) {
+        for (const char* ext : {".txt", ".png", ".fb", ".json"})
+            EXPECT_TRUE(fs::exists(dir.path / "dump" / (std::string(snap) + ext))) << snap << ext;
+        std::string text = harness::readFile(dir.path / "dump" / (std::string(snap) + ".txt"));
+        EXPECT_EQ(text.size(), 25u * 81u);
+        EXPECT_EQ(harness::readFile(dir.path / "dump" / (std::string(snap) + ".fb")).size(), 4000u);
+    }
+    // "start" is taken at the first poll, "two" at the poll after b.
+    EXPECT_EQ(json("start")["state"]["seen"], "");
+    EXPECT_EQ(json("two")["state"]["seen"], "ab");
+    nlohmann::json j = json("two");
+    EXPECT_EQ(j["mode"], "text");
+    EXPECT_EQ(j["cursor"]["row"], 2);
+    EXPECT_EQ(j["cursor"]["column"], 3);
+    EXPECT_TRUE(j.contains("background"));
+    EXPECT_TRUE(j.contains("palette"));
+    EXPECT_FALSE(j.contains("exit"));
+    std::string text = harness::readFile(dir.path / "dump" / "two.txt");
+    EXPECT_EQ(text.substr(0, 81), "READY" + std::string(75, ' ') + "\n");
+    EXPECT_EQ(text.substr(81, 3), "ab ");
+    EXPECT_EQ(game.times, "07:08:09 07:08:09 ");
+}
+
+TEST_F(RunContract, GraphicsSnapshotText) {
+    FakeGame game;
+    con::Program p = game.program();
+    p.run = [] {
+        con::setGraphicsMode();
+        con::printText("Hi");
+        con::fillBox(16, 0, 23, 7, 1);  // a cell that is no character
+        con::setPixel(30, 3, 3);        // nor is this one
+        con::pollKey();
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(con::runProgram(p, headless(""), out, err), 3);
+    std::string text = harness::readFile(dir.path / "dump" / "final.txt");
+    std::string first = text.substr(0, text.find('\n'));
+    EXPECT_EQ(first, "Hi\xE2\x96\x91\xE2\x96\x91" + std::string(36, ' '));
+    EXPECT_EQ(harness::readFile(dir.path / "dump" / "final.fb").size(), 16384u);
+    EXPECT_EQ(json("final")["mode"], "graphics");
+    con::RgbImage png = con::readPng((dir.path / "dump" / "final.png").string());
+    EXPECT_EQ(png.width, 320);
+    EXPECT_EQ(png.height, 200);
+}
+
+TEST_F(RunContract, SnapshotNamesStayInTheDumpFolder) {
+    FakeGame game;
+    Outcome r = run(game, headless("a{snap ../escape}"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(fs::exists(dir.path / "escape.txt"));
+}
+
+TEST_F(RunContract, SoundLog) {
+    FakeGame game;
+    fs::path log = dir.path / "sound.log";
+    Outcome r = run(game, headless("abq", {"--sound-log", log.string()}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(harness::readFile(log), "beep\nbeep\n");
+}
+
+TEST_F(RunContract, DrivesAndHomeFromTheCommandLine) {
+    TempDir a, b, home;
+    harness::writeFile(b.path / "X.DAT", "from b\r\n");
+    harness::writeFile(home.path / "y.dat", "from home\r\n");
+    std::string read;
+    FakeGame game;
+    con::Program p = game.program();
+    p.run = [&] {
+        con::ItemFile f = con::openItemFile("b:x.dat", con::FileMode::Input);
+        read = con::readItem(f);
+        con::ItemFile g = con::openItemFile("Y.DAT", con::FileMode::Input);
+        read += "," + con::readItem(g);
+        con::openItemFile("a:x.dat", con::FileMode::Input);
+    };
+    std::ostringstream out, err;
+    int status = con::runProgram(p,
+                                 {"--headless", "--disk", a.path.string(), "--drive",
+                                  "B=" + b.path.string(), "--home", home.path.string()},
+                                 out, err);
+    EXPECT_EQ(read, "from b,from home");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.str(), "glenbrassie: error 53: file not found (a:x.dat)\n");
+}
+
+// A backend with live keys and a clock that moves on: what the recording must capture.
+struct LiveBackend : con::Backend {
+    std::vector<std::string> keys;
+    std::size_t next = 0;
+    std::string takeKey() override { return next < keys.size() ? keys[next++] : ""; }
+    void discardKeys() override {}
+    void idle(const con::ScreenState&) override {
+        if (next >= keys.size()) throw con::ProgramEnd{0, con::EndReason::Ended};
+    }
+    void present(const con::ScreenState&) override {}
+    void sleepSeconds(double) override {}
+    void queueTone(float, double) override {}
+    int notesWaiting() override { return 0; }
+    void beep() override {}
+    bool interactive() const override { return true; }
+};
+
+TEST_F(RunContract, ARecordingReplaysTheSameRun) {
+    // Clock lines of the script, and the real clock under live keys.
+    for (const char* script : {"{time 01:02:03}a{time 04:05:06}b", "ab"}) {
+        SCOPED_TRACE(script);
+        fs::path record = dir.path / "rec.keys";
+        FakeGame live;
+        con::Program p = live.program();
+        p.makeWindow = [](const con::WindowOptions&) {
+            auto b = std::make_unique<LiveBackend>();
+            b->keys = {"x", " ", "{", "\r", std::string("\0H", 2), "y", "\x01", " "};
+            return std::unique_ptr<con::Backend>(std::move(b));
+        };
+        std::ostringstream out, err;
+        int status = con::runProgram(
+            p, {"--keys", keys(script).string(), "--record", record.string()}, out, err);
+        EXPECT_EQ(status, 0) << err.str();
+
+        FakeGame replay;
+        Outcome r = run(replay, {"--headless", "--keys", record.string()});
+        EXPECT_EQ(r.status, 3) << r.err << harness::readFile(record);
+        EXPECT_EQ(replay.seen, live.seen);
+        EXPECT_EQ(replay.times, live.times) << harness::readFile(record);
+        // An editor that drops blanks at line ends must not lose a key.
+        const std::string recorded = harness::readFile(record);
+        EXPECT_EQ(recorded.find(" \n"), std::string::npos) << recorded;
+    }
+}
+
+}  // namespace

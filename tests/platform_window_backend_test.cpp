@@ -1,0 +1,148 @@
+// The window backend under SDL's dummy video and audio drivers: keys pushed as SDL events come
+// out as key texts, F12 writes a screenshot, tones drain in real time, closing ends the program.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/media/png_file.h"
+#include "platform/window/window.h"
+#include "support/harness.h"
+
+namespace {
+
+void pushKey(SDL_Keycode sym, SDL_Scancode code = SDL_SCANCODE_UNKNOWN) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+}
+
+void pushText(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    SDL_PushEvent(&e);
+}
+
+std::vector<std::string> takeAll(con::Backend& backend) {
+    std::vector<std::string> keys;
+    for (std::string k = backend.takeKey(); !k.empty(); k = backend.takeKey()) keys.push_back(k);
+    return keys;
+}
+
+std::vector<std::filesystem::path> pngsIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".png") found.push_back(entry.path());
+    return found;
+}
+
+}  // namespace
+
+TEST(WindowBackend, SmokeTestUnderDummyDrivers) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    harness::TempDir shots;
+    con::WindowOptions options;
+    options.screenshotFolder = shots.path.string();
+    std::unique_ptr<con::Backend> backend = con::makeWindowBackend(options);
+    ASSERT_TRUE(backend->interactive());
+
+    con::ScreenState screen;
+    screen.mode = con::Mode::Graphics;
+    screen.frame.fill(0x1B);  // colours 0, 1, 2, 3 across every byte
+    screen.version = 1;
+    backend->present(screen);
+    backend->idle(screen);
+    EXPECT_EQ(backend->takeKey(), "");
+
+    pushText("Hi 9");
+    pushKey(SDLK_UP, SDL_SCANCODE_UP);
+    pushKey(SDLK_F12, SDL_SCANCODE_F12);
+    pushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    EXPECT_EQ(takeAll(*backend),
+              (std::vector<std::string>{"H", "i", " ", "9", std::string{'\0', 72}, "\r"}));
+
+    // F12 wrote the screen as the console shows it, one pixel per screen pixel.
+    const auto pngs = pngsIn(shots.path);
+    ASSERT_EQ(pngs.size(), 1u);
+    EXPECT_EQ(pngs[0].filename().string().rfind("glenbrassie-", 0), 0u) << pngs[0];
+    con::RgbImage expected;
+    con::renderScreen(screen, expected);
+    const con::RgbImage shot = con::readPng(pngs[0].string());
+    EXPECT_EQ(shot.width, 320);
+    EXPECT_EQ(shot.height, 200);
+    EXPECT_EQ(shot.pixels, expected.pixels);
+
+    // Keys typed ahead are dropped; the text screen shows too.
+    pushText("x");
+    backend->discardKeys();
+    EXPECT_EQ(backend->takeKey(), "");
+    screen.mode = con::Mode::Text;
+    screen.text[0].character = 'A';
+    screen.version = 2;
+    backend->idle(screen);
+
+    // Three notes and a beep drain in about their time (0.1 + 0.25 s), not at once.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) backend->queueTone(440.0f + 100 * i, 0.033);
+    backend->beep();
+    EXPECT_GE(backend->notesWaiting(), 3);
+    while (backend->notesWaiting() > 0 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        backend->sleepSeconds(0.01);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(backend->notesWaiting(), 0);
+    EXPECT_GE(took.count(), 0.08);
+    EXPECT_LT(took.count(), 2.0);
+
+    // Closing the window ends the program, wherever the game is waiting.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    try {
+        backend->sleepSeconds(1);
+        FAIL() << "closing the window did not end the program";
+    } catch (const con::ProgramEnd& end) {
+        EXPECT_EQ(end.status, 0);
+        EXPECT_EQ(end.reason, con::EndReason::Ended);
+    }
+    EXPECT_THROW(backend->takeKey(), con::ProgramEnd);
+    EXPECT_THROW(backend->idle(screen), con::ProgramEnd);
+}
+
+TEST(WindowBackend, MutedNotesKeepTheirTime) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    con::WindowOptions options;
+    options.mute = true;
+    std::unique_ptr<con::Backend> backend = con::makeWindowBackend(options);
+    const auto start = std::chrono::steady_clock::now();
+    backend->queueTone(1000, 0.1);
+    backend->queueTone(0, 0.1);
+    backend->queueTone(1000, 0.1);
+    EXPECT_EQ(backend->notesWaiting(), 2);  // the first has started
+    backend->sleepSeconds(0.15);
+    EXPECT_EQ(backend->notesWaiting(), 1);
+    while (backend->notesWaiting() > 0) backend->sleepSeconds(0.005);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took.count(), 0.19);
+    EXPECT_LT(took.count(), 0.5);
+}
+
+TEST(WindowBackend, NoDisplayIsAClearError) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    try {
+        con::makeWindowBackend(con::WindowOptions{});
+        FAIL() << "a window opened without a video driver";
+    } catch (const std::runtime_error& e) { EXPECT_NE(std::string(e.what()), ""); }
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+}

@@ -1,0 +1,72 @@
+// Hole pictures out to PNG and back: exact for the tool's own indexed files, nearest colour
+// for any other picture.
+#include <gtest/gtest.h>
+
+#include "course_disk.h"
+#include "course_png.h"
+#include "course_source.h"
+#include "platform/media/png_file.h"
+#include "support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path DUO_SOURCE = fs::path(GLEN_FIXTURE_DIR) / "coursetool-two";
+
+struct Duo {
+    harness::TempDir disk;
+    Duo() { course::buildCourse(course::readCourseSource(DUO_SOURCE), DUO_SOURCE, disk.path); }
+};
+
+TEST(CourseToolPng, ExportThenImportGivesTheSamePictureFiles) {
+    Duo duo;
+    harness::TempDir work;
+    const fs::path png = work.path / "pond.png";
+    const con::FrameBuffer pond = course::loadHolePicture(duo.disk.path, "DUO", 1);
+    course::writePicturePng(png, pond, 0);
+    // Hole 1's picture becomes hole 2's: its files must then equal hole 1's byte for byte.
+    course::saveHolePicture(course::readPicturePng(png), duo.disk.path, "DUO", 2);
+    for (const char* bank : {".u", ".l"})
+        EXPECT_EQ(harness::readFile(duo.disk.path / (std::string("DUO") + bank + "2")),
+                  harness::readFile(duo.disk.path / (std::string("DUO") + bank + "1")))
+            << bank;
+}
+
+// An RGB picture painted in either palette's colours, slightly off, comes back as the same
+// pixel values; the palette is found from the picture.
+TEST(CourseToolPng, AnRgbPictureTakesTheNearestColoursOfItsPalette) {
+    Duo duo;
+    const con::FrameBuffer pond = course::loadHolePicture(duo.disk.path, "DUO", 1);
+    for (int palette : {0, 1}) {
+        SCOPED_TRACE(palette);
+        con::RgbImage image{con::SCREEN_WIDTH, con::SCREEN_HEIGHT, {}};
+        for (int y = 0; y < con::SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < con::SCREEN_WIDTH; ++x) {
+                const std::uint32_t c = course::holeColour(palette, course::pixelAt(pond, x, y));
+                const std::uint32_t red = std::min<std::uint32_t>(255, (c >> 16) + 9);
+                image.pixels.push_back((red << 16) | (c & 0xFFFF));  // a little redder
+            }
+        harness::TempDir work;
+        con::writePng((work.path / "rgb.png").string(), image);
+        EXPECT_EQ(course::readPicturePng(work.path / "rgb.png"), pond);
+    }
+}
+
+TEST(CourseToolPng, RefusesPicturesThatAreNot320By200) {
+    harness::TempDir work;
+    con::RgbImage small{100, 50, std::vector<std::uint32_t>(100 * 50, 0x0000AA)};
+    con::writePng((work.path / "small.png").string(), small);
+    try {
+        course::readPicturePng(work.path / "small.png");
+        FAIL() << "a small picture was taken";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("the picture is 100x50, not 320x200"),
+                  std::string::npos)
+            << e.what();
+    }
+    harness::writeFile(work.path / "text.png", "not a picture at all");
+    EXPECT_THROW(course::readPicturePng(work.path / "text.png"), std::runtime_error);
+}
+
+}  // namespace
