@@ -7,7 +7,7 @@
 
 #include "files/files.h"
 #include "game/round.h"
-#include "game_spine_support.h"
+#include "support/mini_course.h"
 #include "support/harness.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/key_script.h"
-#include "platform/run.h"
+#include "platform/run/key_script.h"
+#include "platform/run/run.h"
 #include "support/harness.h"
 
 namespace {
