@@ -62,7 +62,7 @@ DiskCopy& disk() {
 // A console with the course loaded and hole 1 on the screen, as the round driver leaves it
 // before the first stroke.
 struct Links {
-    gamerun::DrivenBackend backend;
+    con::HeadlessBackend backend;
     con::Console console;
     std::unique_ptr<con::ConsoleScope> scope;
     glen::GameState g;
@@ -112,7 +112,7 @@ void BM_FullStroke(benchmark::State& state) {
     g.pointerEndAngle = g.aimAngle;
     const glen::GameState before = g;
     const con::ScreenState screen = links.console.screen;
-    links.backend.nextKey = []() -> std::string { throw Stop{}; };
+    links.backend.keySource = []() -> std::string { throw Stop{}; };
     for (auto _ : state) {
         g = before;
         links.console.screen = screen;
@@ -133,8 +133,8 @@ BENCHMARK(BM_FullStroke)->Unit(benchmark::kMicrosecond);
 gamerun::Outcome robotRound(std::string* keys = nullptr) {
     glen::GameState g;
     gamerun::Robot robot(g, gamerun::robotStartUp(18));
-    gamerun::DrivenBackend backend;
-    backend.nextKey = [&] {
+    con::HeadlessBackend backend;
+    backend.keySource = [&] {
         std::string key = robot.nextKey();
         if (keys) *keys += con::keyScriptText(key) + (key == con::KEY_ENTER ? "\n" : "");
         return key;
@@ -163,7 +163,7 @@ BENCHMARK(BM_RobotRound)->Unit(benchmark::kMillisecond);
 // Start-up to the first frame, headless: the title screen up to its first key poll.
 void BM_StartUpHeadless(benchmark::State& state) {
     for (auto _ : state) {
-        gamerun::DrivenBackend backend;
+        con::HeadlessBackend backend;
         gamerun::RunSetup setup;
         setup.folder = disk().folder.string();
         setup.backend = &backend;
@@ -177,7 +177,7 @@ void renderBench(benchmark::State& state, bool text) {
     Links links;
     if (text) {
         // The help screen, left at its key wait.
-        links.backend.nextKey = []() -> std::string { throw Stop{}; };
+        links.backend.keySource = []() -> std::string { throw Stop{}; };
         try {
             glen::showHelp(links.g);
         } catch (const Stop&) {}
@@ -211,26 +211,17 @@ con::Backend* openWindow(benchmark::State& state) {
 }
 
 // Start-up to the first frame in the window: the window opened, the title drawn and shown.
-// Once per process (see above); bench/run.sh runs it in a fresh process again and again.
-class FirstFrame : public con::Backend {
-public:
-    explicit FirstFrame(con::Backend& window) : window_(window) {}
-    std::string takeKey() override { return ""; }
-    void discardKeys() override {}
-    void idle(const con::ScreenState& screen) override {
-        window_.present(screen);
+// Once per process (see above); bench/run.sh runs it in a fresh process again and again. The
+// game runs on a headless backend that shows its screens in the window and ends at the first
+// key poll that finds no key.
+void firstFrameIn(con::Backend& window, con::HeadlessBackend& backend) {
+    backend.live = true;
+    backend.hooks.onPresent = [&window](const con::ScreenState& screen) { window.present(screen); };
+    backend.hooks.onIdle = [&window](const con::ScreenState& screen) {
+        window.present(screen);
         throw con::ProgramEnd{3, con::EndReason::ScriptEnded};
-    }
-    void present(const con::ScreenState& screen) override { window_.present(screen); }
-    void sleepSeconds(double) override {}
-    void queueTone(float, double) override {}
-    int notesWaiting() override { return 0; }
-    void beep() override {}
-    bool interactive() const override { return true; }
-
-private:
-    con::Backend& window_;
-};
+    };
+}
 
 void BM_StartUpWindow(benchmark::State& state) {
     for (auto _ : state) {
@@ -240,7 +231,8 @@ void BM_StartUpWindow(benchmark::State& state) {
         }
         con::Backend* window = openWindow(state);
         if (!window) break;
-        FirstFrame backend(*window);
+        con::HeadlessBackend backend;
+        firstFrameIn(*window, backend);
         gamerun::RunSetup setup;
         setup.folder = disk().folder.string();
         setup.backend = &backend;

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     gamerun::FileSystemScope layer(files);
 
-    gamerun::DrivenBackend backend;
+    con::HeadlessBackend backend;
     auto io = std::make_shared<con::ConsoleIo>();
     io->script = script;
     gamerun::RunSetup setup;

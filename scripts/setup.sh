@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Installs what building, playing and testing need, from Debian's packages. Safe to run again.
+# Installs what building, playing, packaging and testing need, from Debian's packages. Safe to
+# run again; when nothing is missing it asks dpkg once and prints nothing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev googletest
-          libbenchmark-dev clang libclang-rt-14-dev nlohmann-json3-dev xvfb time imagemagick)
+          libbenchmark-dev clang libclang-rt-14-dev nlohmann-json3-dev xvfb time
+          # the Debian package: icons drawn at build time, dependencies, and its checks
+          imagemagick dpkg-dev file desktop-file-utils appstream lintian man-db)
+# dpkg-query fails when it knows one of them not at all: that one is missing, like the rest.
+installed=$({ dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true; } |
+            awk '$NF == "installed" { print $1 }')
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  grep -qxF "$p" <<<"$installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""

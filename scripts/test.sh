@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a normal build, then the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short while on
-# its seed corpus, and one quick pass of the benchmarks to see that they still run.
+# its seed corpus, one quick pass of the benchmarks to see that they still run, and the Debian
+# package's check (scripts/package-check.sh: it installs and purges the package, as root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -26,3 +27,5 @@ if [ -x build/bench/glen_bench ]; then
   rm -rf "$round"
   echo "benchmarks: all ran; the robot's round of the bundled course replays to the farewell"
 fi
+# The Debian package: validated, installed over an older version and twice, played, purged.
+GLEN_JOBS=$jobs bash scripts/package-check.sh

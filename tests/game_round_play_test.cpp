@@ -137,7 +137,7 @@ TEST(Round, StackDoesNotGrowFromStrokeToStrokeOrHoleToHole) {
     EXPECT_EQ(g.lastFinishedHole, 2);
     std::set<std::uintptr_t> depths;
     int clubChoices = 0;
-    for (const auto& [key, depth] : rc.backend.taken)
+    for (const auto& [key, depth] : rc.taken)
         if (key == "p") {
             depths.insert(depth);
             ++clubChoices;

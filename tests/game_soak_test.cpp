@@ -270,13 +270,13 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
         glen::GameState g;
         Monkey monkey(seed + static_cast<std::uint32_t>(runs), g);
         auto io = std::make_shared<con::ConsoleIo>();
-        gamerun::DrivenBackend backend;
+        con::HeadlessBackend backend;
         long runKeys = 0;
         std::uint64_t seenVersion = 0;
         int seenKind = -1;
         float hole = -1;
         const char* base = static_cast<const char*>(__builtin_frame_address(0));
-        backend.nextKey = [&]() -> std::string {
+        backend.keySource = [&]() -> std::string {
             const char* here = static_cast<const char*>(__builtin_frame_address(0));
             const std::ptrdiff_t depth = base - here;
             if (g.currentHole != hole && g.currentHole >= 1 && g.holeStrokes == 0) {

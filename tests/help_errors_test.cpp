@@ -33,7 +33,9 @@ TEST(ErrorRoutine, MessagesByNumber) {
         {57, "Device I/O Error..."}, {61, "Disk Full.........."}, {64, "Bad File Name......"},
         {68, "Device Unavailable."}, {70, "Disk Write Protec.."},
     };
-    for (auto [number, message] : named) {
+    // A copy for the lambda below: clang before 16 cannot capture a structured binding.
+    for (const auto& [code, message] : named) {
+        const int number = code;
         RecordedConsole rc({"e"});
         con::setTextMode();
         glen::GameState g = playing();

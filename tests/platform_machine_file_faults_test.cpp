@@ -202,14 +202,14 @@ FaultRun runRound(const Disk& disk, FaultyFileSystem& files,
     FaultRun run;
     glen::GameState g;
     gamerun::Robot robot(g, ROUND);
-    gamerun::DrivenBackend backend;
+    con::HeadlessBackend backend;
     std::size_t next = 0;
-    backend.nextKey = [&]() -> std::string {
+    backend.keySource = [&]() -> std::string {
         if (!files.failed || robotAfterFault) return robot.nextKey();
         run.keyRows.push_back(gamerun::screenRow(gamerun::currentScreen(), 1));
         return next < afterFault.size() ? afterFault[next++] : std::string();
     };
-    backend.onBeep = [&] {
+    backend.hooks.onBeep = [&] {
         if (files.failed && !robotAfterFault)
             run.beepRows.push_back(gamerun::screenRow(gamerun::currentScreen(), 1));
     };

@@ -1,11 +1,14 @@
 // The run contract: options, exit statuses, snapshots, the sound log and recordings.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/media/png_file.h"
+#include "platform/run/headless.h"
 #include "platform/run/run.h"
 #include "support/harness.h"
 
@@ -132,11 +135,17 @@ TEST_F(RunContract, BadCommandLinesAndScriptsEndBeforeTheGameStarts) {
     EXPECT_FALSE(fs::exists(dir.path / "dump" / "final.json"));
 }
 
-TEST_F(RunContract, HelpAndNoWindow) {
+TEST_F(RunContract, HelpVersionAndNoWindow) {
     FakeGame game;
     Outcome help = run(game, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--keys FILE"), std::string::npos);
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+    // The version runs nothing, like the help.
+    Outcome version = run(game, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "glenbrassie " GLEN_VERSION "\n");
+    EXPECT_EQ(game.seen, "");
     Outcome windowed = run(game, {});
     EXPECT_EQ(windowed.status, 1);
     EXPECT_NE(windowed.err.find("--headless"), std::string::npos);
@@ -230,22 +239,23 @@ TEST_F(RunContract, DrivesAndHomeFromTheCommandLine) {
     EXPECT_EQ(err.str(), "glenbrassie: error 53: file not found (a:x.dat)\n");
 }
 
-// A backend with live keys and a clock that moves on: what the recording must capture.
-struct LiveBackend : con::Backend {
-    std::vector<std::string> keys;
-    std::size_t next = 0;
-    std::string takeKey() override { return next < keys.size() ? keys[next++] : ""; }
-    void discardKeys() override {}
-    void idle(const con::ScreenState&) override {
-        if (next >= keys.size()) throw con::ProgramEnd{0, con::EndReason::Ended};
-    }
-    void present(const con::ScreenState&) override {}
-    void sleepSeconds(double) override {}
-    void queueTone(float, double) override {}
-    int notesWaiting() override { return 0; }
-    void beep() override {}
-    bool interactive() const override { return true; }
-};
+// A backend with live keys and a clock that moves on: what the recording must capture. The run
+// ends when the keys are used up.
+std::unique_ptr<con::Backend> liveKeys(std::vector<std::string> keys) {
+    auto backend = std::make_unique<con::HeadlessBackend>();
+    auto left = std::make_shared<std::deque<std::string>>(keys.begin(), keys.end());
+    backend->live = true;
+    backend->keySource = [left] {
+        if (left->empty()) return std::string();
+        std::string key = left->front();
+        left->pop_front();
+        return key;
+    };
+    backend->hooks.onIdle = [left](const con::ScreenState&) {
+        if (left->empty()) throw con::ProgramEnd{0, con::EndReason::Ended};
+    };
+    return backend;
+}
 
 TEST_F(RunContract, ARecordingReplaysTheSameRun) {
     // Clock lines of the script, and the real clock under live keys.
@@ -255,9 +265,7 @@ TEST_F(RunContract, ARecordingReplaysTheSameRun) {
         FakeGame live;
         con::Program p = live.program();
         p.makeWindow = [](const con::WindowOptions&) {
-            auto b = std::make_unique<LiveBackend>();
-            b->keys = {"x", " ", "{", "\r", std::string("\0H", 2), "y", "\x01", " "};
-            return std::unique_ptr<con::Backend>(std::move(b));
+            return liveKeys({"x", " ", "{", "\r", std::string("\0H", 2), "y", "\x01", " "});
         };
         std::ostringstream out, err;
         int status = con::runProgram(

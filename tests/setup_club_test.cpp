@@ -155,29 +155,23 @@ TEST(ClubMenuTest, FlagMarkerIsRedrawnWhileTheTypeMenuWaits) {
 
 // A live keyboard on which nobody types for a few polls; each wait erases the flag marker
 // and notes whether the pass before had drawn it.
-struct SlowKeyboard : con::HeadlessBackend {
+TEST(ClubMenuTest, FlagMarkerIsDrawnOnEveryPassOfTheWait) {
+    harness::TestConsole console;
     int quietPolls = 3;
     std::vector<int> markerSeen;
-    std::string takeKey() override { return quietPolls > 0 ? "" : "p"; }
-    void idle(const con::ScreenState&) override {
+    con::HeadlessBackend& k = console.backend;
+    k.live = true;
+    k.keySource = [&] { return quietPolls > 0 ? "" : "p"; };
+    k.hooks.onIdle = [&](const con::ScreenState&) {
         markerSeen.push_back(stroke::pixel(0, 136));
         con::fillBox(0, 130, 7, 150, 0);
         --quietPolls;
-    }
-    bool interactive() const override { return true; }
-};
-
-TEST(ClubMenuTest, FlagMarkerIsDrawnOnEveryPassOfTheWait) {
-    harness::TestConsole console;
-    auto keyboard = std::make_unique<SlowKeyboard>();
-    SlowKeyboard& k = *keyboard;
-    console.backend = std::move(keyboard);
-    console.console.backend = &k;
+    };
     con::setGraphicsMode();
     glen::GameState g = stroke::startedState();
     EXPECT_EQ(glen::chooseClub(g), Phase::Aiming);
     // The first wait comes before any pass; every empty poll was followed by the marker.
-    EXPECT_EQ(k.markerSeen, (std::vector<int>{0, 3, 3}));
+    EXPECT_EQ(markerSeen, (std::vector<int>{0, 3, 3}));
     EXPECT_EQ(stroke::pixel(0, 136), 3);
 }
 

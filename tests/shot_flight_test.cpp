@@ -136,7 +136,7 @@ TEST_F(StrokeFixture, TheNineStrokeRule) {
     g.pinX = 160;
     g.pinY = 60;
     g.holeStrokes = 8;
-    stroke::SoundWitness& witness = stroke::SoundWitness::install(console);
+    stroke::SoundWitness witness(console);
     EXPECT_EQ(strokeInPlace(3, 3), Phase::HoleEnd);
     EXPECT_EQ(g.holeStrokes, 9);
     EXPECT_EQ(g.resultMessage, "");
@@ -176,7 +176,7 @@ TEST_F(StrokeFixture, PenaltyCountsFirstAndTheRuleComparesWithNine) {
 
 TEST_F(StrokeFixture, PenaltyComesBeforeTheFlightAndTheMarkAfterThePause) {
     // From (60, 100) 50 pixels right onto a single hazard pixel at (110, 100).
-    stroke::SoundWitness& witness = stroke::SoundWitness::install(console);
+    stroke::SoundWitness witness(console);
     con::setPixel(110, 100, 2);
     con::setPixel(199, 155, 1);  // something in the centre box
     g.ballX = 60;
@@ -286,7 +286,7 @@ TEST_F(StrokeFixture, AWildYardageIsPlayedOutOfBoundsWithoutHarm) {
 
 TEST(AwaitGreenTest, SweepThenBarThenTheWaitForSpace) {
     harness::TestConsole console("rRqQgG{Esc}{Up}x ");
-    stroke::SoundWitness& witness = stroke::SoundWitness::install(console);
+    stroke::SoundWitness witness(console);
     con::setGraphicsMode();
     glen::GameState g = stroke::startedState();
     g.holeLength = 300;

@@ -83,7 +83,7 @@ TEST_F(LieFixture, OffThePictureIsOutOfBounds) {
 }
 
 TEST_F(LieFixture, PenaltyMessagesStandOverThePowerQuestionDuringTheTune) {
-    stroke::SoundWitness& witness = stroke::SoundWitness::install(console);
+    stroke::SoundWitness witness(console);
     con::moveCursor(18, 2);
     con::printText("How Hard..?");
     con::drawLine(20, 152, 150, 152, 1);

@@ -93,8 +93,8 @@ bool looksLikeHazard(int x, int y) {
 
 class Robot {
 public:
-    explicit Robot(QuietBackend& backend) {
-        backend.nextKey = [this] { return nextKey(); };
+    explicit Robot(con::HeadlessBackend& backend) {
+        backend.keySource = [this] { return nextKey(); };
     }
     void type(const std::vector<std::string>& keys) {
         keys_.insert(keys_.end(), keys.begin(), keys.end());

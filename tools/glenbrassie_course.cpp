@@ -63,6 +63,7 @@ Options:
                            crosses for penalties, squares for nine-stroke closes), and
                            DIR/index.html with every map and its figures.
   --help                   This text.
+  --version                The version.
 
 Colours of a hole picture: 0 the background (blue), 1 grass and greens, 2 the hazard (water,
 out of bounds: a ball landing there costs a stroke), 3 sand, paths and the flag. The source
@@ -113,6 +114,9 @@ int run(const std::vector<std::string>& all) {
         const std::string& a = all[i];
         if (a == "--help" || a == "-h") {
             std::cout << HELP;
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "glenbrassie-course " GLEN_VERSION "\n";
             return 0;
         } else if (a == "--palette") {
             if (i + 1 == all.size() || (all[i + 1] != "0" && all[i + 1] != "1"))

@@ -1,15 +1,14 @@
 #include "tool_console.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace course {
 
-std::string QuietBackend::takeKey() {
-    if (!nextKey) throw std::logic_error("the game waits for a key that nobody types");
-    return nextKey();
-}
-
 ToolConsole::ToolConsole(const std::filesystem::path& folder) {
+    backend.keySource = []() -> std::string {
+        throw std::logic_error("the game waits for a key that nobody types");
+    };
     console.backend = &backend;
     for (char drive : {'a', 'b', 'c', 'd'}) console.drives[drive] = folder.string();
     console.homeFolder = folder.string();

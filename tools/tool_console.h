@@ -3,34 +3,18 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
-#include <string>
 
 #include "platform/backend.h"
+#include "platform/run/headless.h"
 
 namespace course {
 
-class QuietBackend : public con::Backend {
-public:
-    // The robot's next key. Without a robot the game must never wait for a key.
-    std::function<std::string()> nextKey;
-
-    std::string takeKey() override;
-    void discardKeys() override {}  // a robot never types ahead of the game
-    void idle(const con::ScreenState&) override {}
-    void present(const con::ScreenState&) override {}
-    void sleepSeconds(double) override {}
-    void queueTone(float, double) override {}
-    int notesWaiting() override { return 0; }
-    void beep() override {}
-    bool interactive() const override { return false; }
-};
-
-// A quiet console made current for the life of this object.
+// A headless console made current for the life of this object. Until a robot becomes its key
+// source, the game must never wait for a key: a wait throws std::logic_error.
 struct ToolConsole {
     explicit ToolConsole(const std::filesystem::path& folder);
     con::Console console;
-    QuietBackend backend;
+    con::HeadlessBackend backend;
     con::ConsoleScope scope{console};
 };
 

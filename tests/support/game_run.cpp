@@ -78,11 +78,6 @@ int MemoryFileSystem::renameFile(const std::string& from, const std::string& to)
 
 int MemoryFileSystem::removeFile(const std::string& path) { return files.erase(path) ? 0 : ENOENT; }
 
-std::string DrivenBackend::takeKey() {
-    if (!typedAhead.empty()) return HeadlessBackend::takeKey();
-    return nextKey ? nextKey() : std::string();
-}
-
 Outcome runGame(const RunSetup& setup) {
     std::shared_ptr<con::ConsoleIo> io = setup.io ? setup.io : std::make_shared<con::ConsoleIo>();
     if (!io->fixedTime) io->fixedTime = setup.time;

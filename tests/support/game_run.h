@@ -1,10 +1,9 @@
 // The whole game run in-process on a console that a test, fuzz target or benchmark sets up
-// itself: keys from a function instead of a script, files in memory or made to fail, and the
+// itself on a con::HeadlessBackend: keys from its key source instead of a script, files in memory or made to fail, and the
 // screen watched at every key and every beep.
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,18 +51,6 @@ public:
     ~FileSystemScope() { con::io::setFileSystem(nullptr); }
     FileSystemScope(const FileSystemScope&) = delete;
     FileSystemScope& operator=(const FileSystemScope&) = delete;
-};
-
-// A headless backend whose live keyboard is a function: every poll of the game that finds no
-// script key asks it, and "" ends the run as a used-up script does.
-class DrivenBackend : public con::HeadlessBackend {
-public:
-    std::function<std::string()> nextKey;
-    std::function<void()> onBeep;
-    std::string takeKey() override;
-    void beep() override {
-        if (onBeep) onBeep();
-    }
 };
 
 struct Outcome {

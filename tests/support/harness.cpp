@@ -83,8 +83,7 @@ Result run(const std::string& keys, const std::vector<std::string>& options) {
 }
 
 TestConsole::TestConsole(const std::string& keys, const fs::path& folder) {
-    backend = std::make_unique<con::HeadlessBackend>();
-    console.backend = backend.get();
+    console.backend = &backend;
     auto io = std::make_shared<con::ConsoleIo>();
     io->script = con::parseKeyScript(keys);
     io->soundLog = std::make_unique<std::ostringstream>();
@@ -101,10 +100,6 @@ TestConsole::~TestConsole() { scope.reset(); }
 
 std::string TestConsole::soundLog() const {
     return static_cast<const std::ostringstream&>(*console.io->soundLog).str();
-}
-
-con::HeadlessBackend& TestConsole::headless() const {
-    return static_cast<con::HeadlessBackend&>(*backend);
 }
 
 void TestConsole::setClock(const std::string& hhmmss) { console.io->fixedTime = hhmmss; }

@@ -51,12 +51,13 @@ struct TestConsole {
     explicit TestConsole(const std::string& keys = "", const std::filesystem::path& folder = {});
     ~TestConsole();
     con::Console console;
-    std::unique_ptr<con::Backend> backend;
+    // For keys "typed ahead" on the live keyboard, a live key source, the time slept, and hooks
+    // that watch the sounds and pauses.
+    con::HeadlessBackend backend;
     std::unique_ptr<con::ConsoleScope> scope;
     std::string soundLog() const;  // the sounds made so far, one line each
     void setClock(const std::string& hhmmss);
-    // The headless backend, for keys "typed ahead" on the live keyboard and the time slept.
-    con::HeadlessBackend& headless() const;
+    con::HeadlessBackend& headless() { return backend; }
 };
 
 }  // namespace harness

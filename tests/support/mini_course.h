@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/run/headless.h"
 #include "platform/run/snapshot.h"
 #include "support/harness.h"
 
@@ -51,49 +52,28 @@ inline const std::string NEW_GAME_KEYS = "n1 10{Enter}nANN{Enter}n1{Enter}2{Ente
 // Thrown when the game asks for a key after the keys given have been used.
 struct KeysUsedUp {};
 
-// A backend that hands out its keys, then ends the run; it notes row 1 of the text screen at
-// every beep and every pause.
-class RecordingBackend : public con::Backend {
-public:
-    explicit RecordingBackend(std::deque<std::string> keys) : keys_(std::move(keys)) {}
+// A console of its own whose headless backend hands out the keys given, then ends the run; it
+// notes row 1 of the text screen at every beep and every pause. Drives a-d and the home folder
+// are `folder`.
+struct RecordedConsole {
+    con::Console console;
+    con::HeadlessBackend backend;
+    std::unique_ptr<con::ConsoleScope> scope;
     std::vector<std::string> events;  // "beep", "pause", with row 1 after each as "row1: ..."
     // Each key handed out, with the stack's depth (the frame address) at that moment.
     std::vector<std::pair<std::string, std::uintptr_t>> taken;
-    std::string takeKey() override {
-        if (keys_.empty()) return "";
-        std::string k = keys_.front();
-        keys_.pop_front();
-        taken.emplace_back(k, reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
-        return k;
-    }
-    void discardKeys() override {}
-    void idle(const con::ScreenState&) override { throw KeysUsedUp{}; }
-    void present(const con::ScreenState&) override {}
-    void sleepSeconds(double) override { note("pause"); }
-    void queueTone(float, double) override {}
-    int notesWaiting() override { return 0; }
-    void beep() override { note("beep"); }
-    bool interactive() const override { return true; }
-
-private:
-    void note(const std::string& what) {
-        events.push_back(what);
-        events.push_back("row1: " + textRow(con::currentConsole().screen, 1));
-    }
-    std::deque<std::string> keys_;
-};
-
-}  // namespace spine
-
-namespace spine {
-
-// A console of its own with a RecordingBackend; drives a-d and the home folder are `folder`.
-struct RecordedConsole {
-    con::Console console;
-    RecordingBackend backend;
-    std::unique_ptr<con::ConsoleScope> scope;
     explicit RecordedConsole(std::deque<std::string> keys, const std::filesystem::path& folder = {})
-        : backend(std::move(keys)) {
+        : keys_(std::move(keys)) {
+        backend.keySource = [this] {
+            if (keys_.empty()) return std::string();
+            std::string k = keys_.front();
+            keys_.pop_front();
+            taken.emplace_back(k, reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+            return k;
+        };
+        backend.hooks.onIdle = [](const con::ScreenState&) { throw KeysUsedUp{}; };
+        backend.hooks.onSleep = [this](double) { note("pause"); };
+        backend.hooks.onBeep = [this] { note("beep"); };
         console.backend = &backend;
         if (!folder.empty()) {
             for (char d : {'a', 'b', 'c', 'd'}) console.drives[d] = folder.string();
@@ -101,19 +81,28 @@ struct RecordedConsole {
         }
         scope = std::make_unique<con::ConsoleScope>(console);
     }
+    RecordedConsole(const RecordedConsole&) = delete;
+    RecordedConsole& operator=(const RecordedConsole&) = delete;
     // Everything row 1 showed at a beep or a pause, in order.
     std::vector<std::string> rowsShown() const {
         std::vector<std::string> rows;
-        for (const std::string& e : backend.events)
+        for (const std::string& e : events)
             if (e.rfind("row1: ", 0) == 0) rows.push_back(e.substr(6));
         return rows;
     }
     std::vector<std::string> sounds() const {
         std::vector<std::string> out;
-        for (const std::string& e : backend.events)
+        for (const std::string& e : events)
             if (e.rfind("row1: ", 0) != 0) out.push_back(e);
         return out;
     }
+
+private:
+    void note(const std::string& what) {
+        events.push_back(what);
+        events.push_back("row1: " + textRow(con::currentConsole().screen, 1));
+    }
+    std::deque<std::string> keys_;
 };
 
 // Runs f and tells how it ended: "returned", "ended N" (ProgramEnd), "error N", "keys used up".

@@ -51,19 +51,24 @@ inline std::string snapshotRow(const std::string& text, int row) {
     return cells;
 }
 
-// A headless backend that keeps the screen as it stood at every sound and every pause, so a
-// test can tell what was drawn before and after each of them.
-struct SoundWitness : con::HeadlessBackend {
+// Watches a test console's backend and keeps the screen as it stood at every sound and every
+// pause, so a test can tell what was drawn before and after each of them.
+struct SoundWitness {
     struct Moment {
         std::string event;  // "tone 130" (its frequency), "beep" or "pause"
         con::FrameBuffer frame;
     };
     std::vector<Moment> moments;
-    void queueTone(float frequencyHz, double) override {
-        note("tone " + std::to_string(static_cast<int>(frequencyHz)));
+    explicit SoundWitness(harness::TestConsole& console) {
+        con::HeadlessHooks& hooks = console.backend.hooks;
+        hooks.onTone = [this](float frequencyHz, double) {
+            note("tone " + std::to_string(static_cast<int>(frequencyHz)));
+        };
+        hooks.onBeep = [this] { note("beep"); };
+        hooks.onPresent = [this](const con::ScreenState&) { note("pause"); };
     }
-    void beep() override { note("beep"); }
-    void present(const con::ScreenState&) override { note("pause"); }
+    SoundWitness(const SoundWitness&) = delete;
+    SoundWitness& operator=(const SoundWitness&) = delete;
     void note(const std::string& event) {
         moments.push_back({event, con::currentConsole().screen.frame});
     }
@@ -78,14 +83,6 @@ struct SoundWitness : con::HeadlessBackend {
         std::string all;
         for (const Moment& m : moments) all += m.event + "\n";
         return all;
-    }
-    // Takes the place of the test console's backend.
-    static SoundWitness& install(harness::TestConsole& console) {
-        auto witness = std::make_unique<SoundWitness>();
-        SoundWitness& w = *witness;
-        console.backend = std::move(witness);
-        console.console.backend = &w;
-        return w;
     }
 };
 

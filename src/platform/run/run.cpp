@@ -22,6 +22,7 @@ namespace {
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     std::optional<std::string> keys, clock, date, dump, soundLog, record, home;
     std::map<char, std::string> drives;
@@ -68,6 +69,8 @@ Options parseOptions(const std::vector<std::string>& args) {
 
         if (name == "help")
             o.help = true;
+        else if (name == "version")
+            o.version = true;
         else if (name == "headless")
             o.headless = true;
         else if (name == "keys")
@@ -177,6 +180,7 @@ std::string usageText(const std::string& n) {
         "  --integer-scaling    scale the picture by whole multiples only\n"
         "  --mute               no sound from the window\n"
         "  --help               show this and exit\n"
+        "  --version            show the version and exit\n"
         "\n"
         "Key scripts: each character is a key; line breaks only lay the script out; {Enter} {Esc}\n"
         "{Space} {Backspace} {Tab} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins}\n"
@@ -206,6 +210,10 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
     } catch (const UsageError& e) { return refuse(e.message + " (see --help)"); }
     if (options.help) {
         out << usageText(name);
+        return 0;
+    }
+    if (options.version) {
+        out << name << " " << GLEN_VERSION << "\n";
         return 0;
     }
 
