@@ -7,8 +7,8 @@
 
 #include "files/files.h"
 #include "game/round.h"
-#include "support/mini_course.h"
 #include "support/harness.h"
+#include "support/mini_course.h"
 
 namespace {
 
@@ -34,9 +34,13 @@ TEST(SavedGameKept, AnErrorBeforeTheRoundBeginsStoresNothing) {
         std::deque<std::string> keys;
     };
     const Case cases[] = {
-        {"a course cut short", "MINI\r\n2\r\n1,400,60\r\n", GOOD_SAVE.c_str(),
+        {"a course cut short",
+         "MINI\r\n2\r\n1,400,60\r\n",
+         GOOD_SAVE.c_str(),
          {"n", "1", " ", "s", "n", "\r"}},
-        {"a damaged saved game", nullptr, " 1 , 1 ,ANN, 5 \r\nfive\r\nB\r\n",
+        {"a damaged saved game",
+         nullptr,
+         " 1 , 1 ,ANN, 5 \r\nfive\r\nB\r\n",
          {"n", "1", " ", "1", "0", "\r", "y", "s", "n", "\r"}},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/run/key_script.h"
 #include "platform/run/run.h"
+#include "platform/run/snapshot.h"
 #include "support/harness.h"
 
 namespace {
@@ -75,8 +76,8 @@ TEST(RunFailures, OutputsThatCannotBeWrittenAreReported) {
         SCOPED_TRACE(c.option);
         TempDir dir;
         harness::writeFile(dir.path / "keys", std::string(5000, 'a') + "q");
-        const Outcome r = run(
-            {"--headless", "--keys", (dir.path / "keys").string(), c.option, "/dev/full"});
+        const Outcome r =
+            run({"--headless", "--keys", (dir.path / "keys").string(), c.option, "/dev/full"});
         EXPECT_EQ(r.status, 4);
         EXPECT_TRUE(mentions(r.err, c.named) && mentions(r.err, "/dev/full")) << r.err;
     }
@@ -109,6 +110,56 @@ TEST(RunFailures, AHeadlessRunWithNothingToTypeSaysSo) {
     const Outcome scripted = run({"--headless", "--keys", (dir.path / "keys").string()});
     EXPECT_EQ(scripted.status, 3);
     EXPECT_EQ(scripted.err, "");
+}
+
+// A window as the run sees it: keys to type, and the screen's text noted as each is taken.
+struct FakeWindow : con::Backend {
+    std::vector<std::string> keys;
+    std::size_t next = 0;
+    std::vector<std::string> screens;
+    std::string takeKey() override {
+        if (next >= keys.size()) return "";
+        screens.push_back(con::screenText(con::currentConsole().screen));
+        return keys[next++];
+    }
+    void discardKeys() override {}
+    void idle(const con::ScreenState&) override {
+        if (next >= keys.size()) throw con::ProgramEnd{0, con::EndReason::Ended};  // closed
+    }
+    void present(const con::ScreenState&) override {}
+    void sleepSeconds(double) override {}
+    void queueTone(float, double) override {}
+    int notesWaiting() override { return 0; }
+    void beep() override {}
+    bool interactive() const override { return true; }
+};
+
+// An error no error routine handles stands in the window with the report until a key comes,
+// as well as on standard error.
+TEST(RunFailures, AnUnhandledErrorIsShownInTheWindowUntilAKey) {
+    TempDir dir;  // no distance.clb
+    FakeWindow* window = nullptr;
+    con::Program program{"glenbrassie",
+                         [] {
+                             con::pollKey();
+                             con::openItemFile("distance.clb", con::FileMode::Input);
+                         },
+                         nullptr,
+                         [&](const con::WindowOptions&) {
+                             auto w = std::make_unique<FakeWindow>();
+                             w->keys = {"n", "x"};
+                             window = w.get();
+                             return std::unique_ptr<con::Backend>(std::move(w));
+                         }};
+    std::ostringstream out, err;
+    const int status = con::runProgram(program, {"--home", dir.path.string()}, out, err);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(mentions(err.str(), "error 53: file not found (distance.clb)")) << err.str();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->next, 2u);  // the key that ends the report was waited for
+    ASSERT_EQ(window->screens.size(), 2u);
+    EXPECT_TRUE(mentions(window->screens[1], "error 53: file not found (distance.clb)"))
+        << window->screens[1];
 }
 
 }  // namespace

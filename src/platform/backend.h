@@ -78,6 +78,7 @@ struct Console {
     std::function<std::string()> stateJson;  // the game's state for snapshots, if any
     std::shared_ptr<ConsoleIo> io;           // the console's own devices above the backend, if any
     std::map<std::string, std::string, std::less<>> macros;  // defineMacro's, by upper-case name
+    std::shared_ptr<void> homeLock;  // the home folder, held from its first file on (file_system.h)
 };
 
 // Makes a console the current one for the console calls, for the life of the scope.

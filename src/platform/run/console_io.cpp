@@ -73,7 +73,8 @@ void writePendingSnapshots(Console& console) {
         } catch (const std::exception& e) {
             io->outputFailed = true;
             if (io->errors)
-                *io->errors << "glenbrassie: snapshot " << name << ": " << e.what() << "\n";
+                *io->errors << "glenbrassie: snapshot " << name << ": " << printableText(e.what())
+                            << "\n";
         }
     }
 }

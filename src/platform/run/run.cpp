@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/machine/file_system.h"
 #include "platform/run/console_io.h"
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
@@ -158,6 +159,24 @@ std::unique_ptr<std::ostream> openOutput(const std::string& file, std::string& p
     return out;
 }
 
+// An error that ends the run is shown in the window as well, where the player looks, until a
+// key is pressed or the window is closed; standard error may be nowhere to be seen.
+void showReport(Console& console, const std::string& report) {
+    Backend* backend = console.backend;
+    if (!backend || !backend->interactive()) return;
+    try {
+        setTextMode();
+        setTextColors(15, 0);
+        clearScreen();
+        printText(report, Ending::Newline);
+        printText("", Ending::Newline);
+        printText("Press any key to end.", Ending::Newline);
+        backend->discardKeys();
+        while (backend->takeKey().empty()) backend->idle(console.screen);
+    } catch (const ProgramEnd&) {  // the window was closed
+    } catch (const std::exception&) {}
+}
+
 }  // namespace
 
 std::string usageText(const std::string& n) {
@@ -200,7 +219,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
                std::ostream& errors) {
     const std::string name = program.name.empty() ? "glenbrassie" : program.name;
     auto refuse = [&](const std::string& message) {
-        errors << name << ": " << message << "\n";
+        errors << name << ": " << printableText(message) << "\n";
         return 2;
     };
 
@@ -258,7 +277,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         try {
             backend = program.makeWindow(options.window);
         } catch (const std::exception& e) {
-            errors << name << ": cannot open the window: " << e.what() << "\n";
+            errors << name << ": cannot open the window: " << printableText(e.what()) << "\n";
             return 1;
         }
         if (!backend) {
@@ -279,6 +298,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
     {
         ConsoleScope scope(console);
         io->start();
+        io::removeStaleTemporaries(console);
         try {
             if (program.run) program.run();
         } catch (const ProgramEnd& end) {
@@ -288,10 +308,19 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
                 errors << name << ": the game waited for a key, and --headless without --keys "
                        << "has none to type\n";
         } catch (const ConsoleError& e) {
-            errors << name << ": " << e.what() << "\n";
+            const std::string report = name + ": " + e.what();  // the detail is escaped
+            errors << report << "\n";
+            showReport(console, report);
             exit = {EndReason::Error, 1, e.number};
+        } catch (const io::FolderInUse& e) {
+            const std::string report = name + ": " + printableText(e.what());
+            errors << report << "\n";
+            showReport(console, report);
+            exit = {EndReason::Error, 1, 0};
         } catch (const std::exception& e) {
-            errors << name << ": internal error: " << e.what() << "\n";
+            const std::string report = name + ": internal error: " + printableText(e.what());
+            errors << report << "\n";
+            showReport(console, report);
             exit = {EndReason::Error, 1, 0};
         }
         writePendingSnapshots(console);
@@ -299,12 +328,12 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         // log cut short by a full disk would otherwise pass for the whole run.
         bool outputFailed = io->outputFailed;
         if (io->recorder && !io->recorder->finish()) {
-            errors << name << ": the recording " << *options.record
+            errors << name << ": the recording " << printableText(*options.record)
                    << " could not be written completely\n";
             outputFailed = true;
         }
         if (io->soundLog && !io->soundLog->flush()) {
-            errors << name << ": the sound log " << *options.soundLog
+            errors << name << ": the sound log " << printableText(*options.soundLog)
                    << " could not be written completely\n";
             outputFailed = true;
         }
@@ -314,7 +343,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
             try {
                 writeSnapshot(console, io->dumpFolder, "final", &exit);
             } catch (const std::exception& e) {
-                errors << name << ": snapshot final: " << e.what() << "\n";
+                errors << name << ": snapshot final: " << printableText(e.what()) << "\n";
                 if (exit.status == 0 || exit.status == STATUS_SCRIPT_ENDED)
                     exit.status = STATUS_OUTPUT_FAILED;
             }
