@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,11 +21,16 @@
 #include "green/green.h"
 #include "help/help.h"
 #include "platform/backend.h"
+#include "platform/run/headless.h"
 #include "platform/run/key_script.h"
+#include "platform/run/snapshot.h"
+#include "robot/game_run.h"
+#include "robot/player.h"
 #include "setup/setup.h"
 #include "shot/shot.h"
-#include "support/game_run.h"
 #ifdef GLEN_HAVE_WINDOW
+#include <SDL.h>
+
 #include "platform/window/window.h"
 #endif
 
@@ -130,27 +136,27 @@ void BM_FullStroke(benchmark::State& state) {
 BENCHMARK(BM_FullStroke)->Unit(benchmark::kMicrosecond);
 
 // The whole program, headless: start-up, 18 holes played by the robot, the summary, the quit.
-gamerun::Outcome robotRound(std::string* keys = nullptr) {
+robot::Outcome robotRound(std::string* keys = nullptr) {
     glen::GameState g;
-    gamerun::Robot robot(g, gamerun::robotStartUp(18));
+    robot::Player robot(g, robot::startUpKeys(18));
     con::HeadlessBackend backend;
     backend.keySource = [&] {
         std::string key = robot.nextKey();
         if (keys) *keys += con::keyScriptText(key) + (key == con::KEY_ENTER ? "\n" : "");
         return key;
     };
-    gamerun::RunSetup setup;
+    robot::RunSetup setup;
     setup.folder = disk().folder.string();
     setup.backend = &backend;
     setup.state = &g;
-    gamerun::Outcome outcome = gamerun::runGame(setup);
+    robot::Outcome outcome = robot::runGame(setup);
     if (!robot.lost.empty()) outcome.internal = "the robot lost its way at:\n" + robot.lost;
     return outcome;
 }
 
 void BM_RobotRound(benchmark::State& state) {
     for (auto _ : state) {
-        gamerun::Outcome outcome = robotRound();
+        robot::Outcome outcome = robotRound();
         if (outcome.status != 0 || !outcome.internal.empty()) {
             state.SkipWithError(
                 ("the round did not end at the quit question: " + outcome.internal).c_str());
@@ -164,10 +170,10 @@ BENCHMARK(BM_RobotRound)->Unit(benchmark::kMillisecond);
 void BM_StartUpHeadless(benchmark::State& state) {
     for (auto _ : state) {
         con::HeadlessBackend backend;
-        gamerun::RunSetup setup;
+        robot::RunSetup setup;
         setup.folder = disk().folder.string();
         setup.backend = &backend;
-        benchmark::DoNotOptimize(gamerun::runGame(setup));
+        benchmark::DoNotOptimize(robot::runGame(setup));
     }
 }
 BENCHMARK(BM_StartUpHeadless)->Unit(benchmark::kMicrosecond);
@@ -192,6 +198,13 @@ void BM_RenderHoleScreen(benchmark::State& state) { renderBench(state, false); }
 void BM_RenderTextScreen(benchmark::State& state) { renderBench(state, true); }
 BENCHMARK(BM_RenderHoleScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderTextScreen)->Unit(benchmark::kMicrosecond);
+
+// The screen read as text, as the robot, the soak and every snapshot read it: the hole screen.
+void BM_ScreenText(benchmark::State& state) {
+    Links links;
+    for (auto _ : state) benchmark::DoNotOptimize(con::screenText(links.console.screen));
+}
+BENCHMARK(BM_ScreenText)->Unit(benchmark::kMicrosecond);
 
 #ifdef GLEN_HAVE_WINDOW
 // SDL cannot open its video again in a process that has closed it once, so the first window
@@ -233,10 +246,10 @@ void BM_StartUpWindow(benchmark::State& state) {
         if (!window) break;
         con::HeadlessBackend backend;
         firstFrameIn(*window, backend);
-        gamerun::RunSetup setup;
+        robot::RunSetup setup;
         setup.folder = disk().folder.string();
         setup.backend = &backend;
-        benchmark::DoNotOptimize(gamerun::runGame(setup));
+        benchmark::DoNotOptimize(robot::runGame(setup));
     }
 }
 BENCHMARK(BM_StartUpWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -259,6 +272,89 @@ void BM_WindowFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// From a key event in SDL's queue to the changed picture presented: the name prompt of the
+// start-up, typed at by turns a letter and Backspace. Each iteration is one key: the event
+// taken in by the window, the game's echo, and the new frame. The game runs on a headless
+// backend whose live keys come through the window and whose screens go to it.
+class KeyLoop {
+public:
+    KeyLoop(con::Backend& window, benchmark::State& state) : window_(window), state_(state) {}
+    void drive(con::HeadlessBackend& backend) {
+        backend.live = true;
+        backend.keySource = [this] { return takeKey(); };
+        backend.hooks.onIdle = [this](const con::ScreenState& screen) { window_.idle(screen); };
+        backend.hooks.onPresent = [this](const con::ScreenState& s) { window_.present(s); };
+    }
+    bool done = false;  // the state's iterations ran out
+
+private:
+    std::string takeKey() {
+        if (!startUp_.empty()) {
+            std::string key = startUp_.substr(0, 1);
+            startUp_.erase(0, 1);
+            return key == "\r" ? con::KEY_ENTER : key;
+        }
+        if (typed_) {
+            // The game has echoed the key and asks for the next: its frame goes up now.
+            const con::ScreenState& screen = con::currentConsole().screen;
+            if (screen.version == before_) {
+                state_.SkipWithError("the key did not change the screen");
+                throw con::ProgramEnd{3, con::EndReason::ScriptEnded};
+            }
+            window_.present(screen);
+            typed_ = false;
+        }
+        if (!pushed_) {
+            if (!state_.KeepRunning()) {
+                done = true;
+                throw con::ProgramEnd{3, con::EndReason::ScriptEnded};
+            }
+            SDL_Event event{};
+            if ((letter_ = !letter_)) {
+                event.type = SDL_TEXTINPUT;
+                std::strcpy(event.text.text, "A");
+            } else {
+                event.type = SDL_KEYDOWN;
+                event.key.keysym.sym = SDLK_BACKSPACE;
+                event.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+            }
+            SDL_PushEvent(&event);
+            pushed_ = true;
+        }
+        std::string key = window_.takeKey();
+        if (!key.empty()) {
+            pushed_ = false;
+            typed_ = true;
+            before_ = con::currentConsole().screen.version;
+        }
+        return key;
+    }
+    con::Backend& window_;
+    benchmark::State& state_;
+    std::string startUp_ = "n1x1\rn";
+    bool pushed_ = false, typed_ = false, letter_ = false;
+    std::uint64_t before_ = 0;
+};
+
+void BM_KeyToPixels(benchmark::State& state) {
+    con::Backend* window = openWindow(state);
+    if (!window) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {}
+    KeyLoop keys(*window, state);
+    con::HeadlessBackend backend;
+    keys.drive(backend);
+    robot::RunSetup setup;
+    setup.folder = disk().folder.string();
+    setup.backend = &backend;
+    benchmark::DoNotOptimize(robot::runGame(setup));
+    if (!keys.done) {
+        state.SkipWithError("the game ended before the keys did");
+        while (state.KeepRunning()) {}
+    }
+}
+BENCHMARK(BM_KeyToPixels)->Unit(benchmark::kMicrosecond)->UseRealTime();
 #endif
 
 }  // namespace
@@ -266,7 +362,7 @@ BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--round-keys") {
         std::string keys;
-        gamerun::Outcome outcome = robotRound(&keys);
+        robot::Outcome outcome = robotRound(&keys);
         if (outcome.status != 0 || !outcome.internal.empty()) {
             std::fprintf(stderr, "glen_bench: the robot's round failed: %s\n",
                          outcome.internal.c_str());

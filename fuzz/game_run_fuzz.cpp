@@ -12,8 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/run/headless.h"
 #include "platform/run/key_script.h"
-#include "support/game_run.h"
+#include "robot/game_run.h"
+#include "robot/memory_files.h"
 
 #ifndef GLEN_FIXTURE_DIR
 #error GLEN_FIXTURE_DIR must name tests/fixtures
@@ -51,7 +53,7 @@ std::string pictures[4][2];
 
 std::string fixture(const char* name) {
     std::string path = std::string(GLEN_FIXTURE_DIR) + "/mini/" + name;
-    std::string bytes = gamerun::fileBytes(path);
+    std::string bytes = robot::fileBytes(path);
     if (bytes.empty()) {
         std::fprintf(stderr, "game_run_fuzz: cannot read %s\n", path.c_str());
         std::abort();
@@ -72,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const con::KeyScript& script = scripts[data[0] % SCRIPTS.size()];
 
-    gamerun::MemoryFileSystem files;
+    robot::MemoryFileSystem files;
     files.folders.insert(FOLDER);
     for (const auto& picture : pictures) files.files[FOLDER + "/" + picture[0]] = picture[1];
     static const char* const names[3] = {"COURSE.DAT", "CONTINUE.GME", "distance.clb"};
@@ -87,16 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         rest.remove_prefix(cut + 4);
     }
-    gamerun::FileSystemScope layer(files);
+    robot::FileSystemScope layer(files);
 
     con::HeadlessBackend backend;
     auto io = std::make_shared<con::ConsoleIo>();
     io->script = script;
-    gamerun::RunSetup setup;
+    robot::RunSetup setup;
     setup.folder = FOLDER;
     setup.backend = &backend;
     setup.io = io;
-    gamerun::Outcome outcome = gamerun::runGame(setup);
+    robot::Outcome outcome = robot::runGame(setup);
     if (!outcome.internal.empty()) {
         std::fprintf(stderr, "game_run_fuzz: the game ended with an internal error: %s\n",
                      outcome.internal.c_str());

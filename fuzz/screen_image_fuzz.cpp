@@ -9,17 +9,17 @@
 
 #include "platform/backend.h"
 #include "platform/run/headless.h"
-#include "support/game_run.h"
+#include "robot/memory_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     // The first two bytes give the load offset, -32768..32767 in steps of 2 (the game loads at
     // 0 and 8192, which these cover, and anything around them).
     int offset = static_cast<std::int16_t>(data[0] | data[1] << 8) * 2;
-    gamerun::MemoryFileSystem files;
+    robot::MemoryFileSystem files;
     files.folders.insert("/mem");
     files.files["/mem/HOLE.U1"].assign(reinterpret_cast<const char*>(data) + 2, size - 2);
-    gamerun::FileSystemScope layer(files);
+    robot::FileSystemScope layer(files);
 
     con::HeadlessBackend backend;
     con::Console console;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a normal build, then the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short while on
-# its seed corpus, one quick pass of the benchmarks to see that they still run, and the Debian
-# package's check (scripts/package-check.sh: it installs and purges the package, as root).
+# its seed corpus, one quick pass of the benchmarks to see that they still run, the Debian
+# package's check (scripts/package-check.sh: it installs and purges the package, as root), and
+# the browser build and its tests in headless Chromium (scripts/web.sh installs what they need).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -29,3 +30,4 @@ if [ -x build/bench/glen_bench ]; then
 fi
 # The Debian package: validated, installed over an older version and twice, played, purged.
 GLEN_JOBS=$jobs bash scripts/package-check.sh
+bash scripts/web.sh --test

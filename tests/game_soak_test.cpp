@@ -21,8 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/run/headless.h"
 #include "platform/run/snapshot.h"
-#include "support/game_run.h"
+#include "robot/game_run.h"
+#include "robot/player.h"
 #include "support/harness.h"
 
 #if defined(__has_feature)
@@ -105,8 +107,8 @@ int screenKind(const std::string& s) {
 
 // The row of the cursor and the one above it: where the question waiting for an answer is.
 std::string promptRows(const con::ScreenState& screen) {
-    std::string above = gamerun::screenRow(screen, screen.cursorRow - 1);
-    return above + "\n" + gamerun::screenRow(screen, screen.cursorRow);
+    std::string above = robot::screenRow(screen, screen.cursorRow - 1);
+    return above + "\n" + robot::screenRow(screen, screen.cursorRow);
 }
 
 class Monkey {
@@ -205,7 +207,7 @@ private:
     }
 
     std::mt19937 rng_;
-    gamerun::Robot robot_;
+    robot::Player robot_;
     std::deque<std::string> pending_;
     bool steady_ = false;
     int segment_ = 0;
@@ -294,7 +296,7 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
                     static_cast<unsigned>(clockRng() % 60), static_cast<unsigned>(clockRng() % 60));
                 io->fixedTime = time;
             }
-            const con::ScreenState& screen = gamerun::currentScreen();
+            const con::ScreenState& screen = robot::currentScreen();
             // A screen unchanged since the last key is the screen it was.
             if (screen.version != seenVersion || delivered == 1) {
                 seenVersion = screen.version;
@@ -303,13 +305,13 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
             if (seenKind >= 0) ++visits[static_cast<std::size_t>(seenKind)];
             return monkey.next(screen);
         };
-        gamerun::RunSetup setup;
+        robot::RunSetup setup;
         setup.folder = data.string();
         setup.home = home.string();
         setup.backend = &backend;
         setup.io = io;
         setup.state = &g;
-        gamerun::Outcome outcome = gamerun::runGame(setup);
+        robot::Outcome outcome = robot::runGame(setup);
         ASSERT_EQ(outcome.internal, "") << "run " << runs << ", key " << delivered;
         ASSERT_GE(outcome.status, 0);
         ASSERT_LE(outcome.status, 3);

@@ -140,8 +140,9 @@ TEST(StartUp, CourseIsReadAfterTheDriveKey) {
 
 TEST(StartUp, HandicapAnswers) {
     const std::pair<const char*, float> cases[] = {
-        {"b", 16}, {"B", 16},  {"12", 12},    {"7.5", 7.5f}, {"0", 1},  {"-5", 1}, {"abc", 1},
-        {"", 1},   {"4 5", 4}, {"12abc", 12}, {"  9", 9},    {".5", 1}, {"bb", 1}, {"1.5e1", 15},
+        {"b", 16},  {"B", 16},     {"12", 12},  {"7.5", 7.5f}, {"0", 1},   {"-5", 1},
+        {"abc", 1}, {"", 1},       {"4 5", 4},  {"12abc", 12}, {"  9", 9}, {".5", 1},
+        {"bb", 1},  {"1.5e1", 15}, {"&H10", 1},  // no hexadecimal form: no number, so 1
     };
     for (auto [answer, handicap] : cases) {
         MiniCourse mini;
@@ -226,6 +227,13 @@ TEST(StartUp, HoleRangeRefusals) {
     EXPECT_EQ(screenLine(t, 6).substr(0, 33), "Which is the LAST HOLE to play ? ");
     EXPECT_EQ(last.json()["state"]["currentHole"], 2);
     EXPECT_EQ(last.json()["state"]["holeLabel"], "2");
+
+    // "&H2" is no number (there is no hexadecimal form): asked again, not taken as hole 2.
+    harness::Result hex = mini.run(toRange + "&H2{Enter}");
+    EXPECT_EQ(screenLine(hex.text(), 1).substr(0, 32), "Enter Hole-Number to Start ? &H2");
+    EXPECT_EQ(screenLine(hex.text(), 2).substr(0, 16), "Redo from start ");
+    EXPECT_EQ(screenLine(hex.text(), 3).substr(0, 29), "Enter Hole-Number to Start ? ");
+    EXPECT_EQ(hex.json()["state"]["startHole"], 0);
 
     harness::Result lastLow = mini.run(toRange + "2{Enter}{Enter}");
     EXPECT_EQ(screenLine(lastLow.text(), 1).substr(0, 33), "Which is the LAST HOLE to play ? ");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -113,6 +114,68 @@ TEST(GreenView, PuttTrackOffTheScreenIsClipped) {
     glen::drawPuttTrack(g, 300, 190, 340, 230);
     EXPECT_EQ(pixel(300, 190), 0);  // the mask's first bit is 0: a dotted line starts unplotted
     EXPECT_EQ(pixel(301, 191), 3);
+}
+
+// The close-up is drawn once and copied after that: from whatever screen it starts, the copy
+// must leave the screen exactly as drawing it does, the count of changes too (the window
+// redraws by it).
+TEST(GreenView, ACopiedCloseUpLeavesTheScreenAsDrawingDoes) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"a text screen",
+         [] {
+             con::setTextMode();
+             con::printText("Hole 3", con::Ending::Newline);
+         }},
+        {"a hole picture",
+         [] {
+             con::setGraphicsMode();
+             con::setGraphicsColors(3, 1);
+             con::fillBox(0, 20, 319, 199, 2);
+             con::drawEllipse(100, 100, 40, 3);
+             con::moveCursor(5, 7);
+         }},
+        {"the close-up with a putt on it",
+         [] {
+             glen::GameState g = stateWithBallShape();
+             glen::drawGreenView(g);
+             glen::markBallOnGreen(120, 90);
+             glen::drawPuttTrack(g, 120, 90, 160, 100);
+         }},
+        {"the close-up itself",
+         [] {
+             glen::GameState g;
+             glen::drawGreenView(g);
+         }},
+    };
+    for (const Case& c : cases) {
+        auto drawAfter = [&](bool drawnBefore) {
+            harness::TestConsole console;
+            glen::GameState g;
+            if (drawnBefore) glen::drawGreenView(g);
+            c.before();
+            const std::uint64_t version = con::currentConsole().screen.version;
+            glen::drawGreenView(g);
+            con::ScreenState s = con::currentConsole().screen;
+            s.version -= version;
+            return s;
+        };
+        const con::ScreenState drawn = drawAfter(false), copied = drawAfter(true);
+        EXPECT_TRUE(copied.frame == drawn.frame) << c.name;
+        EXPECT_EQ(copied.version, drawn.version) << c.name;
+        EXPECT_EQ(copied.mode, drawn.mode) << c.name;
+        EXPECT_EQ(copied.background, drawn.background) << c.name;
+        EXPECT_EQ(copied.palette, drawn.palette) << c.name;
+        EXPECT_EQ(copied.graphicsX, drawn.graphicsX) << c.name;
+        EXPECT_EQ(copied.graphicsY, drawn.graphicsY) << c.name;
+        EXPECT_EQ(copied.cursorRow, drawn.cursorRow) << c.name;
+        EXPECT_EQ(copied.cursorColumn, drawn.cursorColumn) << c.name;
+        EXPECT_EQ(copied.textForeground, drawn.textForeground) << c.name;
+        EXPECT_EQ(copied.textBackground, drawn.textBackground) << c.name;
+    }
 }
 
 }  // namespace

@@ -179,4 +179,40 @@ TEST_F(GraphicsScreen, TheGraphicsCursorFollowsEachCall) {
     EXPECT_EQ(std::pair(screen().graphicsX, screen().graphicsY), std::pair(203, 152));
 }
 
+// An arc that does not turn (the pointer's needle: start and end the same negative angle) is
+// the pixels of its ellipse that lie on the ray through its rounded start point, and its
+// radius; an arc from 0 to 2 PI is the whole ellipse. Radii past the sizes whose points are
+// kept, angles at the axes and all round.
+TEST_F(GraphicsScreen, NeedlesAreTheirRadiusAndTheEllipseOnTheirRay) {
+    const int cx = 160, cy = 100;
+    for (int r : {1, 2, 7, 23, 25, 100, 300}) {
+        con::clearScreen();
+        con::drawEllipse(cx, cy, float(r), 1);
+        const std::set<std::pair<int, int>> ellipse = litPixels(screen().frame);
+        con::clearScreen();
+        con::drawArc(cx, cy, float(r), 1, 0, 6.2831855f);
+        EXPECT_EQ(litPixels(screen().frame), ellipse) << "whole arc of radius " << r;
+
+        const int scaled = r * 213, whole = scaled / 256, rest = scaled % 256;
+        const int ry = rest > 128 || (rest == 128 && (whole & 1)) ? whole + 1 : whole;
+        for (int k = 0; k <= 200; ++k) {
+            const float angle = k % 50 == 0 ? -float(k / 50) * 1.5707964f - (k == 0 ? 0.001f : 0)
+                                            : -6.2831855f * float(k) / 200;
+            const double a = std::fabs(double(angle));
+            const long fx = std::lround(std::nearbyint(r * std::cos(a)));
+            const long fy = std::lround(std::nearbyint(ry * std::sin(a)));
+            con::clearScreen();
+            con::drawLine(cx, cy, float(cx + fx), float(cy - fy), 1);
+            std::set<std::pair<int, int>> want = litPixels(screen().frame);
+            for (auto [x, y] : ellipse) {
+                const long px = x - cx, py = cy - y;
+                if (fx * py - fy * px == 0 && fx * px + fy * py > 0) want.insert({x, y});
+            }
+            con::clearScreen();
+            con::drawArc(cx, cy, float(r), 1, angle, angle);
+            ASSERT_EQ(litPixels(screen().frame), want) << "radius " << r << " angle " << angle;
+        }
+    }
+}
+
 }  // namespace

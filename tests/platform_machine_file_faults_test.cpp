@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "support/game_run.h"
+#include "platform/run/headless.h"
+#include "robot/game_run.h"
+#include "robot/memory_files.h"
+#include "robot/player.h"
 #include "support/harness.h"
 
 namespace {
@@ -175,8 +178,8 @@ struct Disk {
         fs::rename(fs::path(data) / "distance.clb", fs::path(home) / "distance.clb");
         harness::writeFile(fs::path(data) / "CONTINUE.GME", OLD_SAVE);
     }
-    std::string save() const { return gamerun::fileBytes(data + "/CONTINUE.GME"); }
-    std::string clubs() const { return gamerun::fileBytes(home + "/distance.clb"); }
+    std::string save() const { return robot::fileBytes(data + "/CONTINUE.GME"); }
+    std::string clubs() const { return robot::fileBytes(home + "/distance.clb"); }
     // Temporaries left behind by a failed write (their names begin with a dot).
     std::vector<std::string> leftovers() const {
         std::vector<std::string> found;
@@ -192,7 +195,7 @@ struct Disk {
 // One run: the robot plays until the fault is injected; from then on the keys are `afterFault`,
 // and the first row of the screen is kept at every beep and every key asked for.
 struct FaultRun {
-    gamerun::Outcome outcome;
+    robot::Outcome outcome;
     std::vector<std::string> beepRows, keyRows;  // after the fault
     std::string lost;
 };
@@ -201,25 +204,25 @@ FaultRun runRound(const Disk& disk, FaultyFileSystem& files,
                   std::vector<std::string> afterFault = {"x", "e"}, bool robotAfterFault = false) {
     FaultRun run;
     glen::GameState g;
-    gamerun::Robot robot(g, ROUND);
+    robot::Player robot(g, ROUND);
     con::HeadlessBackend backend;
     std::size_t next = 0;
     backend.keySource = [&]() -> std::string {
         if (!files.failed || robotAfterFault) return robot.nextKey();
-        run.keyRows.push_back(gamerun::screenRow(gamerun::currentScreen(), 1));
+        run.keyRows.push_back(robot::screenRow(robot::currentScreen(), 1));
         return next < afterFault.size() ? afterFault[next++] : std::string();
     };
     backend.hooks.onBeep = [&] {
         if (files.failed && !robotAfterFault)
-            run.beepRows.push_back(gamerun::screenRow(gamerun::currentScreen(), 1));
+            run.beepRows.push_back(robot::screenRow(robot::currentScreen(), 1));
     };
-    gamerun::FileSystemScope layer(files);
-    gamerun::RunSetup setup;
+    robot::FileSystemScope layer(files);
+    robot::RunSetup setup;
     setup.folder = disk.data;
     setup.home = disk.home;
     setup.backend = &backend;
     setup.state = &g;
-    run.outcome = gamerun::runGame(setup);
+    run.outcome = robot::runGame(setup);
     run.lost = robot.lost;
     return run;
 }
@@ -364,7 +367,7 @@ TEST(FaultInjection, DataDriveFolderDisappearsBetweenHoles) {
     EXPECT_EQ(run.keyRows.size(), 2u);
     EXPECT_EQ(run.outcome.status, 1);
     EXPECT_EQ(run.outcome.error, 71);
-    EXPECT_EQ(gamerun::fileBytes(gone + "/CONTINUE.GME").empty(), false);
+    EXPECT_EQ(robot::fileBytes(gone + "/CONTINUE.GME").empty(), false);
 }
 
 }  // namespace

@@ -112,14 +112,14 @@ TEST_F(Keyboard, InputNumberAnswers) {
         const char* typed;
         float value;
     };
-    const Case cases[] = {{"", 0},      {"   ", 0},       {"7", 7},     {" 7.5 ", 7.5f},
-                          {"&H1F", 31}, {"-.25", -0.25f}, {"1D2", 100}, {"5.", 5}};
+    const Case cases[] = {{"", 0},          {"   ", 0},   {"7", 7}, {" 7.5 ", 7.5f},
+                          {"-.25", -0.25f}, {"1D2", 100}, {"5.", 5}};
     for (const Case& c : cases) {
         TestConsole t(std::string(c.typed) + "{Enter}");
         start(t);
         EXPECT_EQ(con::inputNumber(""), c.value) << c.typed;
     }
-    for (const char* bad : {"-", ".", "4 5", "1e", "abc", "&H", "+-1"}) {
+    for (const char* bad : {"-", ".", "4 5", "1e", "abc", "&H", "+-1", "&H1F", "&H10", "&H2"}) {
         TestConsole t(std::string(bad) + "{Enter}0{Enter}");
         start(t);
         EXPECT_EQ(con::inputNumber(""), 0) << bad;

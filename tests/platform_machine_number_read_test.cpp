@@ -34,9 +34,11 @@ TEST(TextValue, ReferenceTexts) {
         for (std::size_t at; (at = text.find("<TAB>")) != std::string::npos;)
             text.replace(at, 5, "\t");
         // Here a blank inside a number ends it: the note gives the value of the text before it.
+        // There is no hexadecimal form: "&H10" holds no number.
         std::string expected = note.find("BLANKS SKIPPED") != std::string::npos
             ? between(note, note.find('['))
             : between(single);
+        if (text.rfind("&H", 0) == 0) expected = " 0 ";
         EXPECT_EQ(con::numberText(con::textValue(text)) + " ", expected) << "[" << text << "]";
         ++rows;
     }
@@ -74,11 +76,29 @@ TEST(TextValue, EdgesOfTheForm) {
     };
     for (const auto& c : outOfRange) EXPECT_EQ(con::textValue(c.text), c.value) << c.text;
     EXPECT_FALSE(std::signbit(con::textValue("-0")));
-    EXPECT_EQ(con::textValue("&h7fff"), 32767.0f);
-    EXPECT_EQ(con::textValue("&H8000"), -32768.0f);
     EXPECT_EQ(con::textValue("2.5E+1x"), 25.0f);
     EXPECT_EQ(con::textValue("3e-"), 3.0f);
     EXPECT_EQ(con::textValue(std::string(400, '0') + "12"), 12.0f);
+}
+
+// Only blanks, sign, digits, point and exponent make a number; "&H" starts none.
+TEST(TextValue, NoHexadecimalForm) {
+    for (const char* text : {"&H10", "&h7fff", "&H8000", "&HFFFF", "&H2", " &H1F", "&"})
+        EXPECT_EQ(con::textValue(text), 0.0f) << text;
+}
+
+TEST(TextValue, WholeTextIsANumber) {
+    const struct {
+        const char* text;
+        bool number;
+    } cases[] = {
+        {"7", true},     {"  -3.5E1  ", true}, {"\t40", true}, {".5", true},    {"5.", true},
+        {"1D2", true},   {"+0", true},         {"", false},    {"   ", false},  {"-", false},
+        {".", false},    {"1e", false},        {"4 5", false}, {"1,5", false},  {"12x", false},
+        {"&H10", false}, {"&H2", false},       {"+-1", false}, {"40\t", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(con::isNumberText(c.text), c.number) << '"' << c.text << '"';
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -9,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/media/png_file.h"
 #include "platform/run/headless.h"
+#include "platform/run/options.h"
 #include "platform/run/run.h"
 #include "support/harness.h"
 
@@ -149,6 +152,64 @@ TEST_F(RunContract, HelpVersionAndNoWindow) {
     Outcome windowed = run(game, {});
     EXPECT_EQ(windowed.status, 1);
     EXPECT_NE(windowed.err.find("--headless"), std::string::npos);
+}
+
+// The options the README's "Command line" table names, with the value each shows ("FILE").
+std::map<std::string, std::string> readmeOptions() {
+    std::ifstream in(std::string(GLEN_SOURCE_DIR) + "/README.md");
+    std::map<std::string, std::string> options;
+    std::string line;
+    bool inSection = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("## ", 0) == 0) inSection = line == "## Command line";
+        if (!inSection || line.rfind("| `--", 0) != 0) continue;
+        const std::string cell = line.substr(1, line.find('|', 1) - 1);
+        for (std::size_t open = cell.find("`--"); open != std::string::npos;
+             open = cell.find("`--", open + 1)) {
+            const std::size_t close = cell.find('`', open + 1);
+            const std::string option = cell.substr(open + 3, close - open - 3);
+            const std::size_t blank = option.find(' ');
+            options[option.substr(0, blank)] =
+                blank == std::string::npos ? "" : option.substr(blank + 1);
+            open = close;
+        }
+    }
+    return options;
+}
+
+TEST(CommandLine, TheReadmeTableNamesEveryOptionAndNoOther) {
+    const std::map<std::string, std::string> readme = readmeOptions();
+    ASSERT_FALSE(readme.empty()) << "no option table under \"## Command line\" in README.md";
+    for (const con::CommandOption& option : con::COMMAND_OPTIONS) {
+        const auto found = readme.find(std::string(option.name));
+        if (found == readme.end())
+            ADD_FAILURE() << "README.md does not list --" << option.name;
+        else
+            EXPECT_EQ(found->second, option.value) << "--" << option.name;
+    }
+    for (const auto& [name, value] : readme)
+        EXPECT_NE(con::findCommandOption(name), nullptr) << "README.md lists --" << name;
+}
+
+// Each option of the table has its line in --help, and a value-taking one refuses to go without.
+TEST_F(RunContract, HelpAndParserComeFromTheOneTable) {
+    FakeGame game;
+    const std::string help = run(game, {"--help"}).out;
+    for (const con::CommandOption& option : con::COMMAND_OPTIONS) {
+        std::string left = "  --" + std::string(option.name);
+        if (!option.value.empty()) left += " " + std::string(option.value);
+        EXPECT_NE(help.find(left + " "), std::string::npos) << left;
+        const std::string bare = "--" + std::string(option.name);
+        if (!option.value.empty()) {
+            Outcome r = run(game, {bare});
+            EXPECT_EQ(r.status, 2) << bare;
+            EXPECT_NE(r.err.find(bare + " needs a value"), std::string::npos) << r.err;
+        } else {
+            Outcome r = run(game, {bare + "=1"});
+            EXPECT_NE(r.err.find(bare + " takes no value"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_NE(run(game, {"--bogus"}).err.find("unknown option --bogus"), std::string::npos);
 }
 
 TEST_F(RunContract, SnapshotsHaveTheirShape) {

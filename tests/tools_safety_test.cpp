@@ -209,6 +209,16 @@ TEST(CourseToolSafety, CourseTextsArePrintedWithControlBytesEscaped) {
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ((run.out + run.err).find('\x1b'), std::string::npos) << run.err;
     }
+    // A source file's words quoted in build's message.
+    harness::TempDir src;
+    fs::create_directories(src.path / "holes");
+    harness::writeFile(src.path / "course.txt", "name ESC\n");
+    harness::writeFile(src.path / "holes" / "01.hole",
+                       "name A\npar 3\ntee 40 40\npin 100 40\n\x1b[2Jsplash 1 2\n");
+    const harness::ToolRun build =
+        runCourseTool("build " + src.path.string() + " " + (src.path / "out").string());
+    EXPECT_EQ(build.status, 1);
+    EXPECT_NE(build.err.find("unknown keyword '\\x1b[2Jsplash'"), std::string::npos) << build.err;
 }
 
 }  // namespace

@@ -156,17 +156,15 @@ void saveHolePicture(const con::FrameBuffer& frame, const fs::path& disk,
 }
 
 std::optional<double> plainNumber(const std::string& text) {
-    // Blanks, a sign, digits with at most one point, blanks: "12", " -3.5 ", ".5", "7.".
+    // Blanks, a sign, digits with at most one point, blanks: "12", " -3.5 ", ".5", "7.". The
+    // game's number syntax, without the exponent the course files never use.
     const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    std::size_t i = 0, digits = 0;
-    while (i < text.size() && blank(text[i])) ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    for (; i < text.size() && digit(text[i]); ++i) ++digits;
-    if (i < text.size() && text[i] == '.')
-        for (++i; i < text.size() && digit(text[i]); ++i) ++digits;
-    while (i < text.size() && blank(text[i])) ++i;
-    if (digits == 0 || i != text.size()) return std::nullopt;
+    std::size_t first = 0, end = text.size();
+    while (first < end && blank(text[first])) ++first;
+    while (end > first && blank(text[end - 1])) --end;
+    const std::string_view number = std::string_view(text).substr(first, end - first);
+    if (!con::isNumberText(number) || number.find_first_of("eEdD") != std::string_view::npos)
+        return std::nullopt;
     return std::strtod(text.c_str(), nullptr);  // a number of 400 digits is infinity, not a throw
 }
 

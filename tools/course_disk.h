@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "course/course.h"
 #include "course_source.h"
 #include "game/game_state.h"
 #include "platform/console.h"
 
 namespace course {
 
-constexpr int EVEN_ROWS_OFFSET = 320;  // the ".u" file: pixel rows 8, 10, ... 198
-constexpr int ODD_ROWS_OFFSET = 8512;  // the ".l" file: pixel rows 9, 11, ... 199
-constexpr int PICTURE_BYTES = 7680;    // 96 bank rows of 80 bytes
+constexpr int EVEN_ROWS_OFFSET =
+    glen::EVEN_ROWS_OFFSET;                             // the ".u" file: pixel rows 8, 10, ... 198
+constexpr int ODD_ROWS_OFFSET = glen::ODD_ROWS_OFFSET;  // the ".l" file: pixel rows 9, 11, ... 199
+constexpr int PICTURE_BYTES = 7680;                     // 96 bank rows of 80 bytes
 // What the tool reads of a file at most: a screen-image header's length is 16 bits, and the
 // course and club files are a few lines. Larger files are refused unread.
 constexpr std::size_t MAX_PICTURE_FILE_BYTES = 7 + 65535 + 1;

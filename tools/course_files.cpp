@@ -108,11 +108,12 @@ void replaceFileIn(const fs::path& folder, const std::string& name, const std::s
     }
 }
 
-std::string escaped(const std::string& text) {
+namespace {
+std::string escapedWhere(const std::string& text, bool beyondAscii) {
     std::string out;
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u >= 0x7F || c == '\\') {
+        if (u < 0x20 || u == 0x7F || (beyondAscii && (u > 0x7F || c == '\\'))) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02x", u);
             out += hex;
@@ -122,5 +123,9 @@ std::string escaped(const std::string& text) {
     }
     return out;
 }
+}  // namespace
+
+std::string escaped(const std::string& text) { return escapedWhere(text, true); }
+std::string controlsEscaped(const std::string& text) { return escapedWhere(text, false); }
 
 }  // namespace course

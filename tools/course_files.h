@@ -37,5 +37,8 @@ void replaceFileIn(const std::filesystem::path& folder, const std::string& name,
 // A text from a course file fit to print: control bytes, bytes beyond ASCII and the
 // backslash written as \xNN, so that no byte of a course reaches the terminal as a command.
 std::string escaped(const std::string& text);
+// The same for the control bytes alone (below 0x20, and 0x7F), for texts such as file names
+// that may rightly hold letters beyond ASCII.
+std::string controlsEscaped(const std::string& text);
 
 }  // namespace course

@@ -21,6 +21,7 @@
 #include "game/round.h"
 #include "green/green.h"
 #include "platform/run/console_io.h"
+#include "robot/keys.h"
 #include "setup/setup.h"
 #include "tool_console.h"
 
@@ -39,50 +40,6 @@ constexpr int KEYS_PER_HOLE = 5000;
 struct RobotLost : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-// The keys that choose each club, in the order of the club table.
-const char* const CLUB_KEYS[glen::CLUB_COUNT][2] = {
-    {"w", "1"}, {"w", "2"}, {"w", "3"}, {"w", "4"}, {"w", "5"},    {"i", "1"},
-    {"i", "2"}, {"i", "3"}, {"i", "4"}, {"i", "5"}, {"i", "6"},    {"i", "7"},
-    {"i", "8"}, {"i", "9"}, {"i", "p"}, {"i", "s"}, {"p", nullptr}};
-
-// The pointer keys that turn it from straight up towards `angle` (radians, screen
-// coordinates), to the nearest degree: coarse steps of 8 degrees, then fine steps of 1.
-// Clockwise reaches up to pointing right, counter-clockwise the rest of the way round.
-std::vector<std::string> pointerKeys(double angle) {
-    double degrees = (angle + M_PI / 2) * 180 / M_PI;  // clockwise from straight up
-    while (degrees > 90) degrees -= 360;
-    while (degrees <= -270) degrees += 360;
-    const long total = std::lround(degrees);
-    const long coarse = total / 8, fine = total - 8 * coarse;
-    std::vector<std::string> keys;
-    for (long i = 0; i < std::labs(coarse); ++i) keys.push_back(coarse > 0 ? "." : ",");
-    if (fine != 0) {
-        keys.push_back("f");
-        for (long i = 0; i < std::labs(fine); ++i) keys.push_back(fine > 0 ? "." : ",");
-    }
-    keys.push_back(con::KEY_ENTER);
-    return keys;
-}
-
-// The angle the game's pointer shows after those keys, worked as the game works it.
-float pointerAngle(const GameState& g, const std::vector<std::string>& keys) {
-    float a = -(g.PI * 0.5f);
-    bool fine = false;
-    for (const std::string& k : keys) {
-        if (k == "f")
-            fine = !fine;
-        else if (k == ".")
-            a = (fine ? g.PI / 180 : g.PI / 22.5f) + a;
-        else if (k == ",")
-            a = a - (fine ? g.PI / 180 : g.PI / 22.5f);
-        if (a >= 0)
-            a = -0.001f - g.PI * 2 + 0.0011f;
-        else if (a <= -(g.PI * 2))
-            a = g.PI * 2 + a;
-    }
-    return a;
-}
 
 // The lie the game would find at a point of the picture now on the screen.
 bool looksLikeHazard(int x, int y) {
@@ -142,8 +99,8 @@ StrokePlan planStroke(const GameState& g) {
     const double yardsToPin =
         glen::YARDS_PER_PIXEL * std::hypot(g.pinX - g.ballX, g.pinY - g.ballY);
     StrokePlan plan;
-    plan.aimKeys = pointerKeys(std::atan2(g.pinY + 0.5 - g.ballY, g.pinX + 0.5 - g.ballX));
-    const float angle = pointerAngle(g, plan.aimKeys);
+    plan.aimKeys = robot::pointerKeys(std::atan2(g.pinY + 0.5 - g.ballY, g.pinX + 0.5 - g.ballX));
+    const float angle = robot::pointerAngle(g, plan.aimKeys);
 
     float shortestFull = std::numeric_limits<float>::max();
     for (int club = 0; club < PUTTER; ++club)
@@ -172,24 +129,6 @@ StrokePlan planStroke(const GameState& g) {
         }
     }
     return plan;
-}
-
-std::vector<std::string> clubKeys(int club) {
-    std::vector<std::string> keys{CLUB_KEYS[club][0]};
-    if (CLUB_KEYS[club][1]) keys.push_back(CLUB_KEYS[club][1]);
-    return keys;
-}
-
-// One putt: the pointer to the cup, then the feet the ball lies from it.
-std::vector<std::string> puttKeys(const GameState& g) {
-    const double dx = g.pinX + 0.5 - g.ballX, dy = g.pinY + 0.5 - g.ballY;
-    std::vector<std::string> keys = pointerKeys(std::atan2(dy, dx));
-    const double feet = std::max(0.1, std::hypot(dx, dy) / (glen::PUTT_PIXELS_PER_100_FEET / 100));
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1f", feet);
-    for (const char* c = text; *c; ++c) keys.emplace_back(1, *c);
-    keys.push_back(con::KEY_ENTER);
-    return keys;
 }
 
 // A console with the course loaded, on which the robot plays hole after hole.
@@ -236,7 +175,7 @@ HolePlay play(RobotCourse& course, int hole, HandicapClass c, int second) {
         case Phase::StrokeRestart: phase = glen::restartStroke(g); break;
         case Phase::ClubChoice:
             plan = planStroke(g);
-            robot.type(clubKeys(plan.club));
+            robot.type(robot::clubKeys(plan.club));
             phase = glen::chooseClub(g);
             break;
         case Phase::Aiming:
@@ -244,7 +183,7 @@ HolePlay play(RobotCourse& course, int hole, HandicapClass c, int second) {
             phase = glen::aimStroke(g);
             break;
         case Phase::Power:
-            robot.type({plan.power == 10 ? "f" : std::to_string(plan.power)});
+            robot.type({robot::powerKey(plan.power)});
             phase = glen::choosePower(g);
             break;
         case Phase::Stroke: {
@@ -266,7 +205,7 @@ HolePlay play(RobotCourse& course, int hole, HandicapClass c, int second) {
             // Each time the keys run out on the green, the last putt has stopped: plan the next.
             robot.planWith([&] {
                 ++result.putts;
-                robot.type(puttKeys(g));
+                robot.type(robot::puttKeys(g));
             });
             phase = glen::playGreen(g);
             break;

@@ -243,12 +243,21 @@ int run(const std::vector<std::string>& all) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A message may quote a source file's words or a file name: no control byte of theirs
+    // reaches the terminal (the message's own line breaks stay).
+    const auto say = [](const std::string& message) {
+        std::string line;
+        std::size_t from = 0;
+        for (std::size_t at; (at = message.find('\n', from)) != std::string::npos; from = at + 1)
+            line += course::controlsEscaped(message.substr(from, at - from)) + "\n";
+        std::cerr << "glenbrassie-course: " << line << course::controlsEscaped(message.substr(from))
+                  << "\n";
+    };
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const con::ConsoleError& e) {
         const std::string detail = e.what();
-        std::cerr << "glenbrassie-course: " << (detail.empty() ? con::errorName(e.number) : detail)
-                  << "\n";
-    } catch (const std::exception& e) { std::cerr << "glenbrassie-course: " << e.what() << "\n"; }
+        say(detail.empty() ? con::errorName(e.number) : detail);
+    } catch (const std::exception& e) { say(e.what()); }
     return 1;
 }

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "game/game_state.h"
+#include "platform/console.h"
 
 namespace glen {
+
+// Where the hole pictures load: each bank from its fifth row on, as rows 0-7 are the title row.
+constexpr int EVEN_ROWS_OFFSET = 320;                   // the ".u" file: rows 8, 10, ... 198
+constexpr int ODD_ROWS_OFFSET = con::BANK_BYTES + 320;  // the ".l" file: rows 9, 11, ... 199
 
 void loadCourse(GameState& g);
 void setUpHole(GameState& g);

@@ -30,15 +30,12 @@ void setUpHole(GameState& g) {
     con::setGraphicsMode();
     con::setGraphicsColors(1, g.palette);
     con::clearScreen();
-    // Rows 0-7 are the title row: the banks are loaded from their fifth row on. A file longer
-    // than its bank is cut by the console at the end of the frame buffer.
-    con::loadScreenImage(pictureName(g, true), 320);
-    con::loadScreenImage(pictureName(g, false), 8192 + 320);
+    // A file longer than its bank is cut by the console at the end of the frame buffer.
+    con::loadScreenImage(pictureName(g, true), EVEN_ROWS_OFFSET);
+    con::loadScreenImage(pictureName(g, false), ODD_ROWS_OFFSET);
 
-    con::moveCursor(1, 2);
-    con::printText("        ");
-    con::moveCursor(1, 2);
-    con::printText(g.courseName);
+    printAt(1, 2, "        ");
+    printAt(1, 2, g.courseName);
     con::tabTo(11);
     con::printText(g.holeLabel, con::Ending::Newline);
 }

@@ -19,37 +19,14 @@ constexpr const char* CLUB_NAMES[CLUB_COUNT] = {
 constexpr const char* CLUB_FILE = "distance.clb";
 constexpr int FIRST_LINE_CLUBS = 9;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The length of the number at the start of a text: sign, digits, point, digits, exponent.
-std::size_t numberLength(std::string_view t) {
-    std::size_t i = 0, digits = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    for (; i < t.size() && isDigit(t[i]); ++i) ++digits;
-    if (i < t.size() && t[i] == '.')
-        for (++i; i < t.size() && isDigit(t[i]); ++i) ++digits;
-    if (digits == 0) return 0;
-    if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
-        std::size_t j = i + 1;
-        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
-        if (j < t.size() && isDigit(t[j])) {
-            while (j < t.size() && isDigit(t[j])) ++j;
-            i = j;
-        }
-    }
-    return i;
-}
-
 // A club file item must be a number: an item file reads a word as 0 without complaint, and a
 // club of 0 yards (or a yardage typed as "250yds") would spoil every stroke with that club.
 float readClubYards(con::ItemFile& file, int club) {
     con::ItemFile look = file;  // the same item, read as text
     const std::string text = con::readItem(look);
     const float yards = con::readNumberItem(file);
-    const std::size_t length = numberLength(text);
     // A blank after the number starts the next number of the line.
-    bool number = length > 0 && (length == text.size() || text[length] == ' ');
-    if (!number)
+    if (!con::isNumberText(std::string_view(text).substr(0, text.find(' '))))
         throw con::ConsoleError(con::TYPE_MISMATCH,
                                 std::string(CLUB_FILE) + ": club " + std::to_string(club + 1) +
                                     " is not a number: \"" + text + "\"");
@@ -66,8 +43,7 @@ void drawClubValues(const GameState& g) {
     con::printText("", Ending::Newline);
     con::setTextColors(13, 0);
     for (int club = 0; club < CLUB_COUNT; ++club) {
-        con::moveCursor(5 + club, 10);
-        con::printText(CLUB_NAMES[club], Ending::Newline);
+        printAt(5 + club, 10, CLUB_NAMES[club], Ending::Newline);
     }
     con::setTextColors(14, 0);
     con::moveCursor(5, 30);
@@ -86,8 +62,7 @@ void drawClubValues(const GameState& g) {
 
 void changeClubValues(GameState& g) {
     con::setTextColors(15, 0);
-    con::moveCursor(3, 30);
-    con::printText("Enter NEW Value or <Enter> to pass", Ending::Newline);
+    printAt(3, 30, "Enter NEW Value or <Enter> to pass", Ending::Newline);
     for (int club = 0; club < CLUB_COUNT; ++club) {
         con::moveCursor(5 + club, 45);
         float yards = con::inputNumber("");

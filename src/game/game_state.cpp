@@ -1,6 +1,5 @@
 #include "game/game_state.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -45,9 +44,7 @@ int roundToInteger(float value) {
 static nlohmann::ordered_json number(float value) {
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15f)
         return static_cast<long long>(value);
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::strtod(std::string(text, end).c_str(), nullptr);
+    return std::strtod(con::shortestNumberText(value).c_str(), nullptr);
 }
 
 std::string stateJson(const GameState& g) {
@@ -133,10 +130,19 @@ bool isYesAnswer(const std::string& answer) { return answer == "Y" || answer == 
 // finished one; until then currentHole is 0.
 bool roundHasBegun(const GameState& g) { return g.currentHole >= 1; }
 
+void printAt(int row, int column, std::string_view text, con::Ending ending) {
+    con::moveCursor(row, column);
+    con::printText(text, ending);
+}
+
 void clearTitleRow(const GameState& g) {
-    con::moveCursor(1, 1);
-    con::printText(g.blankLine);
+    printAt(1, 1, g.blankLine);
     con::moveCursor(1, 1);
 }
+
+void clearLowerPanel() { con::fillBox(5, 131, 314, 194, 0); }
+void clearPromptRows() { con::fillBox(6, 132, 170, 156, 0); }
+void clearCentreBox() { con::fillBox(172, 132, 226, 177, 0); }
+void clearLowerPromptRows() { con::fillBox(6, 158, 170, 177, 0); }
 
 }  // namespace glen

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+
+#include "platform/console.h"
 
 namespace glen {
 
@@ -18,9 +21,13 @@ constexpr int FAIRWAY_POINTER_X = 199, FAIRWAY_POINTER_Y = 155;
 constexpr int GREEN_POINTER_X = 25, GREEN_POINTER_Y = 99;
 constexpr int POINTER_RING_RADIUS = 25;
 constexpr int POINTER_NEEDLE_RADIUS = 23;
-constexpr float COARSE_STEP = PI_START / 22.5f;  // pointer turns: the same single-precision
-constexpr float FINE_STEP = PI_START / 180.0f;   // quotients as PI / 22.5 and PI / 180 at run time
-constexpr int TABLE_ROWS = 20;                   // courseHoles and cardRows rows 0-19
+// The pointer's turns, PI / 22.5 (8 degrees) and PI / 180 (1 degree) of the game's PI.
+constexpr float COARSE_STEP = PI_START / 22.5f;
+constexpr float FINE_STEP = PI_START / 180.0f;
+constexpr float DEGREE = 0.017453f;     // radians a degree, as the aim readouts divide by it
+constexpr float FEET_DIVISOR = 2.455f;  // close-up pixels a foot: feet to the pin are pixels / this
+constexpr int MESSAGE_PAUSE = 3000;     // pause counts that hold a message on the hole screen
+constexpr int TABLE_ROWS = 20;          // courseHoles and cardRows rows 0-19
 constexpr int CLUB_COUNT = 17;
 
 // Items 0-7 of one hole; item 0 is never filled. Items are kept as read.
@@ -34,6 +41,9 @@ enum HoleItem {
     ITEM_PIN_Y,
     ITEM_PAR
 };
+
+// What overlayScreen holds: the screen that H, C or V shows over the hole; 0 for none.
+enum Overlay { OVERLAY_NONE = 0, OVERLAY_HELP = 1, OVERLAY_CARD = 2, OVERLAY_CLUBS = 3 };
 
 // Fields 0-2 of one score-card row; field 0 is never used.
 using CardRow = std::array<std::string, 3>;
@@ -90,8 +100,8 @@ struct GameState {
     float pointerEndAngle = 0;
     int fineAim = 0;
     std::string aimModeMark;
-    int aimDegrees = 0;  // 16-bit integer
-    int overlayScreen = 0;
+    int aimDegrees = 0;                // 16-bit integer
+    int overlayScreen = OVERLAY_NONE;  // an Overlay
     int penaltyTaken = 0;
     float pinOffsetX = 0, pinOffsetY = 0;
     int greenBallX = 0, greenBallY = 0;  // 16-bit integers
@@ -120,7 +130,17 @@ bool roundHasBegun(const GameState& g);
 // A yes answer is exactly "Y" or "y"; anything else is no.
 bool isYesAnswer(const std::string& answer);
 
+// Moves the cursor to (row, column), from 1, and prints the text there; as printText, it stays
+// after the text unless the ending says Newline.
+void printAt(int row, int column, std::string_view text, con::Ending ending = con::Ending::Stay);
+
 // Row 1 is the message line: blank it with blankLine and leave the cursor at its start.
 void clearTitleRow(const GameState& g);
+
+// The parts of the lower panel of the hole screen, cleared to colour 0.
+void clearLowerPanel();
+void clearPromptRows();
+void clearCentreBox();
+void clearLowerPromptRows();
 
 }  // namespace glen

@@ -88,8 +88,7 @@ bool roundIsOver(const GameState& g, float finishedHole) {
 void showRoundSummary(GameState& g) {
     for (;;) {
         con::clearScreen();
-        con::moveCursor(1, 1);
-        con::printText("      You finished");
+        printAt(1, 1, "      You finished");
         con::printNumber(g.currentHole - 1);
         con::printText("Holes at the", Ending::Newline);
         con::printText("          ");
@@ -110,10 +109,5 @@ void showRoundSummary(GameState& g) {
         showScoreCard(g);
     }
 }
-
-void clearLowerPanel() { con::fillBox(5, 131, 314, 194, 0); }
-void clearPromptRows() { con::fillBox(6, 132, 170, 156, 0); }
-void clearCentreBox() { con::fillBox(172, 132, 226, 177, 0); }
-void clearLowerPromptRows() { con::fillBox(6, 158, 170, 177, 0); }
 
 }  // namespace glen

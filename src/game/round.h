@@ -3,23 +3,9 @@
 #pragma once
 
 #include "game/game_state.h"
+#include "game/phase.h"
 
 namespace glen {
-
-enum class Phase {
-    HoleSetUp,      // setUpHole, then StrokeStart
-    StrokeStart,    // beginStroke: the lower panel cleared, then StrokeRestart
-    StrokeRestart,  // restartStroke: command bar, beep, then ClubChoice
-    ClubChoice,     // chooseClub
-    Aiming,         // aimStroke
-    Power,          // choosePower
-    Stroke,         // playShot
-    GreenArrival,   // awaitGreen: the "On the GREEN " wait
-    Green,          // playGreen
-    HoleEnd,        // finishHole
-    HoleAdvance,    // advanceHole
-    Summary,        // showRoundSummary; ends only with the program
-};
 
 // The whole program on the current console: start-up, the round, the error routine.
 void runGame(GameState& g);
@@ -43,10 +29,5 @@ Phase advanceHole(GameState& g);
 // The end test of advanceHole for the hole just finished.
 bool roundIsOver(const GameState& g, float finishedHole);
 void showRoundSummary(GameState& g);
-
-void clearLowerPanel();
-void clearPromptRows();
-void clearCentreBox();
-void clearLowerPromptRows();
 
 }  // namespace glen

@@ -11,11 +11,6 @@ namespace {
 
 using con::Ending;
 
-void printAt(int row, int column, std::string_view text, Ending ending = Ending::Newline) {
-    con::moveCursor(row, column);
-    con::printText(text, ending);
-}
-
 // The data-drive menu, printed again at the same rows after every refused key.
 void askDataDrive(GameState& g) {
     static const char* const messages[] = {
@@ -25,12 +20,13 @@ void askDataDrive(GameState& g) {
         "Data on Hard Drive D...",
     };
     for (;;) {
-        printAt(8, 1, "Where is the Data Disk Located?");
-        printAt(10, 10, "<1> in DRIVE A");
-        printAt(11, 10, "<2> in DRIVE B");
-        printAt(12, 10, "<3> Hard Drive C");
-        printAt(13, 10, "<4> Hard Drive D");
-        printAt(15, 1, "Which configuration are you using... <1> or <2> or <3> or <4>");
+        printAt(8, 1, "Where is the Data Disk Located?", con::Ending::Newline);
+        printAt(10, 10, "<1> in DRIVE A", con::Ending::Newline);
+        printAt(11, 10, "<2> in DRIVE B", con::Ending::Newline);
+        printAt(12, 10, "<3> Hard Drive C", con::Ending::Newline);
+        printAt(13, 10, "<4> Hard Drive D", con::Ending::Newline);
+        printAt(15, 1, "Which configuration are you using... <1> or <2> or <3> or <4>",
+                con::Ending::Newline);
         con::moveCursor(17, 1);
         // The key is polled straight into dataDrive and then turned into the drive letter.
         do g.dataDrive = con::pollKey();
@@ -97,14 +93,15 @@ void showTitleAndPalette(GameState& g) {
     con::setTextMode();
     con::setTextColors(15, 0);
     con::clearScreen();
-    printAt(1, 28, "Glenbrassie  Version 4.3");
+    printAt(1, 28, "Glenbrassie  Version 4.3", con::Ending::Newline);
     con::setTextColors(14, 0);
-    printAt(2, 28, "A round of golf on the links");
-    printAt(3, 14, "Choose your clubs, mind the burn, and keep it on the short grass");
+    printAt(2, 28, "A round of golf on the links", con::Ending::Newline);
+    printAt(3, 14, "Choose your clubs, mind the burn, and keep it on the short grass",
+            con::Ending::Newline);
     con::setTextColors(15, 0);
-    printAt(4, 1, std::string(80, '_'), Ending::Stay);
+    printAt(4, 1, std::string(80, '_'));
     con::setTextColors(14, 0);
-    printAt(6, 1, "Are you using a Tandy 1000 Computer? (Y/N)");
+    printAt(6, 1, "Are you using a Tandy 1000 Computer? (Y/N)", con::Ending::Newline);
     g.palette = isYesAnswer(pollUntilKey(g)) ? 1 : 0;
 }
 
@@ -131,20 +128,20 @@ void runStartUp(GameState& g) {
 
     con::setGraphicsMode();
     con::setGraphicsColors(1, g.palette);
-    printAt(1, 11, "Welcome to  " + g.courseName);
-    printAt(6, 1, "Continue a previous Game? (Y/N)");
+    printAt(1, 11, "Welcome to  " + g.courseName, con::Ending::Newline);
+    printAt(6, 1, "Continue a previous Game? (Y/N)", con::Ending::Newline);
     bool resumed = isYesAnswer(pollUntilKey(g));
     con::beep();
     if (resumed) {
-        printAt(7, 1, "     Game Continuation");
+        printAt(7, 1, "     Game Continuation", con::Ending::Newline);
         restoreSavedGame(g);
     } else {
-        printAt(8, 1, "Enter your NAME (to 8 letters)");
+        printAt(8, 1, "Enter your NAME (to 8 letters)", con::Ending::Newline);
         con::moveCursor(9, 5);
         g.playerName = con::inputLine("");
     }
 
-    printAt(11, 1, "Do you wish to review Club-Values (Y/N)");
+    printAt(11, 1, "Do you wish to review Club-Values (Y/N)", con::Ending::Newline);
     if (isYesAnswer(pollUntilKey(g))) showClubValues(g);
 
     // The shared texts are set here, after the club-values question, where the game has always

@@ -1,7 +1,8 @@
 // The green close-up, putting, and the status panels.
 #pragma once
 
-#include "game/round.h"
+#include "game/game_state.h"
+#include "game/phase.h"
 
 namespace glen {
 

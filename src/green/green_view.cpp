@@ -72,23 +72,26 @@ void drawGreenView(GameState&) {
     // The close-up always uses palette 0: blue background, green, red, brown.
     con::setGraphicsColors(1, 0);
     con::clearScreen();
-    for (const Bunker& b : BUNKERS) {
-        con::setPixel(b.startX, b.startY, SAND);
-        con::drawMacro(b.outline1);
-        con::drawMacro(b.outline2);
-        con::floodFill(b.seedX, b.seedY, SAND, SAND);
-    }
-    // The green's fill covers the parts of the bunkers that reach under its edge.
-    con::drawEllipse(GREEN_CENTRE_X, GREEN_CENTRE_Y, 100, GRASS);
-    con::floodFill(GREEN_CENTRE_X, GREEN_CENTRE_Y, GRASS, GRASS);
-    con::drawLine(159, 98, 159, 49, BACKGROUND);
-    con::drawLine(160, 49, 180, 55, RED);
-    con::drawLine(180, 55, 160, 61, RED);
-    con::drawLine(160, 61, 160, 49, RED);
-    con::floodFill(162, 55, RED, RED);
-    con::drawBox(158, 98, 160, 100, BACKGROUND);
-    drawScaleLegend();
-    con::drawBox(253, 133, 314, 185, RED);  // the frame of the green panel
+    // The same picture for every hole: drawn once, then copied.
+    con::drawKept("green close-up", [] {
+        for (const Bunker& b : BUNKERS) {
+            con::setPixel(b.startX, b.startY, SAND);
+            con::drawMacro(b.outline1);
+            con::drawMacro(b.outline2);
+            con::floodFill(b.seedX, b.seedY, SAND, SAND);
+        }
+        // The green's fill covers the parts of the bunkers that reach under its edge.
+        con::drawEllipse(GREEN_CENTRE_X, GREEN_CENTRE_Y, 100, GRASS);
+        con::floodFill(GREEN_CENTRE_X, GREEN_CENTRE_Y, GRASS, GRASS);
+        con::drawLine(159, 98, 159, 49, BACKGROUND);
+        con::drawLine(160, 49, 180, 55, RED);
+        con::drawLine(180, 55, 160, 61, RED);
+        con::drawLine(160, 61, 160, 49, RED);
+        con::floodFill(162, 55, RED, RED);
+        con::drawBox(158, 98, 160, 100, BACKGROUND);
+        drawScaleLegend();
+        con::drawBox(253, 133, 314, 185, RED);  // the frame of the green panel
+    });
 }
 
 void toGreenView(GameState& g) {

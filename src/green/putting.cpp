@@ -17,10 +17,7 @@ void showMessage(GameState& g, std::string_view text) {
     con::printText(text, con::Ending::Newline);
 }
 
-void clearMessageLine(GameState& g) {
-    con::moveCursor(1, 1);
-    con::printText(g.blankLine);
-}
+void clearMessageLine(GameState& g) { printAt(1, 1, g.blankLine); }
 
 // Unlike the fairway pointer, which snaps to pointing right, the green's wrap keeps the
 // overshoot of the step: twelve clockwise steps from straight up read -174, not -180.
@@ -34,9 +31,8 @@ void drawGreenPointer(GameState& g) {
     con::drawEllipse(GREEN_POINTER_X, GREEN_POINTER_Y, POINTER_RING_RADIUS, 3);
     con::drawArc(GREEN_POINTER_X, GREEN_POINTER_Y, POINTER_NEEDLE_RADIUS, 1, g.aimAngle,
                  g.pointerEndAngle);
-    g.aimDegrees = roundToInteger((g.PI * 2 + g.aimAngle) / 0.017453f - 180);
-    con::moveCursor(2, 1);
-    con::printText("    ", con::Ending::Newline);
+    g.aimDegrees = roundToInteger((g.PI * 2 + g.aimAngle) / DEGREE - 180);
+    printAt(2, 1, "    ", con::Ending::Newline);
     con::moveCursor(2, 1);
     con::printNumber(static_cast<float>(g.aimDegrees), con::Ending::Newline);
 }
@@ -80,16 +76,14 @@ void aimOnGreen(GameState& g) {
             const std::string key = pollUntilKey(g);
             con::flushKeyboard();  // a held key turns the needle one step per drawing
             if (key == con::KEY_ENTER) {
-                con::moveCursor(2, 1);
-                con::printText("    ", con::Ending::Newline);
+                printAt(2, 1, "    ", con::Ending::Newline);
                 return;
             }
             if (handleOverlayKey(g)) continue;
-            const float coarse = g.PI / 22.5f, fine = g.PI / 180;
             if (key == ".")
-                turnNeedle(g, g.fineAim == 0 ? coarse : fine);
+                turnNeedle(g, g.fineAim == 0 ? COARSE_STEP : FINE_STEP);
             else if (key == ",")
-                turnNeedle(g, g.fineAim == 0 ? -coarse : -fine);
+                turnNeedle(g, g.fineAim == 0 ? -COARSE_STEP : -FINE_STEP);
             else if (isKey(g, 'f')) {
                 g.fineAim = 1 - g.fineAim;
                 g.aimModeMark = g.fineAim == 0 ? "C" : "F";
@@ -142,7 +136,7 @@ PuttOutcome playPutt(GameState& g) {
     if (g.holeStrokes == MAX_HOLE_STROKES) {
         con::beep();
         showMessage(g, " **Default Score **  9-Strokes");
-        con::pause(3000);
+        con::pause(MESSAGE_PAUSE);
         return PuttOutcome::DefaultScore;
     }
     clearMessageLine(g);

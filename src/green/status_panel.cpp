@@ -12,14 +12,7 @@ namespace glen {
 namespace {
 
 constexpr int VALUE_END_COLUMN = 39;
-constexpr float FEET_DIVISOR = 2.455f;
 constexpr float FTP_FACTOR = 0.18f;
-
-void printAt(int row, int column, const std::string& text,
-             con::Ending ending = con::Ending::Newline) {
-    con::moveCursor(row, column);
-    con::printText(text, ending);
-}
 
 void printRightAligned(int row, const std::string& text,
                        con::Ending ending = con::Ending::Newline) {
@@ -49,13 +42,13 @@ void showFairwayPanel(GameState& g) {
     int column = 34 - roundToInteger(static_cast<float>(g.playerName.size()) / 2.0f);
     column = std::max(1, column);
     std::size_t room = static_cast<std::size_t>(con::GRAPHICS_TEXT_COLUMNS - column + 1);
-    printAt(18, column, g.playerName.substr(0, room));
+    printAt(18, column, g.playerName.substr(0, room), con::Ending::Newline);
 
-    printAt(20, 30, "Par");
-    printAt(21, 30, "Len");
-    printAt(22, 30, "YTG     ");  // the blanks cover a longer earlier value
-    printAt(23, 30, "Stroke");
-    printAt(24, 30, "Score", con::Ending::Stay);
+    printAt(20, 30, "Par", con::Ending::Newline);
+    printAt(21, 30, "Len", con::Ending::Newline);
+    printAt(22, 30, "YTG     ", con::Ending::Newline);  // the blanks cover a longer earlier value
+    printAt(23, 30, "Stroke", con::Ending::Newline);
+    printAt(24, 30, "Score");
 
     if (g.holeStrokes == 0) g.holeStrokesText = trimmedNumberText(g.holeStrokes);
     printRightAligned(20, g.parText);
@@ -67,12 +60,12 @@ void showFairwayPanel(GameState& g) {
 }
 
 void showGreenPanel(GameState& g) {
-    printAt(18, 33, "Hole");
-    printAt(19, 33, "Par");
-    printAt(20, 33, "Len");
-    printAt(21, 33, "FTP   ");  // the blanks cover a longer earlier value
-    printAt(22, 33, "Str");
-    printAt(23, 33, "Sco", con::Ending::Stay);
+    printAt(18, 33, "Hole", con::Ending::Newline);
+    printAt(19, 33, "Par", con::Ending::Newline);
+    printAt(20, 33, "Len", con::Ending::Newline);
+    printAt(21, 33, "FTP   ", con::Ending::Newline);  // the blanks cover a longer earlier value
+    printAt(22, 33, "Str", con::Ending::Newline);
+    printAt(23, 33, "Sco");
 
     g.holeLabel = con::numberText(g.currentHole);
     g.parText = con::numberText(g.holePar);

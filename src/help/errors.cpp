@@ -12,6 +12,8 @@ using con::Ending;
 
 namespace {
 
+constexpr int ERROR_PAUSE = 4000;  // the error routine holds its messages longer than the game's
+
 struct ErrorMessage {
     int number;
     std::string_view text;
@@ -36,17 +38,15 @@ void reportError(GameState& g, int errorNumber) {
                                     [&](const ErrorMessage& m) { return m.number == errorNumber; });
     if (known != std::end(ERROR_MESSAGES)) {
         con::beep();
-        con::moveCursor(1, 1);
-        con::printText(known->text, Ending::Newline);
+        printAt(1, 1, known->text, Ending::Newline);
         con::beep();
         // The beep alone is too short to read the message by: it stands as long as a number.
         con::pause(4000);
     } else {
         con::beep();
-        con::moveCursor(1, 1);
-        con::printText("Error No. ");
+        printAt(1, 1, "Error No. ");
         con::printNumber(static_cast<float>(errorNumber), Ending::Newline);
-        con::pause(4000);
+        con::pause(ERROR_PAUSE);
     }
     clearTitleRow(g);
     con::printText("<S>ave for restart or <E>nd", Ending::Newline);
@@ -76,7 +76,7 @@ void confirmQuit(GameState& g) {
         con::printText("We hope you enjoyed Glenbrassie", Ending::Newline);
         con::printText("", Ending::Newline);
         con::printText("Returning to system...", Ending::Newline);
-        con::pause(4000);
+        con::pause(ERROR_PAUSE);
         endProgram();
     }
     con::beep();

@@ -37,21 +37,13 @@ void showHelp(GameState& g) {
     con::printText("        KEY                 FUNCTION", Ending::Newline);
 
     con::setTextColors(4, 7);
+    for (const HelpRow& r : HELP_ROWS) printAt(r.row, 2, std::string(17, ' '));
     for (const HelpRow& r : HELP_ROWS) {
-        con::moveCursor(r.row, 2);
-        con::printText(std::string(17, ' '));
-    }
-    for (const HelpRow& r : HELP_ROWS) {
-        con::moveCursor(r.row, 3);
-        con::printText(r.key, &r == std::end(HELP_ROWS) - 1 ? Ending::Stay : Ending::Newline);
+        printAt(r.row, 3, r.key, &r == std::end(HELP_ROWS) - 1 ? Ending::Stay : Ending::Newline);
     }
     con::setTextColors(14, 1);
-    for (const HelpRow& r : HELP_ROWS) {
-        con::moveCursor(r.row, 21);
-        con::printText(r.function, Ending::Newline);
-    }
-    con::moveCursor(24, 32);
-    con::printText("(Press <Enter> to Return)");
+    for (const HelpRow& r : HELP_ROWS) printAt(r.row, 21, r.function, Ending::Newline);
+    printAt(24, 32, "(Press <Enter> to Return)");
     while (pollUntilKey(g) != con::KEY_ENTER) {}
 }
 

@@ -32,6 +32,14 @@ struct ScreenState {
     std::uint64_t version = 0;         // grows whenever anything visible changes
 };
 
+// A drawing as drawKept keeps it: the frame before and after it, where it left the graphics
+// cursor, and the changes it made.
+struct KeptPicture {
+    FrameBuffer before{}, after{};
+    int graphicsX = 0, graphicsY = 0;
+    std::uint64_t changes = 0;
+};
+
 // The RGB colour of a graphics pixel value 0-3 or a text colour 0-15.
 std::uint32_t graphicsRgb(const ScreenState& s, int pixel);
 std::uint32_t textRgb(int color);
@@ -79,6 +87,7 @@ struct Console {
     std::shared_ptr<ConsoleIo> io;           // the console's own devices above the backend, if any
     std::map<std::string, std::string, std::less<>> macros;  // defineMacro's, by upper-case name
     std::shared_ptr<void> homeLock;  // the home folder, held from its first file on (file_system.h)
+    std::map<std::string, KeptPicture, std::less<>> keptPictures;  // drawKept's, by name
 };
 
 // Makes a console the current one for the console calls, for the life of the scope.

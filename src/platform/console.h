@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,8 @@ void printText(std::string_view text, Ending ending = Ending::Stay);
 void tabTo(int column);
 void printNumber(float value, Ending ending = Ending::Stay);
 std::string numberText(float value);  // " 7", "-.5", " 1E+07"
+// The fewest digits that read back as value, in C++'s own shortest form: "0.2", "-3", "1e+10".
+std::string shortestNumberText(float value);
 
 // Positions are screen pixels; reals are rounded to the nearest integer, halves to even.
 // Everything is clipped at the screen edge. Each call moves the graphics cursor.
@@ -56,6 +59,11 @@ void floodFill(float x, float y, int paint);
 void drawMacro(std::string_view commands);
 void defineMacro(std::string_view name, std::string_view commands);  // name: case ignored
 std::uint8_t videoByte(int offset);                                  // 0 outside the frame buffer
+// A picture drawn the same way every time, kept after its first drawing under a name: later, on
+// the same frame buffer as that first time, the frame, the graphics cursor and the count of
+// changes become what the drawing left, without drawing again; on any other frame, draw()
+// draws. draw() only draws, and its first call places the graphics cursor.
+void drawKept(std::string_view name, const std::function<void()>& draw);
 
 // ---- Keyboard -----------------------------------------------------------------------------
 // "" when no key waits; one character; or "\0" + scan code for an extended key. Never waits,
@@ -102,5 +110,8 @@ void saveScreenImage(std::string_view name, int offset, int length);
 
 // The number at the start of a text: blanks skipped, sign, digits, point, exponent; 0 if none.
 float textValue(std::string_view text);
+// Whether the whole text is one number as textValue reads it: blanks (and tabs), the number,
+// blanks.
+bool isNumberText(std::string_view text);
 
 }  // namespace con

@@ -46,17 +46,11 @@ void playHoleSweep() {
 }
 
 void clearResultColumn() {
-    for (int row = 18; row <= 24; ++row) {
-        con::moveCursor(row, 30);
-        con::printText("          ");
-    }
+    for (int row = 18; row <= 24; ++row) printAt(row, 30, "          ");
 }
 
 Phase finishHole(GameState& g) {
-    if (!g.resultMessage.empty()) {
-        con::moveCursor(23, 7);
-        con::printText(g.resultMessage, con::Ending::Newline);
-    }
+    if (!g.resultMessage.empty()) printAt(23, 7, g.resultMessage, con::Ending::Newline);
     showGreenPanel(g);
     for (;;) {
         clearTitleRow(g);
@@ -65,9 +59,9 @@ Phase finishHole(GameState& g) {
             pollUntilKey(g);
             if (isKey(g, 'a')) return Phase::HoleAdvance;
             if (isKey(g, 'h'))
-                g.overlayScreen = 1;
+                g.overlayScreen = OVERLAY_HELP;
             else if (isKey(g, 'c'))
-                g.overlayScreen = 2;  // no V: the club values are not offered here
+                g.overlayScreen = OVERLAY_CARD;  // no V: the club values are not offered here
             else
                 continue;
             showOverlay(g);

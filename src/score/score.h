@@ -1,7 +1,8 @@
 // The end of a hole and the score card.
 #pragma once
 
-#include "game/round.h"
+#include "game/game_state.h"
+#include "game/phase.h"
 
 namespace glen {
 

@@ -4,10 +4,7 @@
 
 namespace glen {
 
-void showAimMode(GameState& g) {
-    con::moveCursor(1, 40);
-    con::printText(g.aimModeMark, con::Ending::Stay);
-}
+void showAimMode(GameState& g) { printAt(1, 40, g.aimModeMark); }
 
 void drawPointer(GameState& g, int cx, int cy) {
     // Keep the angle inside (-2*PI, 0) so the needle is always drawn as a negative angle.
@@ -31,9 +28,8 @@ namespace {
 // The direction figure at row 1, column 20: straight up 90, right 180 (or -180 just after the
 // snap), left 0, every clockwise coarse step 8 more.
 void showAimDegrees(GameState& g) {
-    g.aimDegrees = roundToInteger((g.PI * 2.0f + g.aimAngle) / 0.017453f - 180.0f);
-    con::moveCursor(1, 20);
-    con::printText("    ", con::Ending::Stay);
+    g.aimDegrees = roundToInteger((g.PI * 2.0f + g.aimAngle) / DEGREE - 180.0f);
+    printAt(1, 20, "    ");
     con::moveCursor(1, 20);
     con::printNumber(static_cast<float>(g.aimDegrees), con::Ending::Newline);
 }
@@ -41,18 +37,14 @@ void showAimDegrees(GameState& g) {
 }  // namespace
 
 Phase aimStroke(GameState& g) {
-    con::moveCursor(18, 2);
-    con::printText("Set Direction...", con::Ending::Newline);
-    con::moveCursor(19, 2);
-    con::printText("then press <Enter>", con::Ending::Newline);
+    printAt(18, 2, "Set Direction...", con::Ending::Newline);
+    printAt(19, 2, "then press <Enter>", con::Ending::Newline);
     g.aimAngle = -(g.PI * 0.5f);
     g.pointerEndAngle = g.aimAngle;
     g.fineAim = 0;
     g.aimModeMark = "C";
     showAimMode(g);
 
-    const float coarse = g.PI / 22.5f;
-    const float fine = g.PI / 180.0f;
     for (;;) {
         drawPointer(g, FAIRWAY_POINTER_X, FAIRWAY_POINTER_Y);
         showAimDegrees(g);
@@ -62,8 +54,7 @@ Phase aimStroke(GameState& g) {
             con::flushKeyboard();
             const std::string& k = g.keyPressed;
             if (k == con::KEY_ENTER) {
-                con::moveCursor(1, 20);
-                con::printText("    ", con::Ending::Stay);
+                printAt(1, 20, "    ");
                 clearPromptRows();
                 g.aimModeMark = " ";
                 showAimMode(g);
@@ -80,7 +71,7 @@ Phase aimStroke(GameState& g) {
             if (clockwise || counter) {
                 bool fineStep = g.fineAim == 1 && (k == "." || k == ",");
                 eraseNeedle(g, FAIRWAY_POINTER_X, FAIRWAY_POINTER_Y);
-                float step = fineStep ? fine : coarse;
+                float step = fineStep ? FINE_STEP : COARSE_STEP;
                 g.aimAngle = clockwise ? step + g.aimAngle : g.aimAngle - step;
                 break;  // drawPointer sets the end angle with the normalised one
             }

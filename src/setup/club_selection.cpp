@@ -21,10 +21,8 @@ enum class MenuEnd { Selected, Restart };
 
 void showMenu(const char* title, const char* keys, std::initializer_list<int> underlineStarts) {
     clearPromptRows();
-    con::moveCursor(18, 2);
-    con::printText(title, con::Ending::Newline);
-    con::moveCursor(19, 5);
-    con::printText(keys, con::Ending::Newline);
+    printAt(18, 2, title, con::Ending::Newline);
+    printAt(19, 5, keys, con::Ending::Newline);
     for (int x : underlineStarts) con::drawLine(x, UNDERLINE_Y, x + 7, UNDERLINE_Y, 1);
 }
 
@@ -114,11 +112,9 @@ void drawFlagMarker(GameState& g) {
 }
 
 void showSelectedClub(GameState& g) {
-    con::moveCursor(21, 6);
-    con::printText("* SELECTED *", con::Ending::Newline);
+    printAt(21, 6, "* SELECTED *", con::Ending::Newline);
     int half = roundToInteger(static_cast<float>(g.clubName.size()) / 2.0f);
-    con::moveCursor(22, 12 - half);
-    con::printText(g.clubName, con::Ending::Newline);
+    printAt(22, 12 - half, g.clubName, con::Ending::Newline);
 }
 
 Phase chooseClub(GameState& g) {

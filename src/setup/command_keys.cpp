@@ -22,11 +22,11 @@ bool isKey(const GameState& g, char lower) {
 
 bool handleOverlayKey(GameState& g) {
     if (isKey(g, 'h')) {
-        g.overlayScreen = 1;
+        g.overlayScreen = OVERLAY_HELP;
     } else if (isKey(g, 'c')) {
-        g.overlayScreen = 2;
+        g.overlayScreen = OVERLAY_CARD;
     } else if (isKey(g, 'v')) {
-        g.overlayScreen = 3;
+        g.overlayScreen = OVERLAY_CLUBS;
     } else {
         return false;
     }
@@ -40,8 +40,7 @@ void drawCommandBar(GameState& g) {
     con::drawLine(5, 178, 227, 178, 2);
     con::drawLine(171, 131, 171, 178, 2);
     con::drawLine(5, 157, 171, 157, 2);
-    con::moveCursor(24, 3);
-    con::printText("Help Reset Card Value Quit", con::Ending::Stay);
+    printAt(24, 3, "Help Reset Card Value Quit");
     con::drawLine(15, 192, 22, 192, 1);
     con::drawLine(55, 192, 62, 192, 1);
     con::drawLine(104, 192, 111, 192, 1);
@@ -56,9 +55,9 @@ void showOverlay(GameState& g) {
     // byte for byte, prompt and pointer included.
     con::saveScreenImage(SNAPSHOT_FILE, 0, con::FRAME_BYTES);
     switch (g.overlayScreen) {
-    case 1: showHelp(g); break;
-    case 2: showScoreCard(g); break;
-    case 3: showClubValues(g); break;
+    case OVERLAY_HELP: showHelp(g); break;
+    case OVERLAY_CARD: showScoreCard(g); break;
+    case OVERLAY_CLUBS: showClubValues(g); break;
     }
     restoreHoleScreen(g);
 }

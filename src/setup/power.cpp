@@ -5,10 +5,8 @@
 namespace glen {
 
 Phase choosePower(GameState& g) {
-    con::moveCursor(18, 2);
-    con::printText("How Hard..?", con::Ending::Newline);
-    con::moveCursor(19, 6);
-    con::printText("1-9 or Full", con::Ending::Newline);
+    printAt(18, 2, "How Hard..?", con::Ending::Newline);
+    printAt(19, 6, "1-9 or Full", con::Ending::Newline);
     con::drawLine(39, 152, 46, 152, 1);
     con::drawLine(55, 152, 62, 152, 1);
     con::drawLine(95, 152, 102, 152, 1);

@@ -1,7 +1,8 @@
 // Before a stroke: club, aim, power, and the command keys accepted meanwhile.
 #pragma once
 
-#include "game/round.h"
+#include "game/game_state.h"
+#include "game/phase.h"
 
 namespace glen {
 

@@ -2,7 +2,6 @@
 // and what comes next.
 #include <cmath>
 
-#include "green/green.h"
 #include "platform/console.h"
 #include "score/score.h"
 #include "setup/setup.h"
@@ -11,8 +10,6 @@
 namespace glen {
 
 namespace {
-
-constexpr int MESSAGE_PAUSE = 3000;
 
 float distance(float x1, float y1, float x2, float y2) {
     float dx = x2 - x1;
@@ -36,10 +33,8 @@ void paintHazardMark(GameState& g) {
 void showDefaultScore() {
     con::beep();
     clearLowerPromptRows();
-    con::moveCursor(21, 2);
-    con::printText(" ** Default Score ** ", con::Ending::Newline);
-    con::moveCursor(22, 6);
-    con::printText("9-Strokes", con::Ending::Newline);
+    printAt(21, 2, " ** Default Score ** ", con::Ending::Newline);
+    printAt(22, 6, "9-Strokes", con::Ending::Newline);
     con::pause(MESSAGE_PAUSE);
 }
 
@@ -57,7 +52,7 @@ void measureYardsToPin(GameState& g) {
 }
 
 void measureFeetToPin(GameState& g) {
-    g.distanceToPin = roundToInteger(distance(g.ballX, g.ballY, g.pinX, g.pinY) / 2.455f);
+    g.distanceToPin = roundToInteger(distance(g.ballX, g.ballY, g.pinX, g.pinY) / FEET_DIVISOR);
 }
 
 Phase playShot(GameState& g) {
@@ -108,10 +103,8 @@ Phase awaitGreen(GameState& g) {
     drawCommandBar(g);
     clearPromptRows();
     clearCentreBox();
-    con::moveCursor(18, 2);
-    con::printText("On the GREEN ", con::Ending::Newline);
-    con::moveCursor(19, 2);
-    con::printText("Press <SPACE>", con::Ending::Newline);
+    printAt(18, 2, "On the GREEN ", con::Ending::Newline);
+    printAt(19, 2, "Press <SPACE>", con::Ending::Newline);
     for (;;) {
         pollUntilKey(g);
         if (g.keyPressed == " ") return Phase::Green;

@@ -52,10 +52,8 @@ Lie classifyLie(GameState& g) {
 }
 
 void chargePenalty(GameState& g) {
-    con::moveCursor(18, 2);
-    con::printText(" **** PENALTY ***** ", con::Ending::Newline);
-    con::moveCursor(19, 2);
-    con::printText("   1-Stroke Added   ", con::Ending::Newline);
+    printAt(18, 2, " **** PENALTY ***** ", con::Ending::Newline);
+    printAt(19, 2, "   1-Stroke Added   ", con::Ending::Newline);
     con::drawLine(30, 152, 135, 152, 0);  // the power menu's underlines
     con::tone(130, 4);
     con::tone(0, 2);

@@ -1,7 +1,8 @@
 // A full stroke: the shot model, the flight, the lie.
 #pragma once
 
-#include "game/round.h"
+#include "game/game_state.h"
+#include "game/phase.h"
 
 namespace glen {
 

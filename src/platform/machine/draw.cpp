@@ -115,8 +115,8 @@ void fillBox(float x1, float y1, float x2, float y2, int color) {
               right = std::min(std::max(ax, bx), SCREEN_WIDTH - 1);
     const int top = std::max(std::min(ay, by), 0),
               bottom = std::min(std::max(ay, by), SCREEN_HEIGHT - 1);
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) pixels::put(s, x, y, color);
+    if (left <= right)
+        for (int y = top; y <= bottom; ++y) pixels::fillRow(s, y, left, right, color);
     moveGraphicsCursor(s, bx, by);
 }
 
@@ -177,9 +177,42 @@ void ellipseQuadrant(std::int64_t rx, std::int64_t ry, Visit visit) {
     }
 }
 
+// The quadrant's points, walked once for each size: the pointer draws its two circles at
+// every step. Only small ellipses are kept, and only a few sizes, so that odd drawing cannot
+// fill the memory.
+struct QuadrantPoint {
+    std::int32_t x, y;
+};
+const std::vector<QuadrantPoint>* keptQuadrant(int rx, int ry) {
+    constexpr int KEPT_RADIUS = 256;
+    constexpr std::size_t KEPT_SIZES = 32;
+    if (rx > KEPT_RADIUS || ry > KEPT_RADIUS) return nullptr;
+    thread_local std::map<std::pair<int, int>, std::vector<QuadrantPoint>> kept;
+    const auto found = kept.find({rx, ry});
+    if (found != kept.end()) return &found->second;
+    if (kept.size() >= KEPT_SIZES) return nullptr;
+    std::vector<QuadrantPoint> points;
+    ellipseQuadrant(rx, ry, [&](std::int64_t x, std::int64_t y) {
+        points.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
+    });
+    return &kept.emplace(std::pair{rx, ry}, std::move(points)).first->second;
+}
+
+// Each point of the quadrant once: from the kept list, or walked afresh.
+template <typename Visit>
+void quadrantPoints(int rx, int ry, Visit visit) {
+    if (const std::vector<QuadrantPoint>* points = keptQuadrant(rx, ry)) {
+        for (const QuadrantPoint& p : *points) visit(std::int64_t{p.x}, std::int64_t{p.y});
+    } else {
+        ellipseQuadrant(rx, ry, visit);
+    }
+}
+
+// Every point of the ellipse and its mirror images (a point on an axis comes twice; painting
+// it twice in one colour is painting it once).
 template <typename Visit>
 void ellipsePoints(int rx, int ry, Visit visit) {
-    ellipseQuadrant(rx, ry, [&](std::int64_t x, std::int64_t y) {
+    quadrantPoints(rx, ry, [&](std::int64_t x, std::int64_t y) {
         visit(Point{x, y});
         visit(Point{-x, y});
         visit(Point{x, -y});
@@ -247,6 +280,15 @@ void drawArc(float cx, float cy, float radius, int color, float start, float end
 
     if (rx == 0) {
         pixels::plot(s, x, y, color);
+    } else if (a0 == a1 && (from.x != 0 || from.y != 0)) {
+        // No turn at all (the pointer's needle): the arc is the ellipse's points that lie on the
+        // ray through the start point, which share its signs, so one mirror image of each
+        // quadrant point is enough to look at.
+        const std::int64_t mx = from.x < 0 ? -1 : 1, my = from.y < 0 ? -1 : 1;
+        quadrantPoints(rx, ry, [&](std::int64_t px, std::int64_t py) {
+            const Point p{mx * px, my * py};
+            if (cross(from, p) == 0 && dot(from, p) > 0) plotFromCentre(s, x, y, p, color);
+        });
     } else {
         const TurnOrder order{from};
         // Rounding can bring the end point back onto the start (0 to 6.283): the sweep the
@@ -258,18 +300,90 @@ void drawArc(float cx, float cy, float radius, int color, float start, float end
         const bool whole = sweep >= TWO_PI || sweep - reached > TWO_PI / 2;
         const bool backwards =
             reached - sweep > TWO_PI / 2;  // the end rounded to just before the start
-        ellipsePoints(rx, ry, [&](Point p) {
-            bool inArc = whole || order.notAfter(p, to);
-            if (backwards) inArc = order.notAfter(to, p) || order.notAfter(p, from);
-            if (inArc) plotFromCentre(s, x, y, p, color);
-        });
+        if (whole && !backwards) {
+            ellipsePoints(rx, ry, [&](Point p) { plotFromCentre(s, x, y, p, color); });
+        } else {
+            ellipsePoints(rx, ry, [&](Point p) {
+                bool inArc = whole || order.notAfter(p, to);
+                if (backwards) inArc = order.notAfter(to, p) || order.notAfter(p, from);
+                if (inArc) plotFromCentre(s, x, y, p, color);
+            });
+        }
     }
-    for (auto [line, p] : {std::pair{startRadius, from}, std::pair{endRadius, to}})
-        if (line)
-            drawing::line(s, x, y, static_cast<int>(x + p.x), static_cast<int>(y - p.y), color,
-                          0xFFFF);
+    // Both radii to one point are one line.
+    if (startRadius)
+        drawing::line(s, x, y, static_cast<int>(x + from.x), static_cast<int>(y - from.y), color,
+                      0xFFFF);
+    if (endRadius && !(startRadius && to.x == from.x && to.y == from.y))
+        drawing::line(s, x, y, static_cast<int>(x + to.x), static_cast<int>(y - to.y), color,
+                      0xFFFF);
     moveGraphicsCursor(s, x, y);
 }
+namespace {
+
+// The fill looks for the border colour a byte (four pixels) at a time where it can.
+const std::uint8_t* frameRow(const ScreenState& s, int y) {
+    return s.frame.data() + pixels::rowOffset(y);
+}
+
+// The first pixel left of `from` (itself not the border) whose left neighbour is the border or
+// the screen's edge.
+int runStart(const ScreenState& s, int y, int from, int border) {
+    const std::uint8_t* row = frameRow(s, y);
+    int x = from - 1;
+    while (x >= 0) {
+        if ((x & 3) == 3) {
+            const std::uint8_t m = pixels::colorMask(row[x >> 2], border);
+            if (m == 0) {
+                x -= 4;
+                continue;
+            }
+            // The rightmost border pixel of the byte ends the run.
+            const int p = (m & 0x01) ? 3 : (m & 0x04) ? 2 : (m & 0x10) ? 1 : 0;
+            return (x & ~3) + p + 1;
+        }
+        if (pixels::get(s, x, y) == border) return x + 1;
+        --x;
+    }
+    return 0;
+}
+
+// The last pixel right of `from` (itself not the border) before the border or the edge.
+int runEnd(const ScreenState& s, int y, int from, int border) {
+    const std::uint8_t* row = frameRow(s, y);
+    int x = from + 1;
+    while (x < SCREEN_WIDTH) {
+        if ((x & 3) == 0) {
+            const std::uint8_t m = pixels::colorMask(row[x >> 2], border);
+            if (m == 0) {
+                x += 4;
+                continue;
+            }
+            const int p = (m & 0x40) ? 0 : (m & 0x10) ? 1 : (m & 0x04) ? 2 : 3;
+            return x + p - 1;
+        }
+        if (pixels::get(s, x, y) == border) return x - 1;
+        ++x;
+    }
+    return SCREEN_WIDTH - 1;
+}
+
+// The first pixel of x..last that is not the border, or last + 1.
+int notBorder(const ScreenState& s, int y, int x, int last, int border) {
+    const std::uint8_t* row = frameRow(s, y);
+    while (x <= last) {
+        if ((x & 3) == 0 && x + 3 <= last && pixels::colorMask(row[x >> 2], border) == 0x55) {
+            x += 4;
+            continue;
+        }
+        if (pixels::get(s, x, y) != border) return x;
+        ++x;
+    }
+    return last + 1;
+}
+
+}  // namespace
+
 // Scan-line fill over the four neighbours, stopping only at the border colour. A run of the
 // row that the fill reaches spreads further only if painting it changed a pixel, so a run that
 // already holds the paint colour from one border to the other closes the region; the seed's
@@ -287,16 +401,8 @@ void floodFill(float x, float y, int paint, int border) {
         int y, left, right;
     };
     auto paintRun = [&](int row, int from) {  // the run of row through `from`, painted
-        int left = from, right = from;
-        while (left > 0 && pixels::get(s, left - 1, row) != border) --left;
-        while (right < SCREEN_WIDTH - 1 && pixels::get(s, right + 1, row) != border) ++right;
-        bool changed = false;
-        for (int i = left; i <= right; ++i) {
-            if (pixels::get(s, i, row) != paint) {
-                pixels::put(s, i, row, paint);
-                changed = true;
-            }
-        }
+        const int left = runStart(s, row, from, border), right = runEnd(s, row, from, border);
+        const bool changed = pixels::fillRow(s, row, left, right, paint);
         return std::pair{Run{row, left, right}, changed};
     };
 
@@ -306,8 +412,8 @@ void floodFill(float x, float y, int paint, int border) {
         pending.pop_back();
         for (int row : {run.y - 1, run.y + 1}) {
             if (row < 0 || row >= SCREEN_HEIGHT) continue;
-            for (int i = run.left; i <= run.right; ++i) {
-                if (pixels::get(s, i, row) == border) continue;
+            for (int i = notBorder(s, row, run.left, run.right, border); i <= run.right;
+                 i = notBorder(s, row, i + 1, run.right, border)) {
                 const auto [next, changed] = paintRun(row, i);
                 if (changed) pending.push_back(next);
                 i = next.right;

@@ -1,7 +1,6 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/machine/number_scan.h"
 #include "platform/run/console_io.h"
 
 namespace con {
@@ -86,12 +85,9 @@ std::string inputLine(std::string_view prompt) {
 // an empty answer is 0. Anything else is asked for again.
 float inputNumber(std::string_view prompt) {
     for (;;) {
-        std::string answer = inputLine(prompt);
-        std::size_t last = answer.find_last_not_of(' ');
-        std::string_view text(answer.data(), last == std::string::npos ? 0 : last + 1);
-        io::ScannedNumber n = io::scanNumber(text);
-        if (text.find_first_not_of(' ') == std::string_view::npos) return 0;
-        if (n.found && n.end == text.size()) return n.value;
+        const std::string answer = inputLine(prompt);
+        if (answer.find_first_not_of(' ') == std::string::npos) return 0;
+        if (isNumberText(answer)) return textValue(answer);
         printText("Redo from start", Ending::Newline);
     }
 }

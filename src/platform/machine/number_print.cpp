@@ -1,9 +1,9 @@
 // The number format of the console: " 7", "-.5", " 33.33333", " 1.677722E+07".
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/console.h"
+#include "platform/machine/decimal.h"
 
 namespace con {
 
@@ -24,17 +24,11 @@ std::string numberText(float value) {
         return std::string(out, static_cast<std::size_t>(n));
     }
 
-    // Correctly rounded to seven significant digits: "d.ddddddE±xx".
-    char sci[32];
-    const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
-                                   std::chars_format::scientific, DIGITS - 1);
-    *res.ptr = '\0';
-    char digits[DIGITS];
-    digits[0] = sci[0];
-    for (int i = 1; i < DIGITS; ++i) digits[i] = sci[i + 1];
-    int count = DIGITS;
-    while (count > 1 && digits[count - 1] == '0') --count;
-    const int exponent = std::atoi(sci + DIGITS + 2);  // after "d.dddddde"
+    // Correctly rounded to seven significant digits.
+    const decimal::Digits rounded = decimal::rounded(std::fabs(value), DIGITS);
+    const char* digits = rounded.digits;  // no trailing zeros
+    const int count = rounded.count;
+    const int exponent = rounded.exponent;
 
     // Fixed form below 1E+07 while at most seven digits follow the point.
     const bool fixed = exponent < DIGITS && (exponent >= 0 || count - exponent - 1 <= DIGITS);
@@ -62,5 +56,7 @@ std::string numberText(float value) {
     }
     return std::string(out, static_cast<std::size_t>(n));
 }
+
+std::string shortestNumberText(float value) { return decimal::shortestText(value); }
 
 }  // namespace con

@@ -1,10 +1,9 @@
 #include <cfloat>
-#include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/machine/decimal.h"
 #include "platform/machine/number_scan.h"
 
 namespace con {
@@ -12,13 +11,6 @@ namespace io {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-int hexDigit(char c) {
-    if (isDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 }  // namespace
 
@@ -28,22 +20,9 @@ ScannedNumber scanNumber(std::string_view text) {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     result.end = i;
 
-    // "&H1F": a 16-bit integer, so &HFFFF is -1; further digits shift the older ones out.
-    if (i + 1 < text.size() && text[i] == '&' && (text[i + 1] == 'H' || text[i + 1] == 'h')) {
-        std::size_t j = i + 2;
-        unsigned bits = 0;
-        while (j < text.size() && hexDigit(text[j]) >= 0)
-            bits = ((bits << 4) | hexDigit(text[j++])) & 0xFFFF;
-        if (j == i + 2) return result;
-        result.value = static_cast<float>(static_cast<std::int16_t>(bits));
-        result.end = j;
-        result.found = true;
-        return result;
-    }
-
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::string digits;  // mantissa for from_chars: "123.45"
+    std::string digits;  // the mantissa as read: "123.45"
     std::size_t mantissaDigits = 0;
     while (i < text.size() && isDigit(text[i])) {
         digits += text[i++];
@@ -84,17 +63,14 @@ ScannedNumber scanNumber(std::string_view text) {
     if (digits.back() == '.') digits.pop_back();
     digits += 'e';
     digits += std::to_string(exponent);
-    float value = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
+    const decimal::Read narrow = decimal::readFloat(digits);
+    float value = static_cast<float>(narrow.value);
+    if (narrow.outOfRange) {
         // Too small underflows to 0; too large saturates rather than giving an infinity. Which
         // one it is depends on the digits as well as the exponent ("1000e-40" is small,
         // ".0001e40" large); a double tells them apart, and beyond its range the exponent does.
-        double wide = 0;
-        const auto widened = std::from_chars(digits.data(), digits.data() + digits.size(), wide);
-        const bool large =
-            widened.ec == std::errc::result_out_of_range ? exponent > 0 : std::fabs(wide) > 1;
+        const decimal::Read wide = decimal::readDouble(digits);
+        const bool large = wide.outOfRange ? exponent > 0 : std::fabs(wide.value) > 1;
         value = large ? FLT_MAX : 0.0f;
     }
     if (value == 0) negative = false;  // "-0" is 0
@@ -105,5 +81,10 @@ ScannedNumber scanNumber(std::string_view text) {
 }  // namespace io
 
 float textValue(std::string_view text) { return io::scanNumber(text).value; }
+
+bool isNumberText(std::string_view text) {
+    const io::ScannedNumber n = io::scanNumber(text);
+    return n.found && text.find_first_not_of(' ', n.end) == std::string_view::npos;
+}
 
 }  // namespace con

@@ -47,6 +47,49 @@ inline void plot(ScreenState& s, int x, int y, int color) {
     if (onScreen(x, y)) put(s, x, y, color);
 }
 
+// A byte of four pixels of one colour.
+constexpr std::uint8_t solidByte(int color) {
+    return static_cast<std::uint8_t>((color & 3) * 0x55);
+}
+
+// Bit 6 - 2p set for each pixel p (0 the leftmost) of the byte that has the colour.
+constexpr std::uint8_t colorMask(std::uint8_t byte, int color) {
+    const unsigned x = static_cast<unsigned>(byte ^ solidByte(color));
+    return static_cast<std::uint8_t>(~(x | (x >> 1)) & 0x55u);
+}
+
+// Pixels left..right of row y (all on the screen) set to the colour, whole bytes at a time. The
+// version grows by the pixels that changed, exactly as put, pixel by pixel, would make it grow.
+// Whether any changed.
+inline bool fillRow(ScreenState& s, int y, int left, int right, int color) {
+    std::uint8_t* row = s.frame.data() + rowOffset(y);
+    const std::uint8_t solid = solidByte(color);
+    unsigned changed = 0;
+    auto apply = [&](std::uint8_t& byte, unsigned mask) {
+        const auto next = static_cast<std::uint8_t>((byte & ~mask) | (solid & mask));
+        const unsigned d = static_cast<unsigned>(byte ^ next);
+        if (d != 0) {
+            // The changed pixels: one bit each at 0, 2, 4, 6, summed in place.
+            unsigned v = (d | (d >> 1)) & 0x55u;
+            v = (v & 0x33u) + ((v >> 2) & 0x33u);
+            changed += (v & 0x0Fu) + (v >> 4);
+            byte = next;
+        }
+    };
+    const int first = left >> 2, last = right >> 2;
+    const unsigned leftMask = 0xFFu >> (2 * (left & 3));
+    const unsigned rightMask = (0xFFu << (2 * (3 - (right & 3)))) & 0xFFu;
+    if (first == last) {
+        apply(row[first], leftMask & rightMask);
+    } else {
+        apply(row[first], leftMask);
+        for (int b = first + 1; b < last; ++b) apply(row[b], 0xFFu);
+        apply(row[last], rightMask);
+    }
+    s.version += changed;
+    return changed != 0;
+}
+
 // A screen position from a real: nearest integer, halves to even. Values far off the screen
 // (and NaN) are pulled into a range where every later sum stays well inside int.
 constexpr float POSITION_LIMIT = 1.0e6f;

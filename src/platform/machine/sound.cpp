@@ -1,8 +1,8 @@
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/machine/decimal.h"
 #include "platform/run/console_io.h"
 
 namespace con {
@@ -10,13 +10,6 @@ namespace {
 
 constexpr double TICKS_PER_SECOND = 18.2;
 constexpr double SECONDS_PER_PAUSE_COUNT = 0.0005;  // 3000 counts hold a message 1.5 s
-
-std::string shortest(float value) {
-    char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)error;
-    return std::string(buffer, end);
-}
 
 void logSound(const std::string& line) {
     ConsoleIo* io = currentIo();
@@ -39,7 +32,8 @@ void tone(float frequencyHz, float durationTicks) {
         double seconds = static_cast<double>(durationTicks) / TICKS_PER_SECOND;
         backend->queueTone(frequencyHz, std::isfinite(seconds) && seconds > 0 ? seconds : 0.0);
     }
-    logSound("tone " + shortest(frequencyHz) + " " + shortest(durationTicks));
+    logSound("tone " + decimal::shortestText(frequencyHz) + " " +
+             decimal::shortestText(durationTicks));
 }
 
 void pause(int counts) {

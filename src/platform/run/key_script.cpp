@@ -1,35 +1,14 @@
 #include "platform/run/key_script.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
+
+#include "platform/machine/keys.h"
 
 namespace con {
 namespace {
 
-struct NamedKey {
-    std::string_view name;  // lower case
-    std::string key;
-};
-
-std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
-
-const std::vector<NamedKey>& namedKeys() {
-    static const std::vector<NamedKey> keys = [] {
-        std::vector<NamedKey> k = {
-            {"enter", "\r"},        {"esc", "\x1b"},        {"space", " "},
-            {"backspace", "\b"},    {"tab", "\t"},          {"up", extended(72)},
-            {"down", extended(80)}, {"left", extended(75)}, {"right", extended(77)},
-            {"home", extended(71)}, {"end", extended(79)},  {"pgup", extended(73)},
-            {"pgdn", extended(81)}, {"ins", extended(82)},  {"del", extended(83)},
-        };
-        static const std::array<std::string_view, 10> f = {"f1", "f2", "f3", "f4", "f5",
-                                                           "f6", "f7", "f8", "f9", "f10"};
-        for (int i = 0; i < 10; ++i) k.push_back({f[i], extended(59 + i)});
-        return k;
-    }();
-    return keys;
-}
+std::string extended(int scanCode) { return keys::extendedKey(scanCode); }
 
 std::string lower(std::string_view text) {
     std::string s(text);
@@ -159,23 +138,18 @@ KeyScript parseKeyScript(std::string_view text) {
             continue;
         }
         if (blank != std::string_view::npos) refuse("this key takes no argument");
-        auto found = std::find_if(namedKeys().begin(), namedKeys().end(),
-                                  [&](const NamedKey& k) { return k.name == name; });
-        if (found == namedKeys().end()) refuse("unknown key name");
-        key(found->key);
+        const keys::NamedKey* found = keys::findNamedKey(name);
+        if (!found) refuse("unknown key name");
+        key(keys::keyText(*found));
     }
     return script;
 }
 
 std::string keyScriptText(std::string_view key) {
-    static const char* names[] = {"Enter", "Esc",   "Space", "Backspace", "Tab",  "Up",   "Down",
-                                  "Left",  "Right", "Home",  "End",       "PgUp", "PgDn", "Ins",
-                                  "Del",   "F1",    "F2",    "F3",        "F4",   "F5",   "F6",
-                                  "F7",    "F8",    "F9",    "F10"};
     // A blank is written by name: a recording's last key, or one before a clock line, would
     // otherwise end its line, where an editor may drop it.
-    for (std::size_t i = 0; i < namedKeys().size(); ++i)
-        if (namedKeys()[i].key == key) return std::string("{") + names[i] + "}";
+    if (const keys::NamedKey* named = keys::namedKeyOf(key))
+        return "{" + std::string(named->name) + "}";
     if (key == "{") return "{{}";
     if (key.size() == 2 && key[0] == '\0')
         return "{Scan " + std::to_string(static_cast<unsigned char>(key[1])) + "}";

@@ -1,5 +1,6 @@
 #include "platform/run/run.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "platform/run/console_io.h"
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
+#include "platform/run/options.h"
 #include "platform/run/snapshot.h"
 
 namespace con {
@@ -37,14 +39,6 @@ struct UsageError {
     std::string message;
 };
 
-bool takesValue(const std::string& name) {
-    static const char* const withValue[] = {"keys",   "clock", "date",  "dump", "sound-log",
-                                            "record", "home",  "drive", "disk", "scale"};
-    for (const char* n : withValue)
-        if (name == n) return true;
-    return false;
-}
-
 Options parseOptions(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -58,7 +52,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             value = name.substr(equals + 1);
             name = name.substr(0, equals);
         }
-        if (takesValue(name)) {
+        const CommandOption* option = findCommandOption(name);
+        if (option && !option->value.empty()) {
             if (!inlineValue) {
                 if (i + 1 >= args.size()) throw UsageError{"--" + name + " needs a value"};
                 value = args[++i];
@@ -67,6 +62,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (inlineValue) {
             throw UsageError{"--" + name + " takes no value"};
         }
+        if (!option) throw UsageError{"unknown option --" + name};
 
         if (name == "help")
             o.help = true;
@@ -115,8 +111,6 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.window.integerScaling = true;
         else if (name == "mute")
             o.window.mute = true;
-        else
-            throw UsageError{"unknown option --" + name};
     }
     return o;
 }
@@ -180,26 +174,22 @@ void showReport(Console& console, const std::string& report) {
 }  // namespace
 
 std::string usageText(const std::string& n) {
+    // One line an option: "  --keys FILE" in a column of 21, then what it does.
+    const auto optionLines = [] {
+        std::string lines;
+        for (const CommandOption& option : COMMAND_OPTIONS) {
+            std::string left = "--" + std::string(option.name);
+            if (!option.value.empty()) left += " " + std::string(option.value);
+            left.resize(std::max<std::size_t>(left.size() + 1, 21), ' ');
+            lines += "  " + left + std::string(option.help) + "\n";
+        }
+        return lines;
+    };
     return "Usage: " + n +
         " [options]\n"
         "Plays Glenbrassie in a window, or headless for tests, replays and bug reports.\n"
-        "\n"
-        "  --headless           no window and no sound; pauses and tones take no time\n"
-        "  --keys FILE          type the keys of a key script first (- reads standard input)\n"
-        "  --clock HH:MM:SS     a fixed time of day for the whole run\n"
-        "  --date MM-DD-YYYY    a fixed date for the whole run\n"
-        "  --dump DIR           write snapshots into DIR: {snap NAME} and \"final\"\n"
-        "  --sound-log FILE     write one line per sound: beep, or tone F D\n"
-        "  --record FILE        write the keys typed as a key script that replays the run\n"
-        "  --home DIR           the game's own folder (distance.clb, hold.dat); default .\n"
-        "  --drive L=DIR        data drive L (a, b, c or d) is folder DIR; default .\n"
-        "  --disk DIR           all four data drives are folder DIR\n"
-        "  --scale N            window of N times 320x240 (default 3)\n"
-        "  --fullscreen         start in desktop full screen (Alt+Enter or F11 toggles)\n"
-        "  --integer-scaling    scale the picture by whole multiples only\n"
-        "  --mute               no sound from the window\n"
-        "  --help               show this and exit\n"
-        "  --version            show the version and exit\n"
+        "\n" +
+        optionLines() +
         "\n"
         "Key scripts: each character is a key; line breaks only lay the script out; {Enter} {Esc}\n"
         "{Space} {Backspace} {Tab} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins}\n"

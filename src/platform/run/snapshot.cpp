@@ -1,10 +1,12 @@
 #include "platform/run/snapshot.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,39 +17,87 @@
 namespace con {
 namespace {
 
-// The characters of the font by their glyph; the blank glyph is left out (a blank cell is one).
-const std::map<Glyph, char>& charactersByGlyph() {
-    static const std::map<Glyph, char> byGlyph = [] {
-        std::map<Glyph, char> m;
+// Snapshots, soak runs and the robot read the screen as text at almost every key, so a cell is
+// read from the frame's bytes by table, not pixel by pixel.
+
+// A glyph as one number: its eight rows, the top row in the low byte.
+std::uint64_t glyphKey(const Glyph& g) {
+    std::uint64_t key = 0;
+    for (int line = 0; line < 8; ++line) key |= std::uint64_t{g[line]} << (8 * line);
+    return key;
+}
+
+// The characters of the font by their glyph, sorted by key; the blank glyph is left out (a blank
+// cell is one), and of two characters with one glyph the first stands.
+const std::vector<std::pair<std::uint64_t, char>>& charactersByGlyph() {
+    static const std::vector<std::pair<std::uint64_t, char>> byGlyph = [] {
+        std::vector<std::pair<std::uint64_t, char>> v;
         for (int c = 33; c <= 126; ++c) {
             const Glyph& g = glyph(static_cast<unsigned char>(c));
-            if (g != Glyph{}) m.emplace(g, static_cast<char>(c));
+            if (g != Glyph{}) v.emplace_back(glyphKey(g), static_cast<char>(c));
         }
-        return m;
+        std::stable_sort(v.begin(), v.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        v.erase(std::unique(v.begin(), v.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                v.end());
+        return v;
     }();
     return byGlyph;
 }
 
-std::string graphicsCell(const FrameBuffer& frame, int row, int column) {
-    Glyph pattern{};
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            int p = pixels::pixelOf(frame, column * 8 + x, row * 8 + y);
-            if (p == 1 || p == 2) return std::string(UNKNOWN_CELL);
-            if (p == 3) pattern[y] |= static_cast<std::uint8_t>(0x80 >> x);
+// For each frame byte (four pixels): the pixels of colour 3 as four bits, the leftmost highest,
+// and bit 4 set when a pixel has colour 1 or 2.
+constexpr std::array<std::uint8_t, 256> BYTE_CELLS = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        int bits = 0;
+        for (int p = 0; p < 4; ++p) {
+            const int pixel = (b >> (6 - 2 * p)) & 3;
+            if (pixel == 3) bits |= 8 >> p;
+            if (pixel == 1 || pixel == 2) bits |= 16;
         }
+        table[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(bits);
     }
-    if (pattern == Glyph{}) return " ";
-    auto found = charactersByGlyph().find(pattern);
-    return found == charactersByGlyph().end() ? std::string(UNKNOWN_CELL)
-                                              : std::string(1, found->second);
+    return table;
+}();
+
+void appendGraphicsCell(std::string& text, const FrameBuffer& frame, int row, int column) {
+    std::uint64_t key = 0;
+    for (int line = 0; line < 8; ++line) {
+        const std::size_t offset =
+            static_cast<std::size_t>(pixels::rowOffset(row * 8 + line) + column * 2);
+        const std::uint8_t left = BYTE_CELLS[frame[offset]], right = BYTE_CELLS[frame[offset + 1]];
+        if ((left | right) & 16) {
+            text += UNKNOWN_CELL;
+            return;
+        }
+        key |= std::uint64_t(left << 4 | right) << (8 * line);
+    }
+    if (key == 0) {
+        text += ' ';
+        return;
+    }
+    const auto& byGlyph = charactersByGlyph();
+    const auto found =
+        std::lower_bound(byGlyph.begin(), byGlyph.end(), key,
+                         [](const auto& entry, std::uint64_t k) { return entry.first < k; });
+    if (found != byGlyph.end() && found->first == key) {
+        text += found->second;
+    } else {
+        text += UNKNOWN_CELL;
+    }
 }
 
-std::string textCell(const TextCell& cell) {
-    unsigned char c = cell.character;
-    if (c == 0 || c == ' ' || c == 255) return " ";
-    if (c >= 33 && c <= 126) return std::string(1, static_cast<char>(c));
-    return std::string(UNKNOWN_CELL);
+void appendTextCell(std::string& text, const TextCell& cell) {
+    const unsigned char c = cell.character;
+    if (c == 0 || c == ' ' || c == 255) {
+        text += ' ';
+    } else if (c >= 33 && c <= 126) {
+        text += static_cast<char>(c);
+    } else {
+        text += UNKNOWN_CELL;
+    }
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
@@ -70,8 +120,16 @@ const char* reasonText(EndReason reason) {
 
 std::string screenText(const ScreenState& screen) {
     std::string text;
+    text.reserve(TEXT_ROWS * (TEXT_COLUMNS + 1));
     for (int row = 1; row <= TEXT_ROWS; ++row) {
-        text += screenRowText(screen, row);
+        if (screen.mode == Mode::Graphics) {
+            for (int c = 0; c < GRAPHICS_TEXT_COLUMNS; ++c)
+                appendGraphicsCell(text, screen.frame, row - 1, c);
+        } else {
+            for (int c = 0; c < TEXT_COLUMNS; ++c)
+                appendTextCell(text,
+                               screen.text[static_cast<std::size_t>((row - 1) * TEXT_COLUMNS + c)]);
+        }
         text += '\n';
     }
     return text;
@@ -83,7 +141,8 @@ std::string screenRowText(const ScreenState& screen, int row, int column, int co
     if (row < 1 || row > TEXT_ROWS) return text;
     const int last = std::min(TEXT_COLUMNS, column + count - 1);
     for (int c = std::max(1, column); c <= last; ++c)
-        text += textCell(screen.text[(row - 1) * TEXT_COLUMNS + c - 1]);
+        appendTextCell(text,
+                       screen.text[static_cast<std::size_t>((row - 1) * TEXT_COLUMNS + c - 1)]);
     return text;
 }
 
@@ -91,7 +150,8 @@ std::string frameRowText(const FrameBuffer& frame, int row, int column, int coun
     std::string text;
     if (row < 1 || row > TEXT_ROWS) return text;
     const int last = std::min(GRAPHICS_TEXT_COLUMNS, column + count - 1);
-    for (int c = std::max(1, column); c <= last; ++c) text += graphicsCell(frame, row - 1, c - 1);
+    for (int c = std::max(1, column); c <= last; ++c)
+        appendGraphicsCell(text, frame, row - 1, c - 1);
     return text;
 }
 

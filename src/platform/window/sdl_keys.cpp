@@ -1,6 +1,9 @@
 #include "platform/window/sdl_keys.h"
 
+#include <string_view>
 #include <utility>
+
+#include "platform/machine/keys.h"
 
 namespace con::sdl {
 
@@ -26,29 +29,31 @@ WindowKey windowKey(const SDL_KeyboardEvent& key) {
 
 namespace {
 
-std::string extended(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+// The keys that give no text event, by the name of the console's key they are.
+struct KeyOfSdl {
+    SDL_Keycode sym;
+    std::string_view name;
+};
+constexpr KeyOfSdl KEYS_OF_SDL[] = {
+    {SDLK_RETURN, "Enter"},  {SDLK_KP_ENTER, "Enter"},
+    {SDLK_ESCAPE, "Esc"},    {SDLK_BACKSPACE, "Backspace"},
+    {SDLK_TAB, "Tab"},       {SDLK_UP, "Up"},
+    {SDLK_DOWN, "Down"},     {SDLK_LEFT, "Left"},
+    {SDLK_RIGHT, "Right"},   {SDLK_HOME, "Home"},
+    {SDLK_END, "End"},       {SDLK_PAGEUP, "PgUp"},
+    {SDLK_PAGEDOWN, "PgDn"}, {SDLK_INSERT, "Ins"},
+    {SDLK_DELETE, "Del"},    {SDLK_F1, "F1"},
+    {SDLK_F2, "F2"},         {SDLK_F3, "F3"},
+    {SDLK_F4, "F4"},         {SDLK_F5, "F5"},
+    {SDLK_F6, "F6"},         {SDLK_F7, "F7"},
+    {SDLK_F8, "F8"},         {SDLK_F9, "F9"},
+    {SDLK_F10, "F10"},
+};
 
 // The key text of a key that gives no text event, or "" for none.
 std::string keyDownText(const SDL_Keysym& key) {
-    switch (key.sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "\r";
-    case SDLK_ESCAPE: return "\x1b";
-    case SDLK_BACKSPACE: return "\b";
-    case SDLK_TAB: return "\t";
-    case SDLK_UP: return extended(72);
-    case SDLK_DOWN: return extended(80);
-    case SDLK_LEFT: return extended(75);
-    case SDLK_RIGHT: return extended(77);
-    case SDLK_HOME: return extended(71);
-    case SDLK_END: return extended(79);
-    case SDLK_PAGEUP: return extended(73);
-    case SDLK_PAGEDOWN: return extended(81);
-    case SDLK_INSERT: return extended(82);
-    case SDLK_DELETE: return extended(83);
-    default: break;
-    }
-    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) return extended(59 + (key.sym - SDLK_F1));
+    for (const KeyOfSdl& k : KEYS_OF_SDL)
+        if (k.sym == key.sym) return keys::keyText(*keys::findNamedKey(k.name));
     return "";
 }
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the game for the browser: build-web/site/ (index.html, the scripts, the WebAssembly
+# module with the bundled course inside) and build-web/glenbrassie.html, the same page as one
+# file that plays when opened from disk. Installs what it needs from Debian's packages and npm.
+#   scripts/web.sh           build
+#   scripts/web.sh --serve   build, then serve build-web/site on 127.0.0.1 and print the address
+#   scripts/web.sh --test    build, then run the browser tests (tests/web) in headless Chromium
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/setup.sh
+packages=(emscripten chromium libfast-float-dev nlohmann-json3-dev)
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+# The test's browser driver, at the versions of web/package-lock.json.
+if [ ! -d web/node_modules/puppeteer-core ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+# The course is drawn by the native course tool.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target glenbrassie glen_course
+
+# Debian's emscripten wants its own node modules and Debian's python first; it uses the
+# system libraries it ships, built already (a frozen cache).
+export NODE_PATH=/usr/share/nodejs
+export PATH="/usr/bin:$PATH"
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DGLEN_WEB_COURSE="$root/build/disk" >/dev/null
+cmake --build build-web -j "$(nproc)"
+echo "web: build-web/site/ and build-web/glenbrassie.html"
+
+case "${1:-}" in
+  --serve) exec node web/serve.js build-web/site "${2:-8080}" ;;
+  --test) GLEN_ROOT="$root" node --test tests/web/ ;;
+  "") ;;
+  *) echo "web.sh: unknown option $1 (--serve, --test)" >&2; exit 2 ;;
+esac

@@ -1,0 +1,41 @@
+// The command line's options: the one table from which the parser and --help both come (and
+// the README's table is held to it by a test).
+#pragma once
+
+#include <string_view>
+
+namespace con {
+
+struct CommandOption {
+    std::string_view name;   // without the leading "--"
+    std::string_view value;  // what follows it, as --help names it ("FILE"); "" for none
+    std::string_view help;   // its line in --help
+};
+
+inline constexpr CommandOption COMMAND_OPTIONS[] = {
+    {"headless", "", "no window and no sound; pauses and tones take no time"},
+    {"keys", "FILE", "type the keys of a key script first (- reads standard input)"},
+    {"clock", "HH:MM:SS", "a fixed time of day for the whole run"},
+    {"date", "MM-DD-YYYY", "a fixed date for the whole run"},
+    {"dump", "DIR", "write snapshots into DIR: {snap NAME} and \"final\""},
+    {"sound-log", "FILE", "write one line per sound: beep, or tone F D"},
+    {"record", "FILE", "write the keys typed as a key script that replays the run"},
+    {"home", "DIR", "the game's own folder (distance.clb, hold.dat); default ."},
+    {"drive", "L=DIR", "data drive L (a, b, c or d) is folder DIR; default ."},
+    {"disk", "DIR", "all four data drives are folder DIR"},
+    {"scale", "N", "window of N times 320x240 (default 3)"},
+    {"fullscreen", "", "start in desktop full screen (Alt+Enter or F11 toggles)"},
+    {"integer-scaling", "", "scale the picture by whole multiples only"},
+    {"mute", "", "no sound from the window"},
+    {"help", "", "show this and exit"},
+    {"version", "", "show the version and exit"},
+};
+
+// The option of that name (without "--"), or nullptr.
+inline const CommandOption* findCommandOption(std::string_view name) {
+    for (const CommandOption& option : COMMAND_OPTIONS)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+}  // namespace con

@@ -1,0 +1,186 @@
+#include <emscripten/emscripten.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/backend.h"
+#include "platform/machine/file_system.h"
+#include "platform/run/snapshot.h"
+#include "platform/web/web.h"
+
+// The page's side (library.js). The waits give the browser its turn (Asyncify): a poll that
+// finds no key must not freeze the page.
+extern "C" {
+int glen_web_take_key(char* out, int size);
+void glen_web_discard_keys();
+void glen_web_wait(int milliseconds);  // until a key comes or the time is up
+void glen_web_sleep(double seconds);
+void glen_web_show(const std::uint8_t* rgba, int width, int height);
+void glen_web_tone(double frequencyHz, double seconds);
+int glen_web_notes_waiting();
+void glen_web_file_saved(const char* path);
+int glen_web_arguments(char* out, int size);           // one argument a line
+void glen_web_ended(int status, const char* message);  // until the player starts again
+}
+
+namespace con::web {
+namespace {
+
+// The longest wait of a poll that finds no key: a key ends it at once, so this only bounds how
+// late the page notices anything else; 20 wakes a second cost next to nothing.
+constexpr int IDLE_WAIT_MS = 50;
+constexpr double BEEP_HZ = 800;
+constexpr double BEEP_SECONDS = 0.25;
+
+class WebBackend final : public Backend {
+public:
+    std::string takeKey() override {
+        if (screen_) show(*screen_);  // a loop fed by keys typed ahead never idles
+        char key[8];
+        const int length = glen_web_take_key(key, sizeof key);
+        return std::string(key, static_cast<std::size_t>(std::clamp(length, 0, 8)));
+    }
+    void discardKeys() override { glen_web_discard_keys(); }
+    void idle(const ScreenState& screen) override {
+        show(screen);
+        glen_web_wait(IDLE_WAIT_MS);
+    }
+    void present(const ScreenState& screen) override { show(screen); }
+    void sleepSeconds(double seconds) override {
+        if (screen_) show(*screen_);
+        // A day at most: a wild value must not hang the page for ever.
+        glen_web_sleep(seconds > 0 ? std::min(seconds, 86400.0) : 0.0);
+    }
+    void queueTone(float frequencyHz, double seconds) override {
+        glen_web_tone(static_cast<double>(frequencyHz), seconds);
+    }
+    int notesWaiting() override { return glen_web_notes_waiting(); }
+    void beep() override { glen_web_tone(BEEP_HZ, BEEP_SECONDS); }
+    bool interactive() const override { return true; }
+
+private:
+    // Renders the screen if it changed and hands the page the picture if that changed.
+    void show(const ScreenState& screen) {
+        screen_ = &screen;
+        if (haveVersion_ && screen.version == version_) return;
+        version_ = screen.version;
+        haveVersion_ = true;
+        renderScreen(screen, image_);
+        rgba_.resize(image_.pixels.size() * 4);
+        std::uint8_t* out = rgba_.data();
+        for (const std::uint32_t p : image_.pixels) {
+            *out++ = static_cast<std::uint8_t>(p >> 16);
+            *out++ = static_cast<std::uint8_t>(p >> 8);
+            *out++ = static_cast<std::uint8_t>(p);
+            *out++ = 255;
+        }
+        // A marker drawn again on every pass of a key loop gives the same picture.
+        if (rgba_ == shown_ && width_ == image_.width) return;
+        shown_ = rgba_;
+        width_ = image_.width;
+        glen_web_show(shown_.data(), image_.width, image_.height);
+    }
+
+    const ScreenState* screen_ = nullptr;
+    std::uint64_t version_ = 0;
+    bool haveVersion_ = false;
+    RgbImage image_;
+    std::vector<std::uint8_t> rgba_, shown_;
+    int width_ = 0;
+};
+
+// The player's folder is kept by the browser: each file the game completes there (the new file
+// takes the old one's place) is handed to the page to store.
+class StoredFolder final : public io::FileSystem {
+public:
+    // The module's umask() answers 0777, which would leave the new file unreadable to the game.
+    int createTemporary(const std::string& folder, const std::string& name, std::string& path,
+                        int& descriptor) override {
+        const int e = io::FileSystem::createTemporary(folder, name, path, descriptor);
+        if (e == 0) ::fchmod(descriptor, 0644);
+        return e;
+    }
+    int renameFile(const std::string& from, const std::string& to) override {
+        const int e = io::FileSystem::renameFile(from, to);
+        if (e == 0 && to.rfind(std::string(PLAYER_FOLDER) + "/", 0) == 0)
+            glen_web_file_saved(to.c_str());
+        return e;
+    }
+};
+
+std::vector<std::string> pageArguments() {
+    std::vector<char> text(4096);
+    const int length = glen_web_arguments(text.data(), static_cast<int>(text.size()));
+    std::istringstream lines(
+        std::string(text.data(), static_cast<std::size_t>(std::clamp(length, 0, 4096))));
+    std::vector<std::string> args;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) args.push_back(line);
+    return args;
+}
+
+bool running = false;  // a run's console is current
+
+}  // namespace
+
+void runPage(Program program) {
+    static StoredFolder folder;
+    io::setFileSystem(&folder);
+    program.makeWindow = [](const WindowOptions&) -> std::unique_ptr<Backend> {
+        return std::make_unique<WebBackend>();
+    };
+    for (;;) {
+        std::ostringstream out, errors;
+        running = true;
+        const int status = runProgram(program, pageArguments(), out, errors);
+        running = false;
+        glen_web_ended(status, errors.str().c_str());
+    }
+}
+
+}  // namespace con::web
+
+// window.glenbrassie.snapshot(): the screen's bytes as --dump writes NAME.fb, and the mode and
+// the game's state as NAME.json holds them. Empty between runs.
+namespace {
+int snapshotSize = 0;
+}
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* glen_web_snapshot_json() {
+    static std::string json;
+    json.clear();
+    if (!con::web::running) return json.c_str();
+    const con::Console& console = con::currentConsole();
+    nlohmann::json j;
+    j["mode"] = console.screen.mode == con::Mode::Text ? "text" : "graphics";
+    j["state"] = nlohmann::json::object();
+    if (console.stateJson) {
+        try {
+            j["state"] = nlohmann::json::parse(console.stateJson());
+        } catch (const std::exception& e) { j["stateError"] = e.what(); }
+    }
+    json = j.dump();
+    return json.c_str();
+}
+
+// The bytes stay until the next call.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* glen_web_snapshot_bytes() {
+    static std::string bytes;
+    bytes = con::web::running ? con::screenBytes(con::currentConsole().screen) : std::string();
+    snapshotSize = static_cast<int>(bytes.size());
+    return reinterpret_cast<const std::uint8_t*>(bytes.data());
+}
+
+EMSCRIPTEN_KEEPALIVE int glen_web_snapshot_size() { return snapshotSize; }
+
+}  // extern "C"

@@ -1,0 +1,94 @@
+// The page's own parts without a browser: key events to the console's key texts, the beeper's
+// queue, and which uploads can be the player's files.
+'use strict';
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const web = path.resolve(__dirname, '../../web');
+const { keyText, pageAction, KeyBuffer } = require(path.join(web, 'keys.js'));
+const { NoteQueue } = require(path.join(web, 'sound.js'));
+const { checkUpload, checkUploads } = require(path.join(web, 'player_files.js'));
+
+function key(k, code, mods = {}) {
+  return { key: k, code, ctrlKey: !!mods.ctrl, altKey: !!mods.alt, metaKey: !!mods.meta, isComposing: false,
+    getModifierState: (m) => m === 'AltGraph' && !!mods.altGraph };
+}
+
+test('key events become the window\'s key texts; shortcuts stay the browser\'s', () => {
+  const cases = [
+    [key('a', 'KeyA'), 'a'], [key('A', 'KeyA'), 'A'], [key('.', 'Period'), '.'], [key(' ', 'Space'), ' '],
+    [key('Enter', 'Enter'), '\r'], [key('Enter', 'NumpadEnter'), '\r'], [key('Escape', 'Escape'), '\x1b'],
+    [key('Backspace', 'Backspace'), '\b'], [key('Tab', 'Tab'), '\t'],
+    [key('ArrowUp', 'ArrowUp'), '\0\x48'], [key('ArrowDown', 'ArrowDown'), '\0\x50'],
+    [key('ArrowLeft', 'ArrowLeft'), '\0\x4b'], [key('ArrowRight', 'ArrowRight'), '\0\x4d'],
+    [key('Home', 'Home'), '\0\x47'], [key('PageDown', 'PageDown'), '\0\x51'], [key('Delete', 'Delete'), '\0\x53'],
+    [key('F1', 'F1'), '\0\x3b'], [key('F10', 'F10'), '\0\x44'],
+    // The keypad types digits whatever Num Lock says.
+    [key('7', 'Numpad7'), '7'], [key('Home', 'Numpad7'), '7'], [key('Delete', 'NumpadDecimal'), '.'],
+    // AltGr characters are typed text; Ctrl, Alt and the system key stay the browser's.
+    [key('@', 'KeyQ', { ctrl: true, alt: true, altGraph: true }), '@'],
+    [key('r', 'KeyR', { ctrl: true }), null], [key('t', 'KeyT', { meta: true }), null],
+    [key('ArrowLeft', 'ArrowLeft', { alt: true }), null],
+    [key('F11', 'F11'), null], [key('F12', 'F12'), null], [key('Shift', 'ShiftLeft'), null],
+    [key('Dead', 'BracketLeft'), null], [key('é', 'Quote'), null],
+  ];
+  for (const [event, expected] of cases) assert.equal(keyText(event), expected, event.key + ' ' + event.code);
+  assert.equal(keyText({ ...key('a', 'KeyA'), isComposing: true }), null);
+});
+
+test('Alt+Enter and Alt+P are the page\'s own keys', () => {
+  assert.equal(pageAction(key('Enter', 'Enter', { alt: true })), 'fullscreen');
+  assert.equal(pageAction(key('p', 'KeyP', { alt: true })), 'screenshot');
+  assert.equal(pageAction(key('Enter', 'Enter')), null);
+  assert.equal(pageAction(key('p', 'KeyP', { alt: true, ctrl: true })), null);
+});
+
+test('the key buffer keeps the oldest fifteen keys', () => {
+  const b = new KeyBuffer(15);
+  for (let i = 0; i < 20; i++) b.push(String.fromCharCode(97 + i));
+  const taken = [];
+  for (let k = b.take(); k; k = b.take()) taken.push(k);
+  assert.equal(taken.join(''), 'abcdefghijklmno');
+  b.push('x');
+  b.clear();
+  assert.equal(b.take(), '');
+});
+
+test('a note starts when the notes before it have played; waiting counts those not started', () => {
+  const q = new NoteQueue();
+  assert.deepEqual(q.queue(10, 0.5), { start: 10, end: 10.5 });
+  assert.deepEqual(q.queue(10, 0.25), { start: 10.5, end: 10.75 });
+  q.queue(10, 0.25);
+  assert.equal(q.waiting(10), 2); // the first plays, two wait: the console's next tone waits
+  assert.equal(q.waiting(10.6), 1);
+  assert.equal(q.waiting(11), 0);
+  assert.deepEqual(q.queue(12, 1), { start: 12, end: 13 }, 'after a silence a note starts at once');
+  assert.deepEqual(q.queue(12, -1), { start: 13, end: 13 }, 'a negative length is no time');
+});
+
+test('only the player\'s files can be uploaded, all or none', () => {
+  const text = (t) => new Uint8Array(Buffer.from(t));
+  const image = new Uint8Array([0xfd, 0, 0xb8, 0, 0, 4, 0, 1, 2, 3, 4]);
+  const cases = [
+    ['CONTINUE.GME', text('ROBOT\r\n 1 \r\n'), 'CONTINUE.GME'],
+    ['continue.gme', text('x\r\n'), 'CONTINUE.GME'],
+    ['DISTANCE.CLB', text(' 240 \r\n'), 'distance.clb'],
+    ['hold.dat', image, 'hold.dat'],
+    ['COURSE.DAT', text('x'), null],
+    ['../hold.dat', image, null],
+    ['notes.txt', text('hello'), null],
+    ['hold.dat', text('hello'), null],
+    ['distance.clb', new Uint8Array([0, 1, 2]), null],
+    ['distance.clb', new Uint8Array(0), null],
+    ['CONTINUE.GME', new Uint8Array(70000).fill(65), null],
+  ];
+  for (const [name, bytes, expected] of cases) {
+    const r = checkUpload(name, bytes);
+    assert.equal(r.name || null, expected, name);
+    if (!expected) assert.ok(r.error.length > 0);
+  }
+  const mixed = checkUploads([{ name: 'distance.clb', bytes: text('1\r\n') }, { name: 'x.png', bytes: text('x') }]);
+  assert.match(mixed.error, /nothing was changed/);
+  assert.equal(mixed.files, undefined);
+  assert.equal(checkUploads([{ name: 'hold.dat', bytes: image }]).files[0].name, 'hold.dat');
+});

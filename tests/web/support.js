@@ -1,0 +1,139 @@
+// Helpers of the browser tests: the built site served on 127.0.0.1, Debian's Chromium driven
+// by puppeteer-core, the native headless run to compare with, and keys typed one by one as a
+// person types them.
+'use strict';
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const ROOT = process.env.GLEN_ROOT || path.resolve(__dirname, '../..');
+const puppeteer = require(path.join(ROOT, 'web/node_modules/puppeteer-core'));
+const { serve } = require(path.join(ROOT, 'web/serve.js'));
+
+const SITE = path.join(ROOT, 'build-web/site');
+const SINGLE_PAGE = path.join(ROOT, 'build-web/glenbrassie.html');
+const NATIVE = path.join(ROOT, 'build/glenbrassie');
+const COURSE = path.join(ROOT, 'build/disk');
+const CLOCK = '10:00:00';
+const DATE = '06-21-2026';
+const QUERY = '?clock=' + CLOCK + '&date=' + DATE;
+
+// The start of a new game on the bundled course: no Tandy colours, drive 1, handicap 1, no
+// saved game, the name, no club review, holes 1 to 1.
+const NEW_GAME = 'n1x1{Enter}nROBOT{Enter}n1{Enter}1{Enter}';
+
+// A key script's keys and snapshots: [{key}|{snap}] for the names the tests use.
+const NAMED = { Enter: 'Enter', Space: ' ', Esc: 'Escape', Backspace: 'Backspace' };
+function parseKeys(script) {
+  const events = [];
+  for (let i = 0; i < script.length; i++) {
+    const c = script[i];
+    if (c === '\n') continue;
+    if (c !== '{') {
+      events.push({ key: c });
+      continue;
+    }
+    const end = script.indexOf('}', i);
+    const name = script.slice(i + 1, end);
+    i = end;
+    if (name.startsWith('snap ')) events.push({ snap: name.slice(5) });
+    else if (NAMED[name]) events.push({ key: NAMED[name] });
+    else throw new Error('no key for {' + name + '}');
+  }
+  return events;
+}
+
+// Runs the native game headless on a fresh copy of the course (or on `folder`), returns
+// {folder, dump} with the snapshots in dump.
+function nativeRun(script, folder) {
+  const disk = folder || fs.mkdtempSync(path.join(os.tmpdir(), 'glen-native-'));
+  if (!folder) fs.cpSync(COURSE, disk, { recursive: true });
+  const dump = fs.mkdtempSync(path.join(os.tmpdir(), 'glen-dump-'));
+  const keys = path.join(dump, 'run.keys');
+  fs.writeFileSync(keys, script);
+  try {
+    execFileSync(NATIVE, ['--headless', '--disk', disk, '--home', disk, '--clock', CLOCK, '--date', DATE,
+      '--keys', keys, '--dump', dump], { stdio: 'pipe' });
+  } catch (e) {
+    if (e.status !== 3) throw e; // 3: the script ended while the game waited for a key
+  }
+  return { folder: disk, dump };
+}
+
+function nativeSnapshot(dump, name) {
+  const json = JSON.parse(fs.readFileSync(path.join(dump, name + '.json'), 'utf8'));
+  return { mode: json.mode, fb: fs.readFileSync(path.join(dump, name + '.fb')), state: json.state };
+}
+
+// A browser on a page of the site; every console error and page error is collected.
+async function openPage(url, options = {}) {
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+    userDataDir: options.userDataDir,
+  });
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 640 });
+  const problems = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warn' || m.type() === 'warning') problems.push(m.type() + ': ' + m.text());
+  });
+  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  if (options.beforeLoad) await options.beforeLoad(page);
+  await page.goto(url);
+  await started(page);
+  return { browser, page, problems };
+}
+
+async function started(page) {
+  await page.waitForFunction(() => window.glenbrassie && window.glenbrassie.firstFrameAt !== null, { timeout: 20000 });
+  await page.evaluate(() => window.glenbrassie.waiting());
+}
+
+async function browserSnapshot(page) {
+  const s = await page.evaluate(() => {
+    const snap = window.glenbrassie.snapshot();
+    return snap && { mode: snap.mode, fb: Array.from(snap.fb), state: snap.state };
+  });
+  assert.ok(s, 'no run on the page');
+  return { mode: s.mode, fb: Buffer.from(s.fb), state: s.state };
+}
+
+// Types the script's keys with real key events, each once the game waits for a key (so that a
+// cleared keyboard drops none), and takes the snapshots where the script names them.
+async function typeKeys(page, script) {
+  const snaps = {};
+  for (const e of parseKeys(script)) {
+    if (e.snap) {
+      await page.evaluate(() => window.glenbrassie.waiting());
+      snaps[e.snap] = await browserSnapshot(page);
+    } else {
+      await page.evaluate(() => window.glenbrassie.waiting());
+      await page.keyboard.press(e.key);
+    }
+  }
+  return snaps;
+}
+
+function expectSameSnapshot(actual, expected, name) {
+  assert.equal(actual.mode, expected.mode, name + ': mode');
+  assert.ok(actual.fb.equals(expected.fb), name + ': the frame buffer differs from the native run\'s');
+  assert.deepEqual(actual.state, expected.state, name + ': state');
+}
+
+async function withServer(body) {
+  const { server, url } = await serve(SITE, 0);
+  try {
+    return await body(url);
+  } finally {
+    server.close();
+  }
+}
+
+module.exports = {
+  ROOT, SITE, SINGLE_PAGE, QUERY, NEW_GAME, parseKeys, nativeRun, nativeSnapshot, openPage, started,
+  browserSnapshot, typeKeys, expectSameSnapshot, withServer,
+};

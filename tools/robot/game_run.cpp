@@ -1,0 +1,48 @@
+#include "robot/game_run.h"
+
+#include <exception>
+
+#include "game/round.h"
+#include "platform/run/snapshot.h"
+
+namespace robot {
+
+Outcome runGame(const RunSetup& setup) {
+    std::shared_ptr<con::ConsoleIo> io = setup.io ? setup.io : std::make_shared<con::ConsoleIo>();
+    if (!io->fixedTime) io->fixedTime = setup.time;
+    if (!io->fixedDate) io->fixedDate = setup.date;
+    glen::GameState fresh;
+    glen::GameState& g = setup.state ? *setup.state : fresh;
+
+    con::Console console;
+    console.backend = setup.backend;
+    for (char letter = 'a'; letter <= 'd'; ++letter) console.drives[letter] = setup.folder;
+    console.homeFolder = setup.home.empty() ? setup.folder : setup.home;
+    console.io = io;
+
+    Outcome outcome;
+    con::ConsoleScope scope(console);
+    io->start();
+    try {
+        glen::runGame(g);
+    } catch (const con::ProgramEnd& end) {
+        outcome.status = end.status;
+        outcome.reason = end.reason;
+    } catch (const con::ConsoleError& e) {
+        outcome = {1, con::EndReason::Error, e.number, ""};
+    } catch (const std::exception& e) {
+        outcome = {1, con::EndReason::Error, 0, e.what()};
+        if (outcome.internal.empty()) outcome.internal = "exception";
+    }
+    return outcome;
+}
+
+std::string screenRow(const con::ScreenState& screen, int row) {
+    const std::string line = con::screenRowText(screen, row);
+    std::size_t end = line.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : line.substr(0, end + 1);
+}
+
+const con::ScreenState& currentScreen() { return con::currentConsole().screen; }
+
+}  // namespace robot
