@@ -113,18 +113,25 @@ TEST(RunFailures, AHeadlessRunWithNothingToTypeSaysSo) {
 }
 
 // A window as the run sees it: keys to type, and the screen's text noted as each is taken.
-struct FakeWindow : con::Backend {
+// What the window saw; it outlives the window, which the run destroys.
+struct WindowSeen {
     std::vector<std::string> keys;
     std::size_t next = 0;
     std::vector<std::string> screens;
+};
+
+struct FakeWindow : con::Backend {
+    explicit FakeWindow(WindowSeen& s) : seen(s) {}
+    WindowSeen& seen;
     std::string takeKey() override {
-        if (next >= keys.size()) return "";
-        screens.push_back(con::screenText(con::currentConsole().screen));
-        return keys[next++];
+        if (seen.next >= seen.keys.size()) return "";
+        seen.screens.push_back(con::screenText(con::currentConsole().screen));
+        return seen.keys[seen.next++];
     }
     void discardKeys() override {}
     void idle(const con::ScreenState&) override {
-        if (next >= keys.size()) throw con::ProgramEnd{0, con::EndReason::Ended};  // closed
+        if (seen.next >= seen.keys.size())
+            throw con::ProgramEnd{0, con::EndReason::Ended};  // closed
     }
     void present(const con::ScreenState&) override {}
     void sleepSeconds(double) override {}
@@ -138,28 +145,26 @@ struct FakeWindow : con::Backend {
 // as well as on standard error.
 TEST(RunFailures, AnUnhandledErrorIsShownInTheWindowUntilAKey) {
     TempDir dir;  // no distance.clb
-    FakeWindow* window = nullptr;
-    con::Program program{"glenbrassie",
-                         [] {
-                             con::pollKey();
-                             con::openItemFile("distance.clb", con::FileMode::Input);
-                         },
-                         nullptr,
-                         [&](const con::WindowOptions&) {
-                             auto w = std::make_unique<FakeWindow>();
-                             w->keys = {"n", "x"};
-                             window = w.get();
-                             return std::unique_ptr<con::Backend>(std::move(w));
-                         }};
+    WindowSeen window;
+    window.keys = {"n", "x"};
+    con::Program program{
+        "glenbrassie",
+        [] {
+            con::pollKey();
+            con::openItemFile("distance.clb", con::FileMode::Input);
+        },
+        nullptr,
+        [&](const con::WindowOptions&) {
+            return std::unique_ptr<con::Backend>(std::make_unique<FakeWindow>(window));
+        }};
     std::ostringstream out, err;
     const int status = con::runProgram(program, {"--home", dir.path.string()}, out, err);
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(mentions(err.str(), "error 53: file not found (distance.clb)")) << err.str();
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->next, 2u);  // the key that ends the report was waited for
-    ASSERT_EQ(window->screens.size(), 2u);
-    EXPECT_TRUE(mentions(window->screens[1], "error 53: file not found (distance.clb)"))
-        << window->screens[1];
+    EXPECT_EQ(window.next, 2u);  // the key that ends the report was waited for
+    ASSERT_EQ(window.screens.size(), 2u);
+    EXPECT_TRUE(mentions(window.screens[1], "error 53: file not found (distance.clb)"))
+        << window.screens[1];
 }
 
 }  // namespace
