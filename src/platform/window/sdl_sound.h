@@ -22,6 +22,7 @@ public:
 
     void queue(float frequencyHz, double seconds);
     int waiting();
+    double secondsLeft();  // until the notes queued have played
     bool hasDevice() const { return device_ != 0; }
     // The device went away (unplugged): go on against the clock.
     void deviceRemoved(SDL_AudioDeviceID device);
