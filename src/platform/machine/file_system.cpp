@@ -193,8 +193,8 @@ int FileSystem::lockFolder(const std::string& path, std::shared_ptr<void>& lock)
         return e;
     }
     const auto key = std::make_pair(st.st_dev, st.st_ino);
+    std::unique_lock<std::mutex> guard(folderLocksMutex);
     for (int attempt = 0;; ++attempt) {
-        std::unique_lock<std::mutex> guard(folderLocksMutex);
         auto entry = folderLocks.find(key);
         if (entry != folderLocks.end()) {
             if (std::shared_ptr<void> ours = entry->second.lock()) {
@@ -212,15 +212,17 @@ int FileSystem::lockFolder(const std::string& path, std::shared_ptr<void>& lock)
         }
         guard.unlock();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        guard.lock();
     }
+    // Made and noted under the mutex, so that no other console of this program sees the folder
+    // locked by nobody it knows.
     lock = std::shared_ptr<void>(new int(fd), [key](void* descriptor) {
-        std::lock_guard<std::mutex> guard(folderLocksMutex);
+        std::lock_guard<std::mutex> released(folderLocksMutex);
         auto entry = folderLocks.find(key);
         if (entry != folderLocks.end() && entry->second.expired()) folderLocks.erase(entry);
         ::close(*static_cast<int*>(descriptor));
         delete static_cast<int*>(descriptor);
     });
-    std::lock_guard<std::mutex> guard(folderLocksMutex);
     folderLocks[key] = lock;
     return 0;
 }
