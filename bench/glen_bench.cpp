@@ -74,9 +74,7 @@ struct Links {
     glen::GameState g;
     Links() {
         console.backend = &backend;
-        for (char letter = 'a'; letter <= 'd'; ++letter)
-            console.drives[letter] = disk().folder.string();
-        console.homeFolder = disk().folder.string();
+        con::useOneFolder(console, disk().folder.string());
         console.io = std::make_shared<con::ConsoleIo>();
         console.io->fixedTime = "10:00:00";
         scope = std::make_unique<con::ConsoleScope>(console);

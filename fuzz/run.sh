@@ -23,7 +23,7 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${targets_all[@]}")
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLEN_FUZZ=ON \
-  -DGLEN_TESTS=OFF -DGLEN_WINDOW=OFF >/dev/null
+  -DGLEN_WERROR="${GLEN_WERROR:-OFF}" -DGLEN_TESTS=OFF -DGLEN_WINDOW=OFF >/dev/null
 cmake --build build-fuzz -j "${GLEN_JOBS:-$(nproc)}" --target "${targets[@]}" >/dev/null
 
 run_one() {

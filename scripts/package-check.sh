@@ -76,6 +76,18 @@ play_one_hole() {
   (cd "$data" && md5sum --quiet -c "$work/player.md5") || fail "the player's files changed ($1)"
 }
 
+# The window, from the installed module, on a display of its own and without a sound card (as
+# on CI): the same hole to the farewell, and on the terminal no ALSA lines, at most one line
+# saying there is no sound.
+play_in_a_window() {
+  local status=0
+  xvfb-run -a /usr/games/glenbrassie-play --clock 10:00:30 \
+    --keys /usr/share/doc/glenbrassie/examples/one-hole.keys >"$work/window.log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || { cat "$work/window.log" >&2; fail "the window's round ended with status $status"; }
+  ! grep -q "ALSA lib" "$work/window.log" || { cat "$work/window.log" >&2; fail "ALSA's lines on the terminal"; }
+  [ "$(grep -c . "$work/window.log")" -le 1 ] || { cat "$work/window.log" >&2; fail "more than one line on the terminal"; }
+}
+
 apt install -y "$old"
 case "$(installed)" in *"install ok installed 0.9") ;; *) fail "0.9 is not installed" ;; esac
 
@@ -92,6 +104,7 @@ esac
 man -w glenbrassie glenbrassie-course glenbrassie-play >/dev/null 2>&1 ||
   [ ! -x /usr/bin/man ] || fail "a manual page is missing"
 play_one_hole "after the upgrade"
+play_in_a_window
 
 # Installed twice: the same files, and the game still plays.
 dpkg -L glenbrassie | sort >"$work/files-1"
@@ -116,4 +129,5 @@ while IFS= read -r path; do left+=("$path"); done < <(
 [ ${#left[@]} -eq 0 ] || fail "left after the purge: ${left[*]}"
 (cd "$data" && md5sum --quiet -c "$work/player.md5") || fail "the purge changed the player's files"
 echo "package: $(basename "$deb") validates, upgrades 0.9, installs twice, plays one hole" \
-  "headless through the installed launcher, and purges without a trace"
+  "headless and in a window (no ALSA lines)" \
+  "through the installed launcher, and purges without a trace"

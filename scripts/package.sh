@@ -2,7 +2,8 @@
 # Builds the Debian package build/glenbrassie_VERSION_ARCH.deb: the game, the course tool, the
 # launcher, the bundled course, the desktop entry, the icon, the metadata and the manual pages.
 # The package has a build tree of its own (build/package), configured for /usr as Debian lays
-# out games: the programs in /usr/games, the course in /usr/share/games/glenbrassie.
+# out games: the programs in /usr/games, the window's module in /usr/lib/games/glenbrassie (a
+# private module: no ldconfig), the course in /usr/share/games/glenbrassie.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -15,7 +16,8 @@ cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLEN_TESTS=OFF \
   -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(flags LDFLAGS)" \
   -DCMAKE_MODULE_LINKER_FLAGS="$(flags LDFLAGS)" \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
-  -DGLEN_INSTALL_DATA_DIR=share/games/glenbrassie >/dev/null
+  -DGLEN_INSTALL_DATA_DIR=share/games/glenbrassie \
+  -DGLEN_INSTALL_MODULE_DIR=lib/games/glenbrassie >/dev/null
 cmake --build "$tree" -j "${GLEN_JOBS:-6}"
 rm -f "$tree"/glenbrassie_*.deb
 (cd "$tree" && cpack -G DEB >/dev/null)

@@ -3,7 +3,8 @@
 # run again; when nothing is missing it asks dpkg once and prints nothing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev googletest
-          libbenchmark-dev clang libclang-rt-14-dev nlohmann-json3-dev libfast-float-dev xvfb time
+          libbenchmark-dev clang libclang-rt-14-dev nlohmann-json3-dev libfast-float-dev xvfb xauth time
+          clang-format clang-tidy
           # the Debian package: icons drawn at build time, dependencies, and its checks
           imagemagick dpkg-dev file desktop-file-utils appstream lintian man-db)
 # dpkg-query fails when it knows one of them not at all: that one is missing, like the rest.

@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     glen::GameState g;
     con::Program program{"glenbrassie", [&] { glen::runGame(g); },
-                         [&] { return glen::stateJson(g); }, nullptr};
+                         [&] { return glen::stateJson(g); }, nullptr, nullptr};
 #ifdef GLEN_WINDOW_MODULE
     program.makeWindow = [](const con::WindowOptions& options) {
         return con::loadWindowModule(GLEN_WINDOW_MODULE, GLEN_WINDOW_MODULE_DIR, options);

@@ -10,7 +10,8 @@
 #include "course_robot.h"
 #include "course_source.h"
 #include "platform/run/key_script.h"
-#include "support/harness.h"
+#include "support/program_run.h"
+#include "support/temp_folder.h"
 
 namespace {
 

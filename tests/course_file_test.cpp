@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "course/course.h"
-#include "support/mini_course.h"
+#include "support/temp_folder.h"
+#include "support/test_console.h"
 
 namespace {
 

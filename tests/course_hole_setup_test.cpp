@@ -3,10 +3,15 @@
 
 #include "course/course.h"
 #include "support/mini_course.h"
+#include "support/program_run.h"
+#include "support/recorded_console.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
+#include "support/test_console.h"
 
 namespace {
 
-using spine::MiniCourse;
+using harness::MiniCourse;
 
 std::vector<std::uint8_t> imageBody(const std::filesystem::path& file) {
     std::string bytes = harness::readFile(file);
@@ -152,7 +157,10 @@ TEST(HoleSetUp, PictureFaults) {
          [](const MiniCourse& m) { harness::writeFile(m.file("MINI.u1"), "GIF89a....."); },
          con::NOT_A_SCREEN_IMAGE},
         {"short header",
-         [](const MiniCourse& m) { harness::writeFile(m.file("MINI.u1"), "\xFD\x00\xB8"); }, 0},
+         [](const MiniCourse& m) {
+             harness::writeFile(m.file("MINI.u1"), std::string("\xFD\x00\xB8", 3));
+         },
+         0},
         {"shorter than its header says",
          [](const MiniCourse& m) {
              harness::writeFile(m.file("MINI.l1"),
@@ -188,7 +196,7 @@ TEST(HoleSetUp, MissingOddRowsLeaveTheEvenRowsOnAClearedScreen) {
     con::printText("text left over");
     c.play(1);
     c.g.roundStrokes = 7;
-    EXPECT_EQ(spine::outcome([&] { glen::setUpHole(c.g); }), "error 53");
+    EXPECT_EQ(harness::outcome([&] { glen::setUpHole(c.g); }), "error 53");
     EXPECT_EQ(c.g.ballX, 60);
     EXPECT_EQ(c.g.pinY, 100);
     EXPECT_EQ(c.g.roundStrokesText, "7");
@@ -222,9 +230,9 @@ TEST(HoleSetUp, CourseNameThatLeavesTheFolderIsBadFileName) {
         MiniCourse mini;
         std::string course = harness::readFile(mini.file("COURSE.DAT"));
         harness::writeFile(mini.file("COURSE.DAT"), std::string(name) + course.substr(4));
-        harness::Result r = mini.run(spine::NEW_GAME_KEYS + "{snap error}x");
+        harness::Result r = mini.run(harness::NEW_GAME_KEYS + "{snap error}x");
         EXPECT_EQ(r.status, 3) << name;
-        EXPECT_EQ(spine::screenLine(r.text("error"), 1).substr(0, 27),
+        EXPECT_EQ(harness::screenLine(r.text("error"), 1).substr(0, 27),
                   "<S>ave for restart or <E>nd")
             << name;
         EXPECT_EQ(r.json("error")["state"]["courseName"], name);

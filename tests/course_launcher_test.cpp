@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -3,12 +3,17 @@
 
 #include "files/files.h"
 #include "support/mini_course.h"
+#include "support/program_run.h"
+#include "support/recorded_console.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
+#include "support/test_console.h"
 
 namespace {
 
-using spine::MiniCourse;
-using spine::screenLine;
-using spine::textRow;
+using harness::MiniCourse;
+using harness::screenLine;
+using harness::textRow;
 
 const std::array<float, glen::CLUB_COUNT> MINI_YARDS = {250, 230, 215, 200, 190, 190, 180, 170, 160,
                                                         150, 140, 130, 120, 110, 100, 80,  30};
@@ -18,7 +23,7 @@ const std::array<float, glen::CLUB_COUNT> MINI_YARDS = {250, 230, 215, 200, 190,
 std::string withClubs(const MiniCourse& mini, glen::GameState& g, const std::string& keys,
                       void (*operation)(glen::GameState&), std::string* screen = nullptr) {
     harness::TestConsole console(keys, mini.dir.path);
-    std::string how = spine::outcome([&] { operation(g); });
+    std::string how = harness::outcome([&] { operation(g); });
     if (screen) *screen = con::screenText(console.console.screen);
     return how;
 }
@@ -192,7 +197,7 @@ TEST(ClubValues, Colours) {
     g.titleLabel = "GLENBRASSIE:";
     g.clubYards = MINI_YARDS;
     harness::TestConsole console("c", mini.dir.path);
-    EXPECT_EQ(spine::outcome([&] { glen::showClubValues(g); }), KEYS_USED_UP);
+    EXPECT_EQ(harness::outcome([&] { glen::showClubValues(g); }), KEYS_USED_UP);
     auto colour = [&](int r, int c) {
         return console.console.screen.text[(r - 1) * 80 + (c - 1)].attribute;
     };

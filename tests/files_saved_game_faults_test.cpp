@@ -7,14 +7,18 @@
 
 #include "files/files.h"
 #include "game/round.h"
-#include "support/harness.h"
 #include "support/mini_course.h"
+#include "support/program_run.h"
+#include "support/recorded_console.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
+#include "support/test_console.h"
 
 namespace {
 
-using spine::MiniCourse;
-using spine::outcome;
-using spine::RecordedConsole;
+using harness::MiniCourse;
+using harness::outcome;
+using harness::RecordedConsole;
 
 const std::string CRLF = "\r\n";
 const std::string GOOD_SAVE = " 1 , 1 ,ANN, 5 " + CRLF + "5" + CRLF + "B" + CRLF;
@@ -118,7 +122,7 @@ TEST(SavedGameKept, AFractionalStartHoleIsStoredAndTakenUp) {
     ASSERT_TRUE(std::filesystem::exists(mini.file("CONTINUE.GME")));
     harness::Result second = mini.run("n1 10{Enter}yn");
     EXPECT_EQ(second.status, 3);
-    EXPECT_EQ(spine::screenLine(second.text(), 1).substr(0, 27), "<S>ave for restart or <E>nd");
+    EXPECT_EQ(harness::screenLine(second.text(), 1).substr(0, 27), "<S>ave for restart or <E>nd");
     EXPECT_EQ(second.json()["state"]["currentHole"], 1.5);
 }
 

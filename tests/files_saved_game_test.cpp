@@ -6,9 +6,11 @@
 
 #include "files/files.h"
 #include "game/round.h"
-#include "support/green_screen.h"
-#include "support/harness.h"
 #include "support/mini_course.h"
+#include "support/recorded_console.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
+#include "support/test_console.h"
 
 namespace {
 
@@ -259,7 +261,7 @@ TEST_F(SavedGameTest, DialogueStoresOnlyOnASingleYAndReturnsWhenThePlayerStays) 
         g.roundStrokes = 6;
         glen::offerSaveAndQuit(g);
         EXPECT_EQ(std::filesystem::exists(file()), c.stored) << c.keys;
-        EXPECT_EQ(greentest::cells(1, 1, 10), "MINI  2   ") << c.keys;
+        EXPECT_EQ(harness::cells(1, 1, 10), "MINI  2   ") << c.keys;
     }
 }
 
@@ -286,18 +288,18 @@ TEST(SavedGameStartUp, ADamagedFileEndsInTheErrorRoutineWithItsMessage) {
         {" 1 , 7 ,ANN, 4 " + CRLF, "Error No.  9 "},  // rows before hole 1
     };
     for (const Damage& c : cases) {
-        spine::MiniCourse mini;
+        harness::MiniCourse mini;
         harness::writeFile(mini.file("CONTINUE.GME"), c.bytes);
         // No Tandy, drive A, a key, handicap 10, continue; then E at the save-or-end choice.
-        spine::RecordedConsole console({"n", "1", " ", "1", "0", "\r", "y", "x", "e"},
-                                       mini.dir.path);
+        harness::RecordedConsole console({"n", "1", " ", "1", "0", "\r", "y", "x", "e"},
+                                         mini.dir.path);
         glen::GameState g;
-        EXPECT_EQ(spine::outcome([&] { glen::runGame(g); }), "ended 0") << c.message;
+        EXPECT_EQ(harness::outcome([&] { glen::runGame(g); }), "ended 0") << c.message;
         const std::vector<std::string> rows = console.rowsShown();
         bool named = false;
         for (const std::string& row : rows) named = named || row.rfind(c.message, 0) == 0;
         EXPECT_TRUE(named) << c.message;
-        EXPECT_EQ(greentest::cells(1, 1, 27), "<S>ave for restart or <E>nd") << c.message;
+        EXPECT_EQ(harness::cells(1, 1, 27), "<S>ave for restart or <E>nd") << c.message;
         EXPECT_EQ(harness::readFile(mini.file("CONTINUE.GME")), c.bytes)
             << c.message;  // left alone
     }

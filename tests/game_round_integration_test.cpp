@@ -6,20 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "support/harness.h"
+#include "support/program_run.h"
+#include "support/screen_cells.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-// Line `row` (from 1) of a snapshot's screen text, one character a column: a cell that shows
-// no character of the font ("\u2591") reads as '~'.
-std::string line(const std::string& text, int row) {
-    std::size_t start = 0;
-    for (int r = 1; r < row; ++r) start = text.find('\n', start) + 1;
-    std::string cells = text.substr(start, text.find('\n', start) - start);
-    for (std::size_t at; (at = cells.find("\u2591")) != std::string::npos;)
-        cells.replace(at, 3, "~");
-    return cells;
-}
+// Line `row` (from 1) of a snapshot's screen text, read by cells.
+harness::CellLine line(const std::string& text, int row) { return harness::cellLine(text, row); }
 
 // Counts the occurrences of `what` in `text`.
 int count(const std::string& text, const std::string& what) {
@@ -88,7 +82,7 @@ TEST(RoundIntegration, ATwoHoleRoundFromTheFirstKeyToTheFarewell) {
     EXPECT_EQ(line(holed, 23).substr(6, 6), "PAR!!!");
     EXPECT_EQ(line(holed, 22).substr(32, 7), "Str   4");
     // The card shown before A does not hold the hole yet; the prompt comes back after it.
-    EXPECT_EQ(line(r.text("early-card"), 5).substr(0, 14), "~ 1~ 4 ~   ~ ~");
+    EXPECT_EQ(line(r.text("early-card"), 5).substr(0, 14), "░ 1░ 4 ░   ░ ░");
     EXPECT_EQ(line(r.text("prompt"), 1).substr(0, 10), "<A>dvance ");
 
     // Hole 2 holed from the tee: the result in the lower panel, the green panel over the fairway's.
@@ -101,9 +95,9 @@ TEST(RoundIntegration, ATwoHoleRoundFromTheFirstKeyToTheFarewell) {
     EXPECT_EQ(line(r.text("summary"), 3).substr(0, 27), "         with a score of 5.");
     const std::string card = r.text("card");
     EXPECT_EQ(line(card, 4).substr(14, 12), "   ANN      ");
-    EXPECT_EQ(line(card, 5).substr(0, 14), "~ 1~ 4 ~ 4 ~P~");
-    EXPECT_EQ(line(card, 7).substr(0, 14), "~ 2~ 3 ~ 1 ~$~");
-    EXPECT_EQ(line(card, 23).substr(0, 14), "~~~~7  ~ 5 ~~~");
+    EXPECT_EQ(line(card, 5).substr(0, 14), "░ 1░ 4 ░ 4 ░P░");
+    EXPECT_EQ(line(card, 7).substr(0, 14), "░ 2░ 3 ░ 1 ░$░");
+    EXPECT_EQ(line(card, 23).substr(0, 14), "░░░░7  ░ 5 ░░░");
     EXPECT_EQ(line(r.text("back"), 1), "      You finished 2 Holes at the       ");
     EXPECT_EQ(line(r.text(), 1), "We hope you enjoyed Glenbrassie         ");
 
@@ -132,9 +126,9 @@ TEST(RoundIntegration, AGameStoredAtTheNextTeeContinuesThereWithItsCard) {
     EXPECT_EQ(tee["roundStrokes"], 4);
     EXPECT_EQ(tee["playerName"], "ANN");
     EXPECT_EQ(line(resumed.text("tee"), 1).substr(0, 11), " MINI     2");
-    EXPECT_EQ(line(resumed.text("card"), 5).substr(0, 14), "~ 1~ 4 ~ 4 ~P~");
+    EXPECT_EQ(line(resumed.text("card"), 5).substr(0, 14), "░ 1░ 4 ░ 4 ░P░");
     EXPECT_EQ(line(resumed.text("summary"), 3).substr(0, 27), "         with a score of 5.");
-    EXPECT_EQ(line(resumed.text("final-card"), 7).substr(0, 14), "~ 2~ 3 ~ 1 ~$~");
+    EXPECT_EQ(line(resumed.text("final-card"), 7).substr(0, 14), "░ 2░ 3 ░ 1 ░$░");
 }
 
 TEST(RoundIntegration, AGameStoredOnTheFirstHoleOfALaterStartContinuesAtThatHole) {

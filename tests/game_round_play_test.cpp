@@ -1,16 +1,21 @@
 // Whole rounds on the MINI course, headless: every hole is closed by the nine-stroke rule with
 // short putts straight up the picture, so the round's course does not depend on the shot model.
+#include <deque>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "game/round.h"
 #include "support/mini_course.h"
+#include "support/program_run.h"
+#include "support/recorded_console.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-using spine::MiniCourse;
-using spine::screenLine;
+using harness::MiniCourse;
+using harness::screenLine;
 
 constexpr int SCRIPT_USED_UP = 3;
 
@@ -131,9 +136,9 @@ TEST(Round, StackDoesNotGrowFromStrokeToStrokeOrHoleToHole) {
             keys.push_back(std::string(1, script[i]));
         }
     }
-    spine::RecordedConsole rc(keys, mini.dir.path);
+    harness::RecordedConsole rc(keys, mini.dir.path);
     glen::GameState g;
-    EXPECT_EQ(spine::outcome([&] { glen::runGame(g); }), "keys used up");
+    EXPECT_EQ(harness::outcome([&] { glen::runGame(g); }), "keys used up");
     EXPECT_EQ(g.lastFinishedHole, 2);
     std::set<std::uintptr_t> depths;
     int clubChoices = 0;
@@ -144,6 +149,45 @@ TEST(Round, StackDoesNotGrowFromStrokeToStrokeOrHoleToHole) {
         }
     EXPECT_EQ(clubChoices, 18);
     EXPECT_EQ(depths.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the round would be lost if the program ended where the keys run out: the window asks
+// before closing then. Not at the start-up, from the first hole on, not once stored (until the
+// next stroke), not at the summary.
+TEST(Round, TellsTheConsoleWhetherTheRoundIsUnstored) {
+    struct Case {
+        std::string name, keys;
+        bool unsaved;
+    };
+    const std::vector<Case> cases = {
+        {"start-up", "n1 10{Enter}", false},
+        {"first hole", harness::NEW_GAME_KEYS, true},
+        {"stored, not quitting", harness::NEW_GAME_KEYS + "gy{Enter}n{Enter}", false},
+        {"declined to store", harness::NEW_GAME_KEYS + "gn{Enter}n{Enter}", true},
+        {"a stroke after storing", harness::NEW_GAME_KEYS + "gy{Enter}n{Enter}p{Enter}1", true},
+        {"summary", TO_RANGE + "1{Enter}1{Enter}" + nineStrokeHole(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MiniCourse mini;
+        std::deque<std::string> keys;
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            if (c.keys.compare(i, 7, "{Enter}") == 0) {
+                keys.push_back("\r");
+                i += 6;
+            } else {
+                keys.push_back(std::string(1, c.keys[i]));
+            }
+        }
+        harness::RecordedConsole rc(keys, mini.dir.path);
+        glen::GameState g;
+        EXPECT_EQ(harness::outcome([&] { glen::runGame(g); }), "keys used up");
+        EXPECT_EQ(rc.console.screen.unsavedWork, c.unsaved);
+    }
 }
 
 }  // namespace

@@ -4,12 +4,17 @@
 #include "game/round.h"
 #include "platform/machine/pixels.h"
 #include "support/mini_course.h"
+#include "support/program_run.h"
+#include "support/recorded_console.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
+#include "support/test_console.h"
 
 namespace {
 
-using spine::outcome;
-using spine::RecordedConsole;
-using spine::textRow;
+using harness::outcome;
+using harness::RecordedConsole;
+using harness::textRow;
 
 TEST(RoundEnd, EndTestForTheHoleJustFinished) {
     struct Case {
@@ -156,8 +161,8 @@ TEST(PanelClearing, EachFillsItsCornersInColourZero) {
 
 namespace {
 
-using spine::MiniCourse;
-using spine::screenLine;
+using harness::MiniCourse;
+using harness::screenLine;
 
 // A round stored after the course's last hole (here from an error at the summary) opens at the
 // summary again, on the graphics screen even after a club review, instead of at a hole without

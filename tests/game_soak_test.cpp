@@ -25,7 +25,7 @@
 #include "platform/run/snapshot.h"
 #include "robot/game_run.h"
 #include "robot/player.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -161,9 +161,7 @@ private:
                             : std::string(between(9, 40), 'N'));
         else if (asks("review Club-Values"))
             pending_.push_back(chance(15) ? "y" : "n");
-        else if (asks("Hole-Number to Start"))
-            line(std::to_string(between(0, 20)));
-        else if (asks("LAST HOLE"))
+        else if (asks("Hole-Number to Start") || asks("LAST HOLE"))
             line(std::to_string(between(0, 20)));
         else if (asks("Save this Game"))
             line(chance(85) ? "y" : "n");
@@ -327,9 +325,9 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
 
     std::ostringstream report;
     report << delivered << " keys in " << seconds << " s ("
-           << static_cast<long>(delivered / seconds) << " keys/s), " << runs << " runs (ended "
-           << endings[0] << ", unhandled error " << endings[1] << ", key budget " << endings[3]
-           << "), " << holes.size() << " holes;";
+           << static_cast<long>(static_cast<double>(delivered.load()) / seconds) << " keys/s), "
+           << runs << " runs (ended " << endings[0] << ", unhandled error " << endings[1]
+           << ", key budget " << endings[3] << "), " << holes.size() << " holes;";
     for (int k = 0; k < SCREEN_KINDS; ++k)
         report << " " << SCREEN_NAMES[k] << " " << visits[static_cast<std::size_t>(k)];
     std::printf("soak: %s\n", report.str().c_str());
@@ -364,7 +362,7 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
     std::printf(
         "soak: memory in use at a hole's start: %zu bytes (first quarter), %zu (last quarter)\n",
         firstHeap, lastHeap);
-    EXPECT_LE(lastHeap, firstHeap + 64 * 1024) << "memory grows from hole to hole";
+    EXPECT_LE(lastHeap, firstHeap + std::size_t{64} * 1024) << "memory grows from hole to hole";
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "support/mini_course.h"
+#include "support/program_run.h"
+#include "support/screen_reader.h"
 
-using spine::MiniCourse;
-using spine::screenLine;
+using harness::MiniCourse;
+using harness::screenLine;
 
 namespace {
 
@@ -257,7 +259,7 @@ TEST(StartUp, HoleRangeSetsTheRound) {
 
 TEST(StartUp, NewGameReachesTheFirstTee) {
     MiniCourse mini;
-    harness::Result r = mini.run(spine::NEW_GAME_KEYS);
+    harness::Result r = mini.run(harness::NEW_GAME_KEYS);
     EXPECT_EQ(r.status, SCRIPT_USED_UP);  // the club choice waits
     nlohmann::json s = r.json()["state"];
     EXPECT_EQ(s["currentHole"], 1);

@@ -3,9 +3,10 @@
 #include <limits>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "game/game_state.h"
-#include "support/mini_course.h"
+#include "platform/error.h"
 
 namespace {
 

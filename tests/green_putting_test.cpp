@@ -4,8 +4,9 @@
 #include <string>
 
 #include "green/green.h"
-#include "support/green_screen.h"
-#include "support/harness.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
+#include "support/test_console.h"
 
 namespace {
 
@@ -53,8 +54,7 @@ TEST(Putting, ConcedesAPuttFromZeroOrOneFootButNotFromTwo) {
         EXPECT_EQ(g.distanceToPin, c.feet) << c.ballX;
         EXPECT_EQ(outcome == glen::PuttOutcome::Holed, c.holed) << c.ballX;
         EXPECT_EQ(g.holeStrokes, 1);
-        EXPECT_EQ(greentest::pixel(static_cast<int>(c.ballX), 69), 2)
-            << c.ballX;  // the track stays
+        EXPECT_EQ(harness::pixel(static_cast<int>(c.ballX), 69), 2) << c.ballX;  // the track stays
         if (c.holed) {
             EXPECT_EQ(g.ballX, 159);
             EXPECT_EQ(g.ballY, 99);
@@ -184,8 +184,8 @@ TEST_F(GreenPhase, PointerStartsStraightUpAndTurnsByCoarseAndFineSteps) {
         EXPECT_EQ(s.aimModeMark, c.mark) << c.keys;
         EXPECT_LT(s.aimAngle, 0) << c.keys;
         EXPECT_GT(s.aimAngle, -2 * glen::PI_START) << c.keys;
-        EXPECT_EQ(greentest::cells(1, 1, 37), "Set Direction and Press ENTER when OK") << c.keys;
-        EXPECT_EQ(greentest::cells(2, 1, 4), "    ") << c.keys;  // Enter blanks the figure
+        EXPECT_EQ(harness::cells(1, 1, 37), "Set Direction and Press ENTER when OK") << c.keys;
+        EXPECT_EQ(harness::cells(2, 1, 4), "    ") << c.keys;  // Enter blanks the figure
     }
 }
 
@@ -204,7 +204,7 @@ TEST_F(GreenPhase, AimingDropsKeysTypedAheadButTheMenuAfterZeroFeetKeepsThem) {
         console.headless().typedAhead = {"x", "r"};
         glen::GameState s = greenState(0, 0);
         glen::puttMenu(s);
-        EXPECT_EQ(greentest::cells(1, 1, 27), "<H>elp  <C>ard  <R>e-Direct");
+        EXPECT_EQ(harness::cells(1, 1, 27), "<H>elp  <C>ard  <R>e-Direct");
     }
 }
 
@@ -236,12 +236,12 @@ TEST_F(GreenPhase, FeetEntryErasesThePointerAndTurnsFeetIntoPixelsDividingFirst)
         glen::askPuttFeet(s);
         EXPECT_EQ(s.shotPower, c.feet) << c.keys;
         EXPECT_EQ(s.shotLength, c.length) << c.keys;
-        EXPECT_EQ(greentest::cells(1, 1, 32), "FEET (.1 to 33) (0 to escape) ? ") << c.keys;
+        EXPECT_EQ(harness::cells(1, 1, 32), "FEET (.1 to 33) (0 to escape) ? ") << c.keys;
         int lit = 0;
         for (int y = 74; y <= 119; ++y)
-            for (int x = 0; x <= 51; ++x) lit += greentest::pixel(x, y) != 0;
+            for (int x = 0; x <= 51; ++x) lit += harness::pixel(x, y) != 0;
         EXPECT_EQ(lit, 0) << c.keys;
-        EXPECT_EQ(greentest::pixel(52, 99), 3) << c.keys;
+        EXPECT_EQ(harness::pixel(52, 99), 3) << c.keys;
     }
 }
 
@@ -258,7 +258,7 @@ TEST_F(GreenPhase, APuttOfTheRightFeetDropsTheBall) {
     EXPECT_EQ(g.ballY, 99);
     EXPECT_EQ(g.holeStrokes, 2);
     EXPECT_EQ(g.resultMessage, "EAGLE!!!");
-    EXPECT_EQ(greentest::pixel(159, 99), 2);  // the ball marker's red centre in the hole
+    EXPECT_EQ(harness::pixel(159, 99), 2);  // the ball marker's red centre in the hole
 }
 
 TEST_F(GreenPhase, PuttsUntilTheShortOneIsConcededWithAnEscapeOnTheWay) {
@@ -290,7 +290,7 @@ TEST_F(GreenPhase, NineStrokeRuleEndsThePhaseWithTheDefaultScore) {
     EXPECT_EQ(glen::playGreen(g), glen::Phase::HoleEnd);
     EXPECT_EQ(g.holeStrokes, 9);
     EXPECT_EQ(g.resultMessage, "");
-    EXPECT_EQ(greentest::cells(1, 1, 30), " **Default Score **  9-Strokes");
+    EXPECT_EQ(harness::cells(1, 1, 30), " **Default Score **  9-Strokes");
 }
 
 // The key script ends at a wait: the screen shows that wait's prompt.
@@ -298,7 +298,7 @@ std::string rowOneWhenTheKeysRunOut(const std::string& keys, glen::GameState& g)
     harness::TempDir dir;
     harness::TestConsole console(keys, dir.path);
     EXPECT_THROW(glen::playGreen(g), con::ProgramEnd) << keys;
-    return greentest::graphicsRow(1);
+    return harness::graphicsRow(1);
 }
 
 TEST_F(GreenPhase, FeetPromptAndMenuShowOnTheMessageLine) {
@@ -320,7 +320,7 @@ TEST_F(GreenPhase, APuttFarOffTheScreenIsPlayedFromWhereItLies) {
         EXPECT_THROW(glen::playGreen(g), con::ProgramEnd) << feet;  // the keys end at the next aim
         EXPECT_EQ(g.holeStrokes, 2) << feet;
         EXPECT_LT(g.ballY, -1000) << feet;
-        EXPECT_EQ(greentest::cells(1, 1, 37), "Set Direction and Press ENTER when OK") << feet;
+        EXPECT_EQ(harness::cells(1, 1, 37), "Set Direction and Press ENTER when OK") << feet;
     }
 }
 

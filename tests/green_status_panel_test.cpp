@@ -6,14 +6,15 @@
 
 #include "green/green.h"
 #include "platform/console.h"
-#include "support/harness.h"
-#include "support/stroke_state.h"
+#include "support/screen_reader.h"
+#include "support/started_state.h"
+#include "support/test_console.h"
 
 namespace {
 
 struct PanelFixture : ::testing::Test {
     harness::TestConsole console;
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     PanelFixture() {
         con::setGraphicsMode();
         g.holeLength = 400;
@@ -23,13 +24,13 @@ struct PanelFixture : ::testing::Test {
         glen::prepareFairwayPanel(g);
         glen::showFairwayPanel(g);
     }
-    std::string right(int row) { return stroke::screenText(row, 30, 10); }
+    std::string right(int row) { return harness::screenText(row, 30, 10); }
 };
 
 TEST_F(PanelFixture, FairwayPanelBeforeTheFirstStrokeOfTheRound) {
     g.playerName = "Ann";
     showFairway();
-    EXPECT_EQ(stroke::screenText(18, 30, 10), "  Ann     ");
+    EXPECT_EQ(harness::screenText(18, 30, 10), "  Ann     ");
     EXPECT_EQ(right(20), "Par      4");
     EXPECT_EQ(right(21), "Len    400");
     EXPECT_EQ(right(22), "YTG    400");
@@ -68,7 +69,7 @@ TEST_F(PanelFixture, NameColumns) {
         con::clearScreen();
         g.playerName = std::string(static_cast<std::size_t>(length), 'N');
         showFairway();
-        std::string row = stroke::screenText(18);
+        std::string row = harness::screenText(18);
         std::size_t first = row.find('N');
         if (length > 0) { EXPECT_EQ(static_cast<int>(first) + 1, columns[length]) << length; }
     }
@@ -79,16 +80,16 @@ TEST_F(PanelFixture, VeryLongNameStartsInColumnOneAndStaysOnItsRow) {
     for (int i = 0; i < 80; ++i) name += static_cast<char>('a' + i % 26);
     g.playerName = name;
     showFairway();
-    EXPECT_EQ(stroke::screenText(18), name.substr(0, 40));
-    EXPECT_EQ(stroke::screenText(19), std::string(40, ' '));
+    EXPECT_EQ(harness::screenText(18), name.substr(0, 40));
+    EXPECT_EQ(harness::screenText(19), std::string(40, ' '));
     EXPECT_EQ(right(20), "Par      4");
 
     // A name of 20 centres on column 24 and is cut after column 40 instead of wrapping.
     con::clearScreen();
     g.playerName = name.substr(0, 20);
     showFairway();
-    EXPECT_EQ(stroke::screenText(18), std::string(23, ' ') + name.substr(0, 17));
-    EXPECT_EQ(stroke::screenText(19), std::string(40, ' '));
+    EXPECT_EQ(harness::screenText(18), std::string(23, ' ') + name.substr(0, 17));
+    EXPECT_EQ(harness::screenText(19), std::string(40, ' '));
 }
 
 TEST_F(PanelFixture, GreenPanelFeet) {
@@ -109,14 +110,14 @@ TEST_F(PanelFixture, GreenPanelFeet) {
         g.ballY = 99;
         glen::showGreenPanel(g);
         EXPECT_EQ(g.distanceToPin, c.base);
-        EXPECT_EQ(stroke::screenText(21, 33, 7),
+        EXPECT_EQ(harness::screenText(21, 33, 7),
                   std::string("FTP") + std::string(4 - std::string(c.shown).size(), ' ') + c.shown);
     }
-    EXPECT_EQ(stroke::screenText(18, 33, 7), "Hole 12");
-    EXPECT_EQ(stroke::screenText(19, 33, 7), "Par   4");
-    EXPECT_EQ(stroke::screenText(20, 33, 7), "Len 400");
-    EXPECT_EQ(stroke::screenText(22, 33, 7), "Str   3");
-    EXPECT_EQ(stroke::screenText(23, 33, 7), "Sco  41");
+    EXPECT_EQ(harness::screenText(18, 33, 7), "Hole 12");
+    EXPECT_EQ(harness::screenText(19, 33, 7), "Par   4");
+    EXPECT_EQ(harness::screenText(20, 33, 7), "Len 400");
+    EXPECT_EQ(harness::screenText(22, 33, 7), "Str   3");
+    EXPECT_EQ(harness::screenText(23, 33, 7), "Sco  41");
     EXPECT_EQ(g.holeLabel, "12");
     EXPECT_EQ(g.parText, "4");
     EXPECT_EQ(g.lengthText, "400");

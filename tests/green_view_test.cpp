@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "green/green.h"
-#include "support/green_screen.h"
-#include "support/harness.h"
+#include "support/screen_reader.h"
+#include "support/test_console.h"
 
 namespace {
 
-using greentest::pixel;
+using harness::pixel;
 
 std::vector<std::uint8_t> referenceFrame(const std::string& name) {
     std::ifstream in(std::string(GLEN_REFERENCE_DIR) + "/" + name, std::ios::binary);
@@ -98,7 +98,7 @@ TEST(GreenView, PuttTrackIsDottedAndEndsInTheBallMarker) {
     con::FrameBuffer referenceFrameBuffer{};
     std::copy(reference.begin(), reference.end(), referenceFrameBuffer.begin());
     auto referencePixel = [&](int x, int y) {
-        return greentest::pixel(referenceFrameBuffer, x, y);
+        return harness::pixelOf(referenceFrameBuffer, x, y);
     };
     for (int y = 35; y <= 65; ++y)
         for (int x = 35; x <= 105; ++x)

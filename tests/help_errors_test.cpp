@@ -4,13 +4,18 @@
 #include "game/round.h"
 #include "help/help.h"
 #include "support/mini_course.h"
+#include "support/program_run.h"
+#include "support/recorded_console.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
+#include "support/test_console.h"
 
 namespace {
 
-using spine::MiniCourse;
-using spine::outcome;
-using spine::RecordedConsole;
-using spine::textRow;
+using harness::MiniCourse;
+using harness::outcome;
+using harness::RecordedConsole;
+using harness::textRow;
 
 const std::string BLANK40(40, ' ');
 
@@ -94,7 +99,7 @@ TEST(ErrorRoutine, AnErrorWhileSavingIsNotCaughtAgain) {
     MiniCourse mini;
     std::filesystem::remove(mini.file("MINI.u1"));  // the round begins, its first hole fails
     std::filesystem::create_directory(mini.file("CONTINUE.GME"));  // cannot be replaced by a file
-    harness::Result r = mini.run(spine::NEW_GAME_KEYS + "s");
+    harness::Result r = mini.run(harness::NEW_GAME_KEYS + "s");
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(r.stderrText.empty());
 }

@@ -7,17 +7,18 @@
 #include <vector>
 
 #include "support/reference_scenes.h"
+#include "support/screen_reader.h"
 
 namespace {
 
-using screen_test::GraphicsScreen;
-using screen_test::pixelAt;
+using harness::GraphicsScreen;
+using harness::pixelOf;
 
 std::set<std::pair<int, int>> litPixels(const con::FrameBuffer& f) {
     std::set<std::pair<int, int>> lit;
     for (int y = 0; y < con::SCREEN_HEIGHT; ++y)
         for (int x = 0; x < con::SCREEN_WIDTH; ++x)
-            if (pixelAt(f, x, y)) lit.insert({x, y});
+            if (pixelOf(f, x, y)) lit.insert({x, y});
     return lit;
 }
 
@@ -78,24 +79,24 @@ TEST_F(GraphicsScreen, AbsurdPositionsAreClampedNotUndefined) {
 
 TEST_F(GraphicsScreen, PositionsRoundHalvesToEven) {
     con::setPixel(10.5f, 11.5f, 3);
-    EXPECT_EQ(pixelAt(screen().frame, 10, 12), 3);
+    EXPECT_EQ(pixelOf(screen().frame, 10, 12), 3);
     EXPECT_EQ(screen().graphicsX, 10);
     EXPECT_EQ(screen().graphicsY, 12);
 }
 
 TEST_F(GraphicsScreen, TheStyleMaskStartsAtTheEndWithTheSmallerX) {
     con::drawLine(100, 50, 10, 10, 1, 0x8000);  // given from its right end
-    EXPECT_EQ(pixelAt(screen().frame, 10, 10), 1);
-    EXPECT_EQ(pixelAt(screen().frame, 100, 50), 0);
+    EXPECT_EQ(pixelOf(screen().frame, 10, 10), 1);
+    EXPECT_EQ(pixelOf(screen().frame, 100, 50), 0);
     con::drawLine(60, 10, 10, 10, 2, 0x8000);  // horizontal, from the right
-    EXPECT_EQ(pixelAt(screen().frame, 10, 10), 2);
-    EXPECT_EQ(pixelAt(screen().frame, 26, 10), 2);  // the 17th pixel: the mask came round
-    EXPECT_EQ(pixelAt(screen().frame, 60, 10), 0);
+    EXPECT_EQ(pixelOf(screen().frame, 10, 10), 2);
+    EXPECT_EQ(pixelOf(screen().frame, 26, 10), 2);  // the 17th pixel: the mask came round
+    EXPECT_EQ(pixelOf(screen().frame, 60, 10), 0);
     con::drawLine(30, 100, 30, 40, 3, 0x8000);  // vertical: from the upper end
-    EXPECT_EQ(pixelAt(screen().frame, 30, 40), 3);
-    EXPECT_EQ(pixelAt(screen().frame, 30, 100), 0);
+    EXPECT_EQ(pixelOf(screen().frame, 30, 40), 3);
+    EXPECT_EQ(pixelOf(screen().frame, 30, 100), 0);
     con::drawLine(200, 80, 200, 80, 3, 0x5555);  // one point, bit 15 clear
-    EXPECT_EQ(pixelAt(screen().frame, 200, 80), 0);
+    EXPECT_EQ(pixelOf(screen().frame, 200, 80), 0);
     EXPECT_EQ(screen().graphicsX, 200);
 }
 
@@ -196,6 +197,8 @@ TEST_F(GraphicsScreen, NeedlesAreTheirRadiusAndTheEllipseOnTheirRay) {
         const int scaled = r * 213, whole = scaled / 256, rest = scaled % 256;
         const int ry = rest > 128 || (rest == 128 && (whole & 1)) ? whole + 1 : whole;
         for (int k = 0; k <= 200; ++k) {
+            // Every 50th angle is a whole quarter turn.
+            // NOLINTNEXTLINE(bugprone-integer-division)
             const float angle = k % 50 == 0 ? -float(k / 50) * 1.5707964f - (k == 0 ? 0.001f : 0)
                                             : -6.2831855f * float(k) / 200;
             const double a = std::fabs(double(angle));

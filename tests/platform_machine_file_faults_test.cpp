@@ -14,7 +14,7 @@
 #include "robot/game_run.h"
 #include "robot/memory_files.h"
 #include "robot/player.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ std::vector<Failure> failuresOf(Op op) {
     case Op::SyncFile: return {{EIO, 57}};
     case Op::CloseFile: return {{EDQUOT, 61}};
     case Op::RenameFile: return {{EROFS, 70}};
-    case Op::RemoveFile: return {{EIO, 0}};
+    case Op::RemoveFile:
     case Op::SyncFolder: return {{EIO, 0}};
     }
     return {};

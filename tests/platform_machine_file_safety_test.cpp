@@ -13,7 +13,8 @@
 
 #include "platform/console.h"
 #include "platform/machine/file_system.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
+#include "support/test_console.h"
 
 namespace {
 

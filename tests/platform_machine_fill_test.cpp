@@ -12,8 +12,8 @@
 
 namespace {
 
-using screen_test::describeDifferences;
-using screen_test::GraphicsScreen;
+using harness::describeDifferences;
+using harness::GraphicsScreen;
 
 void referenceBox(con::ScreenState& s, int ax, int ay, int bx, int by, int color) {
     const int left = std::max(std::min(ax, bx), 0), right = std::min(std::max(ax, bx), 319);
@@ -65,7 +65,10 @@ void scribble(con::ScreenState& s, std::mt19937& rng, int color, bool noise) {
     for (int k = 0; k < 12; ++k) {
         con::drawLine(float(x(rng)), float(y(rng)), float(x(rng)), float(y(rng)), color);
         con::drawBox(float(x(rng)), float(y(rng)), float(x(rng)), float(y(rng)), color);
-        con::drawEllipse(float(x(rng)), float(y(rng)), float(x(rng) / 4), color);
+        // A whole radius up to a quarter of the span.
+        con::drawEllipse(float(x(rng)), float(y(rng)),
+                         float(x(rng) / 4),  // NOLINT(bugprone-integer-division)
+                         color);
     }
     if (noise) con::fillBox(float(x(rng)), float(y(rng)), float(x(rng)), float(y(rng)), c(rng));
 }

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
+#include "support/test_console.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "support/harness.h"
+#include "support/test_console.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ std::string row(const con::Console& c, int r) {
     std::string text;
     for (int col = 0; col < con::TEXT_COLUMNS; ++col)
         text += static_cast<char>(
-            c.screen.text[static_cast<std::size_t>((r - 1) * 80 + col)].character);
+            c.screen.text[static_cast<std::size_t>(r - 1) * 80 + static_cast<std::size_t>(col)]
+                .character);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }

@@ -5,10 +5,11 @@
 
 #include "platform/machine/draw.h"
 #include "support/reference_scenes.h"
+#include "support/screen_reader.h"
 
 namespace {
 
-using screen_test::GraphicsScreen;
+using harness::GraphicsScreen;
 
 struct Line {
     float x1, y1, x2, y2;
@@ -80,9 +81,9 @@ TEST_F(GraphicsScreen, LineScenesMatchTheReferenceUnderItsMaskStart) {
         SCOPED_TRACE(scene.file);
         con::clearScreen();
         for (const Line& l : scene.lines) drawAsReference(screen(), l);
-        const auto want = screen_test::loadReference(scene.file);
-        EXPECT_EQ(screen_test::differingPixels(screen().frame, want), 0)
-            << screen_test::describeDifferences(screen().frame, want);
+        const auto want = harness::loadReference(scene.file);
+        EXPECT_EQ(harness::differingPixels(screen().frame, want), 0)
+            << harness::describeDifferences(screen().frame, want);
     }
 }
 
@@ -98,14 +99,14 @@ TEST_F(GraphicsScreen, LineScenesUnderTheGameRuleDifferOnlyOnLinesWhoseMaskStart
             if (!rulesAgree(l))
                 drawAsReference(footprintConsole.screen, {l.x1, l.y1, l.x2, l.y2, 3, 0xFFFF});
         }
-        const auto want = screen_test::loadReference(scene.file);
+        const auto want = harness::loadReference(scene.file);
         int differing = 0;
         for (int y = 0; y < con::SCREEN_HEIGHT; ++y) {
             for (int x = 0; x < con::SCREEN_WIDTH; ++x) {
-                if (screen_test::pixelAt(screen().frame, x, y) == screen_test::pixelAt(want, x, y))
+                if (harness::pixelOf(screen().frame, x, y) == harness::pixelOf(want, x, y))
                     continue;
                 ++differing;
-                EXPECT_EQ(screen_test::pixelAt(footprintConsole.screen.frame, x, y), 3)
+                EXPECT_EQ(harness::pixelOf(footprintConsole.screen.frame, x, y), 3)
                     << "pixel (" << x << "," << y
                     << ") differs off the lines whose mask start differs";
             }

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "support/reference_scenes.h"
+#include "support/screen_reader.h"
 
 namespace {
 
-using screen_test::GraphicsScreen;
-using screen_test::pixelAt;
+using harness::GraphicsScreen;
+using harness::pixelOf;
 
 constexpr float PI = 3.141593f;
 
@@ -209,10 +210,10 @@ TEST_F(GraphicsScreen, ScenesMatchTheReferenceByteForByte) {
         SCOPED_TRACE(scene.file);
         con::clearScreen();
         scene.draw();
-        const auto want = screen_test::loadReference(scene.file);
+        const auto want = harness::loadReference(scene.file);
         EXPECT_EQ(screen().frame, want)
-            << screen_test::differingPixels(screen().frame, want)
-            << " pixels differ:" << screen_test::describeDifferences(screen().frame, want);
+            << harness::differingPixels(screen().frame, want)
+            << " pixels differ:" << harness::describeDifferences(screen().frame, want);
     }
 }
 
@@ -256,11 +257,11 @@ TEST_F(GraphicsScreen, MacroSceneMatchesTheReferenceApartFromTheMacroColour) {
     con::drawMacro("d10;");
     con::fillBox(160, 130, 180, 150, 1);
     con::drawMacro("r10;");
-    const auto want = screen_test::loadReference("macros.fb");
+    const auto want = harness::loadReference("macros.fb");
     int differing = 0;
     for (int y = 0; y < con::SCREEN_HEIGHT; ++y) {
         for (int x = 0; x < con::SCREEN_WIDTH; ++x) {
-            const int got = pixelAt(screen().frame, x, y), ref = pixelAt(want, x, y);
+            const int got = pixelOf(screen().frame, x, y), ref = pixelOf(want, x, y);
             if (got == ref) continue;
             ++differing;
             EXPECT_EQ(got, 3) << "(" << x << "," << y << ")";
@@ -286,7 +287,7 @@ TEST_F(GraphicsScreen, EllipseExtentsMatchTheReferenceTable) {
         int left = 319, top = 199;
         for (int y = 0; y < con::SCREEN_HEIGHT; ++y)
             for (int x = 0; x < con::SCREEN_WIDTH; ++x)
-                if (pixelAt(screen().frame, x, y)) {
+                if (pixelOf(screen().frame, x, y)) {
                     left = std::min(left, x);
                     top = std::min(top, y);
                 }

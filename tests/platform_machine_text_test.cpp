@@ -3,11 +3,12 @@
 
 #include "platform/machine/font.h"
 #include "support/reference_scenes.h"
+#include "support/screen_reader.h"
 
 namespace {
 
-using screen_test::GraphicsScreen;
-using screen_test::pixelAt;
+using harness::GraphicsScreen;
+using harness::pixelOf;
 
 class TextScreen : public testing::Test {
 protected:
@@ -21,7 +22,9 @@ protected:
         std::string text;
         for (int c = 0; c < con::TEXT_COLUMNS; ++c)
             text += static_cast<char>(
-                console.screen.text[static_cast<std::size_t>((r - 1) * 80 + c)].character);
+                console.screen
+                    .text[static_cast<std::size_t>(r - 1) * 80 + static_cast<std::size_t>(c)]
+                    .character);
         while (!text.empty() && text.back() == ' ') text.pop_back();
         return text;
     }
@@ -35,7 +38,7 @@ bool cellShows(const con::FrameBuffer& f, int row, int column, unsigned char cha
     const con::Glyph& g = con::glyph(character);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            if (pixelAt(f, (column - 1) * 8 + x, (row - 1) * 8 + y) !=
+            if (pixelOf(f, (column - 1) * 8 + x, (row - 1) * 8 + y) !=
                 ((g[y] & (0x80 >> x)) ? 3 : 0))
                 return false;
     return true;
@@ -93,11 +96,11 @@ TEST_F(TextScreen, ModeSwitchClearsButTheSameModeChangesNothing) {
     con::printText("A");
     con::setPixel(100, 100, 2);
     con::setGraphicsMode();
-    EXPECT_EQ(pixelAt(console.screen.frame, 100, 100), 2);
+    EXPECT_EQ(pixelOf(console.screen.frame, 100, 100), 2);
     con::setTextMode();
     EXPECT_EQ(row(1), "");
     con::setGraphicsMode();
-    EXPECT_EQ(pixelAt(console.screen.frame, 100, 100), 0);
+    EXPECT_EQ(pixelOf(console.screen.frame, 100, 100), 0);
     EXPECT_EQ(console.screen.cursorColumn, 1);
 }
 
@@ -106,8 +109,8 @@ TEST_F(GraphicsScreen, ACharacterFillsItsWholeCell) {
     con::moveCursor(1, 2);
     con::printText("W");
     EXPECT_TRUE(cellShows(screen().frame, 1, 2, 'W'));
-    EXPECT_EQ(pixelAt(screen().frame, 0, 0), 1);  // the cells around are untouched
-    EXPECT_EQ(pixelAt(screen().frame, 16, 7), 1);
+    EXPECT_EQ(pixelOf(screen().frame, 0, 0), 1);  // the cells around are untouched
+    EXPECT_EQ(pixelOf(screen().frame, 16, 7), 1);
     con::moveCursor(1, 1);
     con::printText("\x01\xff");  // bytes without a glyph print blank
     EXPECT_TRUE(cellShows(screen().frame, 1, 1, ' '));
@@ -119,9 +122,9 @@ TEST_F(GraphicsScreen, WrapsAtColumn40AndScrollsEightPixelRows) {
     con::setPixel(7, 199, 1);  // text row 25
     con::moveCursor(25, 40);
     con::printText("AB");  // A fills the last cell; the wrap scrolls; B starts row 25
-    EXPECT_EQ(pixelAt(screen().frame, 5, 1), 2);
-    EXPECT_EQ(pixelAt(screen().frame, 5, 9), 0);
-    EXPECT_EQ(pixelAt(screen().frame, 7, 191), 1);
+    EXPECT_EQ(pixelOf(screen().frame, 5, 1), 2);
+    EXPECT_EQ(pixelOf(screen().frame, 5, 9), 0);
+    EXPECT_EQ(pixelOf(screen().frame, 7, 191), 1);
     EXPECT_TRUE(cellShows(screen().frame, 24, 40, 'A'));
     EXPECT_TRUE(cellShows(screen().frame, 25, 1, 'B'));
     EXPECT_EQ(screen().cursorRow, 25);

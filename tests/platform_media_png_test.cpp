@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/media/png_file.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 

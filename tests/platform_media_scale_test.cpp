@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -71,7 +72,7 @@ TEST(WindowScale, ScalesAnImageThroughTheCachedRows) {
     EXPECT_TRUE(scaler.configure(2, 2, 4, 4, 3, 3));
     EXPECT_FALSE(scaler.configure(2, 2, 4, 4, 3, 3));
     const int pitch = 4;  // one pixel of padding per row, left alone
-    std::vector<std::uint32_t> out(3 * pitch, 0xDEADBEEF);
+    std::vector<std::uint32_t> out(std::size_t{3} * pitch, 0xDEADBEEF);
     scaler.scale(source.data(), out.data(), pitch);
     const std::vector<std::uint32_t> expected = {
         0x000000, 0x7F7F7F, 0xFFFFFF, 0xDEADBEEF,
@@ -90,6 +91,65 @@ TEST(WindowScale, IntegerScalingIsPureCopies) {
         for (int i = 0; i < output; ++i) {
             EXPECT_EQ(axis.weight[i], 0);
             EXPECT_EQ(axis.first[i], i * source / output);
+        }
+    }
+}
+
+// The scaler's fast paths (whole multiples across, rows that are the same where they blend)
+// against the plain reading of its tables, on pictures with flat areas and on noise.
+TEST(WindowScale, FastPathsGiveWhatTheTablesSay) {
+    auto blend = [](std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+        const std::uint32_t v = 256 - w;
+        const std::uint32_t rb = ((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8;
+        const std::uint32_t g = ((a & 0x00FF00u) * v + (b & 0x00FF00u) * w) >> 8;
+        return (rb & 0xFF00FFu) | (g & 0x00FF00u);
+    };
+    struct Case {
+        int width, height, sharpWidth, sharpHeight, outWidth, outHeight;
+    };
+    const Case cases[] = {
+        {320, 200, 960, 800, 960, 720},  // the default window: 3x across, 3.6x down
+        {320, 200, 640, 400, 640, 480},  // 2x across
+        {640, 200, 1280, 800, 1280, 960},
+        {320, 200, 1280, 1000, 1280, 960},  // 4x across
+        {320, 200, 960, 600, 1000, 700},    // blends across too
+        {7, 5, 7, 5, 7, 5},                 // 1:1
+    };
+    std::mt19937 rng(720);
+    for (const Case& c : cases) {
+        for (bool noise : {false, true}) {
+            std::vector<std::uint32_t> source(static_cast<std::size_t>(c.width * c.height));
+            for (std::size_t i = 0; i < source.size(); ++i) {
+                const int x = static_cast<int>(i) % c.width, y = static_cast<int>(i) / c.width;
+                source[i] = noise ? rng() & 0xFFFFFF
+                                  : static_cast<std::uint32_t>((x / 40 + y / 25) % 3) * 0x405020u;
+            }
+            SharpScaler scaler;
+            scaler.configure(c.width, c.height, c.sharpWidth, c.sharpHeight, c.outWidth,
+                             c.outHeight);
+            const int pitch = c.outWidth + 3;
+            std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch * c.outHeight), 1);
+            scaler.scale(source.data(), out.data(), pitch);
+            const ScaleAxis across = sharpAxis(c.width, c.sharpWidth, c.outWidth);
+            const ScaleAxis down = sharpAxis(c.height, c.sharpHeight, c.outHeight);
+            auto rowValue = [&](int y, int x) {
+                const std::uint32_t* row = source.data() + static_cast<std::size_t>(y * c.width);
+                const int f = across.first[static_cast<std::size_t>(x)];
+                const std::uint32_t w = across.weight[static_cast<std::size_t>(x)];
+                return w == 0 ? row[f] : blend(row[f], row[f + 1], w);
+            };
+            for (int y = 0; y < c.outHeight; ++y) {
+                const int f = down.first[static_cast<std::size_t>(y)];
+                const std::uint32_t w = down.weight[static_cast<std::size_t>(y)];
+                for (int x = 0; x < c.outWidth; ++x) {
+                    const std::uint32_t want =
+                        w == 0 ? rowValue(f, x) : blend(rowValue(f, x), rowValue(f + 1, x), w);
+                    ASSERT_EQ(out[static_cast<std::size_t>(y * pitch + x)], want)
+                        << c.width << "x" << c.height << " to " << c.outWidth << "x" << c.outHeight
+                        << (noise ? " noise" : " flat") << " at " << x << "," << y;
+                }
+                EXPECT_EQ(out[static_cast<std::size_t>(y * pitch + c.outWidth)], 1u);
+            }
         }
     }
 }

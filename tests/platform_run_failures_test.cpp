@@ -8,8 +8,9 @@
 #include "platform/console.h"
 #include "platform/run/key_script.h"
 #include "platform/run/run.h"
+#include "platform/run/settings.h"
 #include "platform/run/snapshot.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ con::Program beepingGame() {
                     if (!key.empty()) con::beep();
                 }
             },
-            nullptr, nullptr};
+            nullptr, nullptr, nullptr};
 }
 
 Outcome run(const std::vector<std::string>& args) {
@@ -156,6 +157,9 @@ TEST(RunFailures, AnUnhandledErrorIsShownInTheWindowUntilAKey) {
         nullptr,
         [&](const con::WindowOptions&) {
             return std::unique_ptr<con::Backend>(std::make_unique<FakeWindow>(window));
+        },
+        [&] {
+            return con::PlayerPlaces{"", (dir.path / "config").string(), "", ""};
         }};
     std::ostringstream out, err;
     const int status = con::runProgram(program, {"--home", dir.path.string()}, out, err);

@@ -1,7 +1,8 @@
 // The harness runs the real program headless: statuses, snapshots and the sound log come back.
 #include <gtest/gtest.h>
 
-#include "support/harness.h"
+#include "support/program_run.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/run/headless.h"
-#include "support/harness.h"
+#include "support/test_console.h"
 
 namespace {
 

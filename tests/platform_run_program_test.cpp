@@ -3,17 +3,21 @@
 
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/console.h"
+#include "platform/machine/keys.h"
 #include "platform/media/png_file.h"
 #include "platform/run/headless.h"
 #include "platform/run/options.h"
 #include "platform/run/run.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -49,7 +53,7 @@ struct FakeGame {
                 [this] {
                     return nlohmann::json{{"seen", seen}}.dump();
                 },
-                nullptr};
+                nullptr, nullptr};
     }
 };
 
@@ -191,6 +195,21 @@ TEST(CommandLine, TheReadmeTableNamesEveryOptionAndNoOther) {
         EXPECT_NE(con::findCommandOption(name), nullptr) << "README.md lists --" << name;
 }
 
+// The README's key-script paragraph and --help name every named key of the keyboard's table
+// (the function keys between F1 and F10 as a range).
+TEST(CommandLine, TheReadmeAndTheHelpNameEveryNamedKey) {
+    std::ifstream in(std::string(GLEN_SOURCE_DIR) + "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    const std::string help = con::usageText("glenbrassie");
+    for (const con::keys::NamedKey& key : con::keys::NAMED_KEYS) {
+        const std::string name(key.name);
+        if (name.size() == 2 && name[0] == 'F' && name[1] >= '2' && name[1] <= '9') continue;
+        EXPECT_NE(readme.find("`{" + name + "}`"), std::string::npos) << name;
+        EXPECT_NE(help.find("{" + name + "}"), std::string::npos) << name;
+    }
+}
+
 // Each option of the table has its line in --help, and a value-taking one refuses to go without.
 TEST_F(RunContract, HelpAndParserComeFromTheOneTable) {
     FakeGame game;
@@ -325,6 +344,9 @@ TEST_F(RunContract, ARecordingReplaysTheSameRun) {
         fs::path record = dir.path / "rec.keys";
         FakeGame live;
         con::Program p = live.program();
+        p.places = [this] {  // the window's settings in the test's folder
+            return con::PlayerPlaces{"", (dir.path / "config").string(), "", ""};
+        };
         p.makeWindow = [](const con::WindowOptions&) {
             return liveKeys({"x", " ", "{", "\r", std::string("\0H", 2), "y", "\x01", " "});
         };

@@ -7,13 +7,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/media/png_file.h"
 #include "platform/window/window.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -148,3 +149,81 @@ TEST(WindowBackend, NoDisplayIsAClearError) {
     } catch (const std::runtime_error& e) { EXPECT_NE(std::string(e.what()), ""); }
     setenv("SDL_VIDEODRIVER", "dummy", 1);
 }
+
+namespace {
+
+void pushClose() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+}
+
+bool endsTheProgram(con::Backend& backend, const con::ScreenState& screen) {
+    try {
+        backend.idle(screen);
+        return false;
+    } catch (const con::ProgramEnd& end) {
+        EXPECT_EQ(end.status, 0);
+        return true;
+    }
+}
+
+// Closing the window during a round that is not stored asks in the window: Y quits, any other
+// key goes back to the game, and that key does not reach it; closing again quits at once.
+// Elsewhere (the start-up, the summary, the farewell) the window closes at once.
+TEST(WindowBackend, ClosingDuringAnUnstoredRoundAsksFirst) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    con::WindowOptions options;
+    options.mute = true;
+    con::ScreenState screen;
+    screen.mode = con::Mode::Graphics;
+    screen.version = 1;
+    screen.unsavedWork = true;
+
+    struct Case {
+        std::string name;
+        bool unsaved;
+        std::vector<std::function<void()>> events;
+        bool ends;
+        std::vector<std::string> keysAfter;
+    };
+    const std::vector<Case> cases = {
+        {"N goes back",
+         true,
+         {pushClose, [] { pushKey(SDLK_n); }, [] { pushText("n"); }},
+         false,
+         {}},
+        {"Space goes back, later keys reach the game",
+         true,
+         {pushClose, [] { pushKey(SDLK_SPACE); }, [] { pushText(" "); }, [] { pushText("w"); }},
+         false,
+         {"w"}},
+        {"Shift alone does not answer",
+         true,
+         {pushClose, [] { pushKey(SDLK_LSHIFT); }, [] { pushKey(SDLK_y); }, [] { pushText("Y"); }},
+         true,
+         {}},
+        {"Y quits", true, {pushClose, [] { pushKey(SDLK_y); }, [] { pushText("y"); }}, true, {}},
+        {"closing again quits", true, {pushClose, pushClose}, true, {}},
+        {"nothing to lose: at once", false, {pushClose}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<con::Backend> backend = con::makeWindowBackend(options);
+        screen.unsavedWork = c.unsaved;
+        backend->present(screen);
+        for (const auto& push : c.events) push();
+        EXPECT_EQ(endsTheProgram(*backend, screen), c.ends);
+        if (!c.ends) {
+            EXPECT_EQ(takeAll(*backend), c.keysAfter);
+            // The game goes on as it was, and a second close asks again.
+            pushClose();
+            pushKey(SDLK_y);
+            EXPECT_TRUE(endsTheProgram(*backend, screen));
+        }
+    }
+}
+
+}  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/window/window.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "score/score.h"
-#include "support/green_screen.h"
-#include "support/harness.h"
+#include "support/screen_reader.h"
+#include "support/test_console.h"
 
 namespace {
 
-using greentest::cells;  // a cell crossed by a line of the card reads "░"
+using harness::cells;  // a cell crossed by a line of the card reads "░"
 
 glen::GameState course(int holes, const std::vector<int>& pars) {
     glen::GameState g;
@@ -129,7 +129,7 @@ TEST_F(Card, DrawsTheFrameTheHalvesTheRulesAndTheFilledBoxes) {
         {300, 175, 2, "totals symbol box corner"},
     };
     for (const Dot& d : dots)
-        EXPECT_EQ(greentest::pixel(d.x, d.y), d.colour) << d.what << " " << d.x << "," << d.y;
+        EXPECT_EQ(harness::pixel(d.x, d.y), d.colour) << d.what << " " << d.x << "," << d.y;
 }
 
 TEST_F(Card, TextsAreCentredWithHalvesToTheEvenColumn) {

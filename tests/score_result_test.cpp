@@ -5,8 +5,9 @@
 #include <string>
 
 #include "score/score.h"
-#include "support/green_screen.h"
-#include "support/harness.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
+#include "support/test_console.h"
 
 namespace {
 
@@ -93,8 +94,8 @@ TEST_F(Advance, ShowsTheResultAndAdvancesOnA) {
         g.overlayScreen = 0;
         EXPECT_EQ(glen::finishHole(g), glen::Phase::HoleAdvance) << keys;
         EXPECT_EQ(g.overlayScreen, 0) << keys;  // V is no command here
-        EXPECT_EQ(greentest::cells(23, 7, 12), "PAR!!!") << keys;
-        EXPECT_EQ(greentest::cells(1, 1, 10), "<A>dvance ") << keys;
+        EXPECT_EQ(harness::cells(23, 7, 12), "PAR!!!") << keys;
+        EXPECT_EQ(harness::cells(1, 1, 10), "<A>dvance ") << keys;
     }
 }
 
@@ -102,7 +103,7 @@ TEST_F(Advance, NoMessageWithoutANamedResult) {
     harness::TestConsole console("a", dir.path);
     con::setGraphicsMode();
     glen::finishHole(g);
-    EXPECT_EQ(greentest::cells(23, 1, 20), std::string(20, ' '));
+    EXPECT_EQ(harness::cells(23, 1, 20), std::string(20, ' '));
 }
 
 TEST_F(Advance, CardAndHelpComeBackToThePrompt) {
@@ -112,8 +113,8 @@ TEST_F(Advance, CardAndHelpComeBackToThePrompt) {
         g.resultMessage = "BOGIE!!!";
         EXPECT_EQ(glen::finishHole(g), glen::Phase::HoleAdvance) << keys;
         EXPECT_EQ(g.overlayScreen, keys[0] == 'c' ? 2 : 1) << keys;
-        EXPECT_EQ(greentest::cells(1, 1, 10), "<A>dvance ") << keys;
-        EXPECT_EQ(greentest::cells(23, 7, 14), "BOGIE!!!") << keys;
+        EXPECT_EQ(harness::cells(1, 1, 10), "<A>dvance ") << keys;
+        EXPECT_EQ(harness::cells(23, 7, 14), "BOGIE!!!") << keys;
     }
 }
 
@@ -125,10 +126,10 @@ TEST(ResultColumn, ClearsRowsEighteenToTwentyFourFromColumnThirty) {
         con::printText("XXXXXXXXXXXX");
     }
     glen::clearResultColumn();
-    EXPECT_EQ(greentest::cells(17, 28, 39), "XXXXXXXXXXXX");
+    EXPECT_EQ(harness::cells(17, 28, 39), "XXXXXXXXXXXX");
     for (int row = 18; row <= 24; ++row)
-        EXPECT_EQ(greentest::cells(row, 28, 39), "XX          ") << row;
-    EXPECT_EQ(greentest::cells(25, 28, 39), "XXXXXXXXXXXX");
+        EXPECT_EQ(harness::cells(row, 28, 39), "XX          ") << row;
+    EXPECT_EQ(harness::cells(25, 28, 39), "XXXXXXXXXXXX");
 }
 
 }  // namespace

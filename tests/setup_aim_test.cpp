@@ -7,8 +7,10 @@
 
 #include "platform/console.h"
 #include "setup/setup.h"
-#include "support/harness.h"
-#include "support/stroke_state.h"
+#include "support/screen_reader.h"
+#include "support/started_state.h"
+#include "support/temp_folder.h"
+#include "support/test_console.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ struct AimRun {
 AimRun aimWith(const std::string& keys) {
     harness::TestConsole console(keys);
     con::setGraphicsMode();
-    AimRun run{Phase::HoleSetUp, stroke::startedState()};
+    AimRun run{Phase::HoleSetUp, harness::startedState()};
     run.phase = glen::aimStroke(run.g);
     return run;
 }
@@ -74,7 +76,7 @@ TEST(AimStrokeTest, AHeldKeyTurnsTheNeedleOneStepADrawing) {
     harness::TestConsole console;
     console.headless().typedAhead = {"<", "<", "<"};
     con::setGraphicsMode();
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     EXPECT_THROW(glen::aimStroke(g), con::ProgramEnd);  // no key is left for the next wait
     EXPECT_EQ(g.aimDegrees, 98);
 }
@@ -87,37 +89,37 @@ TEST(AimStrokeTest, SnappedAngleIsTheFixedValue) {
 TEST(AimStrokeTest, ScreenWhileAimingAndAfterEnter) {
     harness::TestConsole console("ff.");
     con::setGraphicsMode();
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     EXPECT_THROW(glen::aimStroke(g), con::ProgramEnd);  // the script ends at the next key
-    EXPECT_EQ(stroke::screenText(18, 2, 16), "Set Direction...");
-    EXPECT_EQ(stroke::screenText(19, 2, 18), "then press <Enter>");
-    EXPECT_EQ(stroke::screenText(1, 20, 4), " 98 ");
-    EXPECT_EQ(stroke::screenText(1, 40, 1), "C");
+    EXPECT_EQ(harness::screenText(18, 2, 16), "Set Direction...");
+    EXPECT_EQ(harness::screenText(19, 2, 18), "then press <Enter>");
+    EXPECT_EQ(harness::screenText(1, 20, 4), " 98 ");
+    EXPECT_EQ(harness::screenText(1, 40, 1), "C");
     EXPECT_EQ(g.fineAim, 0);
 }
 
 TEST(AimStrokeTest, EnterBlanksTheFigureThePromptAndTheMark) {
     harness::TestConsole console("f<{Enter}");
     con::setGraphicsMode();
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     EXPECT_EQ(glen::aimStroke(g), Phase::Power);
-    EXPECT_EQ(stroke::screenText(1), std::string(40, ' '));
+    EXPECT_EQ(harness::screenText(1), std::string(40, ' '));
     // The prompt area left of the pointer is empty again.
-    EXPECT_EQ(stroke::screenText(18, 1, 21), std::string(21, ' '));
-    EXPECT_EQ(stroke::screenText(19, 1, 21), std::string(21, ' '));
+    EXPECT_EQ(harness::screenText(18, 1, 21), std::string(21, ' '));
+    EXPECT_EQ(harness::screenText(19, 1, 21), std::string(21, ' '));
 }
 
 TEST(AimStrokeTest, RRestartsAndLeavesThePointer) {
     harness::TestConsole console("<<r");
     con::setGraphicsMode();
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     con::moveCursor(21, 6);
     con::printText("* SELECTED *");
     EXPECT_EQ(glen::aimStroke(g), Phase::StrokeRestart);
-    EXPECT_EQ(stroke::screenText(21, 1, 21), std::string(21, ' '));
-    EXPECT_EQ(stroke::screenText(1, 20, 4), " 106");
-    EXPECT_EQ(stroke::screenText(1, 40, 1), "C");
-    EXPECT_EQ(stroke::pixel(199, 155), 1);  // the needle's centre
+    EXPECT_EQ(harness::screenText(21, 1, 21), std::string(21, ' '));
+    EXPECT_EQ(harness::screenText(1, 20, 4), " 106");
+    EXPECT_EQ(harness::screenText(1, 40, 1), "C");
+    EXPECT_EQ(harness::pixel(199, 155), 1);  // the needle's centre
 }
 
 // The pointer against the reference renderings: ring and needle in the centre box.
@@ -136,7 +138,7 @@ TEST(AimStrokeTest, PointerMatchesTheReferences) {
     for (const Case& c : cases) {
         harness::TestConsole console(c.keys + "{Enter}");
         con::setGraphicsMode();
-        glen::GameState g = stroke::startedState();
+        glen::GameState g = harness::startedState();
         glen::aimStroke(g);
         std::string bytes = harness::readFile(std::string(GLEN_REFERENCE_DIR) + "/" + c.reference);
         ASSERT_EQ(bytes.size(), 16384u);
@@ -144,7 +146,7 @@ TEST(AimStrokeTest, PointerMatchesTheReferences) {
         int differences = 0;
         for (int y = 132; y <= 177; ++y) {
             for (int x = 172; x <= 226; ++x) {
-                if (stroke::pixel(x, y) != stroke::pixelOf(ref, x, y)) ++differences;
+                if (harness::pixel(x, y) != harness::pixelOf(ref, x, y)) ++differences;
             }
         }
         EXPECT_EQ(differences, 0) << c.reference;

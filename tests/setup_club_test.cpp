@@ -7,8 +7,9 @@
 
 #include "platform/console.h"
 #include "setup/setup.h"
-#include "support/harness.h"
-#include "support/stroke_state.h"
+#include "support/screen_reader.h"
+#include "support/started_state.h"
+#include "support/test_console.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct ClubRun {
 ClubRun chooseWith(const std::string& keys) {
     harness::TestConsole console(keys);
     con::setGraphicsMode();
-    ClubRun run{Phase::HoleSetUp, stroke::startedState()};
+    ClubRun run{Phase::HoleSetUp, harness::startedState()};
     run.phase = glen::chooseClub(run.g);
     return run;
 }
@@ -59,12 +60,12 @@ TEST(ChooseClubTest, RAtANumberMenuRestartsTheStroke) {
     for (const char* keys : {"wr", "iR"}) {
         harness::TestConsole console(keys);
         con::setGraphicsMode();
-        glen::GameState g = stroke::startedState();
+        glen::GameState g = harness::startedState();
         con::moveCursor(21, 6);
         con::printText("* SELECTED *");
         EXPECT_EQ(glen::chooseClub(g), Phase::StrokeRestart) << keys;
-        EXPECT_EQ(stroke::screenText(21), std::string(40, ' '));
-        EXPECT_EQ(stroke::screenText(18, 2, 12), keys[0] == 'w' ? "Select WOOD:" : "Select IRON:");
+        EXPECT_EQ(harness::screenText(21), std::string(40, ' '));
+        EXPECT_EQ(harness::screenText(18, 2, 12), keys[0] == 'w' ? "Select WOOD:" : "Select IRON:");
     }
 }
 
@@ -81,14 +82,14 @@ TEST(ChooseClubTest, SelectedClubIsShownCentred) {
     for (const Case& c : cases) {
         harness::TestConsole console(c.keys);
         con::setGraphicsMode();
-        glen::GameState g = stroke::startedState();
+        glen::GameState g = harness::startedState();
         glen::chooseClub(g);
         std::string name = c.name;
-        EXPECT_EQ(stroke::screenText(21, 6, 12), "* SELECTED *");
-        EXPECT_EQ(stroke::screenText(22, c.column, static_cast<int>(name.size())), name) << c.keys;
-        EXPECT_EQ(stroke::screenText(22, c.column - 1, 1), " ");
+        EXPECT_EQ(harness::screenText(21, 6, 12), "* SELECTED *");
+        EXPECT_EQ(harness::screenText(22, c.column, static_cast<int>(name.size())), name) << c.keys;
+        EXPECT_EQ(harness::screenText(22, c.column - 1, 1), " ");
         // The menu rows are cleared once the club is chosen.
-        EXPECT_EQ(stroke::screenText(18, 2, 20), std::string(20, ' '));
+        EXPECT_EQ(harness::screenText(18, 2, 20), std::string(20, ' '));
     }
 }
 
@@ -108,12 +109,12 @@ TEST(ClubMenuTest, RowsAndUnderlines) {
     };
     for (const Case& c : cases) {
         c.show();
-        EXPECT_EQ(stroke::screenText(18, 1, 21), " " + std::string(c.title) + std::string(8, ' '));
+        EXPECT_EQ(harness::screenText(18, 1, 21), " " + std::string(c.title) + std::string(8, ' '));
         std::string keys = c.keys;
-        EXPECT_EQ(stroke::screenText(19, 5, static_cast<int>(keys.size())), keys);
+        EXPECT_EQ(harness::screenText(19, 5, static_cast<int>(keys.size())), keys);
         std::vector<int> underline;
         for (int x = 0; x < 320; ++x) {
-            if (stroke::pixel(x, 152) == 1) underline.push_back(x);
+            if (harness::pixel(x, 152) == 1) underline.push_back(x);
         }
         std::vector<int> expected;
         for (int start : c.starts) {
@@ -126,12 +127,12 @@ TEST(ClubMenuTest, RowsAndUnderlines) {
 TEST(ClubMenuTest, FlagMarkerIsRedrawnWhileTheTypeMenuWaits) {
     harness::TestConsole console("xp");
     con::setGraphicsMode();
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     glen::drawFlagMarker(g);
     std::vector<std::pair<int, int>> flag;
     for (int y = 130; y < 150; ++y) {
         for (int x = 0; x < 8; ++x) {
-            if (stroke::pixel(x, y) == 3) flag.emplace_back(x, y);
+            if (harness::pixel(x, y) == 3) flag.emplace_back(x, y);
         }
     }
     // The small triangle at the panel's left edge: (0, 136) down to (0, 142), out to x 3.
@@ -147,7 +148,7 @@ TEST(ClubMenuTest, FlagMarkerIsRedrawnWhileTheTypeMenuWaits) {
     std::vector<std::pair<int, int>> again;
     for (int y = 130; y < 150; ++y) {
         for (int x = 0; x < 8; ++x) {
-            if (stroke::pixel(x, y) == 3) again.emplace_back(x, y);
+            if (harness::pixel(x, y) == 3) again.emplace_back(x, y);
         }
     }
     EXPECT_EQ(again, flag);
@@ -163,16 +164,16 @@ TEST(ClubMenuTest, FlagMarkerIsDrawnOnEveryPassOfTheWait) {
     k.live = true;
     k.keySource = [&] { return quietPolls > 0 ? "" : "p"; };
     k.hooks.onIdle = [&](const con::ScreenState&) {
-        markerSeen.push_back(stroke::pixel(0, 136));
+        markerSeen.push_back(harness::pixel(0, 136));
         con::fillBox(0, 130, 7, 150, 0);
         --quietPolls;
     };
     con::setGraphicsMode();
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     EXPECT_EQ(glen::chooseClub(g), Phase::Aiming);
     // The first wait comes before any pass; every empty poll was followed by the marker.
     EXPECT_EQ(markerSeen, (std::vector<int>{0, 3, 3}));
-    EXPECT_EQ(stroke::pixel(0, 136), 3);
+    EXPECT_EQ(harness::pixel(0, 136), 3);
 }
 
 }  // namespace

@@ -7,8 +7,12 @@
 
 #include "platform/console.h"
 #include "setup/setup.h"
-#include "support/harness.h"
-#include "support/stroke_state.h"
+#include "support/program_run.h"
+#include "support/screen_cells.h"
+#include "support/screen_reader.h"
+#include "support/started_state.h"
+#include "support/temp_folder.h"
+#include "support/test_console.h"
 
 namespace {
 
@@ -24,14 +28,14 @@ harness::Result playMini(const std::string& keys, const std::string& clock = "10
         {"--drive", "a=" + dir.path.string(), "--home", dir.path.string(), "--clock", clock});
 }
 
-std::string row(const harness::Result& r, const std::string& snap, int rowNumber) {
-    return stroke::snapshotRow(r.text(snap), rowNumber);
+harness::CellLine row(const harness::Result& r, const std::string& snap, int rowNumber) {
+    return harness::snapshotRow(r.text(snap), rowNumber);
 }
 
 TEST(DrawCommandBarTest, FrameMatchesTheReferencePanel) {
     harness::TestConsole console;
     con::setGraphicsMode();
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     g.holeLength = 400;
     g.holePar = 4;
     glen::drawCommandBar(g);
@@ -47,13 +51,13 @@ TEST(DrawCommandBarTest, FrameMatchesTheReferencePanel) {
     int differences = 0;
     for (int y = 131; y < 200; ++y) {
         for (int x = 4; x < 320; ++x) {
-            if (!inText(x, y) && stroke::pixel(x, y) != stroke::pixelOf(ref, x, y)) ++differences;
+            if (!inText(x, y) && harness::pixel(x, y) != harness::pixelOf(ref, x, y)) ++differences;
         }
     }
     EXPECT_EQ(differences, 0);
-    EXPECT_EQ(stroke::screenText(24, 3, 26), "Help Reset Card Value Quit");
+    EXPECT_EQ(harness::screenText(24, 3, 26), "Help Reset Card Value Quit");
     for (int y = 0; y < 131; ++y) {
-        for (int x = 0; x < 320; ++x) ASSERT_EQ(stroke::pixel(x, y), 0) << x << "," << y;
+        for (int x = 0; x < 320; ++x) ASSERT_EQ(harness::pixel(x, y), 0) << x << "," << y;
     }
 }
 
@@ -61,13 +65,13 @@ TEST(ShowOverlayTest, SnapshotFileHoldsTheWholeFrameBuffer) {
     harness::TempDir dir;
     harness::TestConsole console("{Enter}", dir.path);
     con::setGraphicsMode();
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     con::fillBox(10, 10, 100, 100, 2);
     con::setPixel(319, 199, 3);
-    con::FrameBuffer before = stroke::frame();
+    con::FrameBuffer before = harness::frame();
     g.overlayScreen = 1;
     glen::showOverlay(g);  // the help screen, left with Enter
-    EXPECT_EQ(stroke::frame(), before);
+    EXPECT_EQ(harness::frame(), before);
     std::string file = harness::readFile(dir.path / "hold.dat");
     ASSERT_EQ(file.size(), 16391u);
     EXPECT_EQ(file.substr(0, 7), std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7));
@@ -76,7 +80,7 @@ TEST(ShowOverlayTest, SnapshotFileHoldsTheWholeFrameBuffer) {
     g.overlayScreen = 7;
     glen::showOverlay(g);
     EXPECT_EQ(g.overlayScreen, 7);
-    EXPECT_EQ(stroke::frame(), before);
+    EXPECT_EQ(harness::frame(), before);
 }
 
 // At every prompt of the set-up, H, C and V bring back the screen byte for byte and the wait

@@ -6,8 +6,9 @@
 
 #include "platform/console.h"
 #include "setup/setup.h"
-#include "support/harness.h"
-#include "support/stroke_state.h"
+#include "support/screen_reader.h"
+#include "support/started_state.h"
+#include "support/test_console.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST(ChoosePowerTest, KeysToPower) {
     for (const Case& c : cases) {
         harness::TestConsole console(c.keys);
         con::setGraphicsMode();
-        glen::GameState g = stroke::startedState();
+        glen::GameState g = harness::startedState();
         EXPECT_EQ(glen::choosePower(g), c.phase) << c.keys;
         EXPECT_EQ(g.shotPower, c.power) << c.keys;
     }
@@ -42,15 +43,15 @@ TEST(ChoosePowerTest, KeysToPower) {
 TEST(ChoosePowerTest, QuestionAndUnderlines) {
     harness::TestConsole console("r");
     con::setGraphicsMode();
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     con::moveCursor(21, 6);
     con::printText("* SELECTED *");
     glen::choosePower(g);
-    EXPECT_EQ(stroke::screenText(18, 2, 11), "How Hard..?");
-    EXPECT_EQ(stroke::screenText(19, 6, 11), "1-9 or Full");
+    EXPECT_EQ(harness::screenText(18, 2, 11), "How Hard..?");
+    EXPECT_EQ(harness::screenText(19, 6, 11), "1-9 or Full");
     std::vector<int> underline;
     for (int x = 0; x < 320; ++x) {
-        if (stroke::pixel(x, 152) == 1) underline.push_back(x);
+        if (harness::pixel(x, 152) == 1) underline.push_back(x);
     }
     std::vector<int> expected;
     for (int start : {39, 55, 95}) {
@@ -58,7 +59,7 @@ TEST(ChoosePowerTest, QuestionAndUnderlines) {
     }
     EXPECT_EQ(underline, expected);
     // R cleared the middle-left rows, and only those.
-    EXPECT_EQ(stroke::screenText(21), std::string(40, ' '));
+    EXPECT_EQ(harness::screenText(21), std::string(40, ' '));
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 
 #include "platform/console.h"
 #include "shot/shot.h"
-#include "support/harness.h"
-#include "support/stroke_state.h"
+#include "support/screen_reader.h"
+#include "support/sound_witness.h"
+#include "support/started_state.h"
+#include "support/temp_folder.h"
+#include "support/test_console.h"
 
 namespace {
 
@@ -63,7 +66,7 @@ TEST(CountStrokeTest, CountsHoleAndRoundWithTheirTexts) {
 // the direction is not turned (handicap 10).
 struct StrokeFixture : ::testing::Test {
     harness::TestConsole console;
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     StrokeFixture() {
         console.setClock("10:00:30");
         con::setGraphicsMode();
@@ -132,19 +135,19 @@ TEST_F(StrokeFixture, TheNineStrokeRule) {
     EXPECT_EQ(strokeInPlace(0, 0), Phase::HoleEnd);
     EXPECT_EQ(g.resultMessage, "Bad Day?");
 
-    g = stroke::startedState();
+    g = harness::startedState();
     g.pinX = 160;
     g.pinY = 60;
     g.holeStrokes = 8;
-    stroke::SoundWitness witness(console);
+    harness::SoundWitness witness(console);
     EXPECT_EQ(strokeInPlace(3, 3), Phase::HoleEnd);
     EXPECT_EQ(g.holeStrokes, 9);
     EXPECT_EQ(g.resultMessage, "");
     // The stroke's beep, the rule's beep, then the message held by the pause.
     EXPECT_EQ(witness.events(), "beep\nbeep\npause\n");
     const con::FrameBuffer& held = witness.first("pause")->frame;
-    EXPECT_EQ(stroke::screenTextOf(held, 21, 2, 21), " ** Default Score ** ");
-    EXPECT_EQ(stroke::screenTextOf(held, 22, 6, 9), "9-Strokes");
+    EXPECT_EQ(harness::screenTextOf(held, 21, 2, 21), " ** Default Score ** ");
+    EXPECT_EQ(harness::screenTextOf(held, 22, 6, 9), "9-Strokes");
 }
 
 TEST_F(StrokeFixture, PenaltyCountsFirstAndTheRuleComparesWithNine) {
@@ -168,15 +171,15 @@ TEST_F(StrokeFixture, PenaltyCountsFirstAndTheRuleComparesWithNine) {
         EXPECT_EQ(g.roundStrokes, 22);
         EXPECT_EQ(g.penaltyTaken, 0);
         // The hazard mark: a 7x7 square of colour 2 with the ball in colour 3.
-        EXPECT_EQ(stroke::pixel(110, 100), 3);
-        EXPECT_EQ(stroke::pixel(107, 97), 2);
-        EXPECT_EQ(stroke::pixel(113, 103), 2);
+        EXPECT_EQ(harness::pixel(110, 100), 3);
+        EXPECT_EQ(harness::pixel(107, 97), 2);
+        EXPECT_EQ(harness::pixel(113, 103), 2);
     }
 }
 
 TEST_F(StrokeFixture, PenaltyComesBeforeTheFlightAndTheMarkAfterThePause) {
     // From (60, 100) 50 pixels right onto a single hazard pixel at (110, 100).
-    stroke::SoundWitness witness(console);
+    harness::SoundWitness witness(console);
     con::setPixel(110, 100, 2);
     con::setPixel(199, 155, 1);  // something in the centre box
     g.ballX = 60;
@@ -190,21 +193,21 @@ TEST_F(StrokeFixture, PenaltyComesBeforeTheFlightAndTheMarkAfterThePause) {
     EXPECT_EQ(witness.events(), "beep\ntone 130\ntone 0\ntone 50\npause\n");
     auto pathPixels = [](const con::FrameBuffer& fb) {
         int n = 0;
-        for (int x = 61; x <= 107; ++x) n += stroke::pixelOf(fb, x, 100) == 3;
+        for (int x = 61; x <= 107; ++x) n += harness::pixelOf(fb, x, 100) == 3;
         return n;
     };
     const con::FrameBuffer& tune = witness.first("tone 130")->frame;
     EXPECT_EQ(pathPixels(tune), 0);
     const con::FrameBuffer& paused = witness.first("pause")->frame;
-    EXPECT_EQ(pathPixels(paused), 24);                // every other pixel of the dotted path
-    EXPECT_EQ(stroke::pixelOf(paused, 110, 100), 2);  // the ball's centre, no mark yet
-    EXPECT_EQ(stroke::pixelOf(paused, 107, 97), 0);
-    EXPECT_EQ(stroke::pixelOf(paused, 199, 155), 1);
-    EXPECT_EQ(stroke::pixel(110, 100), 3);
-    EXPECT_EQ(stroke::pixel(107, 97), 2);
-    EXPECT_EQ(stroke::pixel(113, 103), 2);
-    EXPECT_EQ(stroke::pixel(114, 104), 0);
-    EXPECT_EQ(stroke::pixel(199, 155), 0);  // the centre box is cleared last
+    EXPECT_EQ(pathPixels(paused), 24);                 // every other pixel of the dotted path
+    EXPECT_EQ(harness::pixelOf(paused, 110, 100), 2);  // the ball's centre, no mark yet
+    EXPECT_EQ(harness::pixelOf(paused, 107, 97), 0);
+    EXPECT_EQ(harness::pixelOf(paused, 199, 155), 1);
+    EXPECT_EQ(harness::pixel(110, 100), 3);
+    EXPECT_EQ(harness::pixel(107, 97), 2);
+    EXPECT_EQ(harness::pixel(113, 103), 2);
+    EXPECT_EQ(harness::pixel(114, 104), 0);
+    EXPECT_EQ(harness::pixel(199, 155), 0);  // the centre box is cleared last
 }
 
 TEST_F(StrokeFixture, AHazardOnThePinIsChargedBeforeTheBallIsHoled) {
@@ -249,7 +252,7 @@ TEST_F(StrokeFixture, DrawsThePathAndTheBallLikeTheReference) {
     int differences = 0;
     for (int y = 0; y < 131; ++y) {
         for (int x = 0; x < 320; ++x) {
-            if (stroke::pixel(x, y) != stroke::pixelOf(ref, x, y)) ++differences;
+            if (harness::pixel(x, y) != harness::pixelOf(ref, x, y)) ++differences;
         }
     }
     EXPECT_EQ(differences, 0);
@@ -286,9 +289,9 @@ TEST_F(StrokeFixture, AWildYardageIsPlayedOutOfBoundsWithoutHarm) {
 
 TEST(AwaitGreenTest, SweepThenBarThenTheWaitForSpace) {
     harness::TestConsole console("rRqQgG{Esc}{Up}x ");
-    stroke::SoundWitness witness(console);
+    harness::SoundWitness witness(console);
     con::setGraphicsMode();
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     g.holeLength = 300;
     g.holePar = 4;
     g.holeStrokes = 2;
@@ -305,12 +308,12 @@ TEST(AwaitGreenTest, SweepThenBarThenTheWaitForSpace) {
     EXPECT_EQ(witness.events(), sweep);
     // The bar and the panel come after the sweep, with the yards left by the stroke.
     const con::FrameBuffer& during = witness.moments.back().frame;
-    EXPECT_EQ(stroke::screenTextOf(during, 24, 3, 26), std::string(26, ' '));
-    EXPECT_EQ(stroke::screenText(24, 3, 26), "Help Reset Card Value Quit");
-    EXPECT_EQ(stroke::screenText(22, 30, 10), "YTG     10");
-    EXPECT_EQ(stroke::screenText(18, 2, 20), "On the GREEN        ");
-    EXPECT_EQ(stroke::screenText(19, 2, 20), "Press <SPACE>       ");
-    EXPECT_EQ(stroke::pixel(199, 155), 0);
+    EXPECT_EQ(harness::screenTextOf(during, 24, 3, 26), std::string(26, ' '));
+    EXPECT_EQ(harness::screenText(24, 3, 26), "Help Reset Card Value Quit");
+    EXPECT_EQ(harness::screenText(22, 30, 10), "YTG     10");
+    EXPECT_EQ(harness::screenText(18, 2, 20), "On the GREEN        ");
+    EXPECT_EQ(harness::screenText(19, 2, 20), "Press <SPACE>       ");
+    EXPECT_EQ(harness::pixel(199, 155), 0);
 }
 
 }  // namespace

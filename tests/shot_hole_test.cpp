@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/harness.h"
-#include "support/stroke_state.h"
+#include "support/program_run.h"
+#include "support/screen_cells.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -23,8 +25,8 @@ harness::Result playMini(const std::string& keys, const std::string& clubFile = 
         {"--drive", "a=" + dir.path.string(), "--home", dir.path.string(), "--clock", "10:00:30"});
 }
 
-std::string row(const harness::Result& r, const std::string& snap, int rowNumber) {
-    return stroke::snapshotRow(r.text(snap), rowNumber);
+harness::CellLine row(const harness::Result& r, const std::string& snap, int rowNumber) {
+    return harness::snapshotRow(r.text(snap), rowNumber);
 }
 
 TEST(HoleStrokeTest, HazardCostsAPenaltyStrokeAndLeavesItsMark) {
@@ -41,8 +43,8 @@ TEST(HoleStrokeTest, HazardCostsAPenaltyStrokeAndLeavesItsMark) {
     EXPECT_EQ(s["shotPower"], 0);
     EXPECT_NE(r.soundLog.find("tone 130 4\ntone 0 2\ntone 50 20\n"), std::string::npos);
     std::vector<std::uint8_t> fb = r.frame("next");
-    EXPECT_EQ(stroke::pixelOf(fb, 172, 45), 3);  // the ball in its hazard mark
-    EXPECT_EQ(stroke::pixelOf(fb, 169, 42), 2);
+    EXPECT_EQ(harness::pixelOf(fb, 172, 45), 3);  // the ball in its hazard mark
+    EXPECT_EQ(harness::pixelOf(fb, 169, 42), 2);
     // The next stroke's panel: 103.8 pixels to go are 208 yards.
     EXPECT_EQ(row(r, "next", 22).substr(29, 10), "YTG    208");
     EXPECT_EQ(row(r, "next", 23).substr(29, 10), "Stroke   2");

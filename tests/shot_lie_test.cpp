@@ -3,8 +3,10 @@
 
 #include "platform/console.h"
 #include "shot/shot.h"
-#include "support/harness.h"
-#include "support/stroke_state.h"
+#include "support/screen_reader.h"
+#include "support/sound_witness.h"
+#include "support/started_state.h"
+#include "support/test_console.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ TEST(ClassifyLieTest, NamedBytes) {
 
 struct LieFixture : ::testing::Test {
     harness::TestConsole console;
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     LieFixture() { con::setGraphicsMode(); }
     float lieAt(float x, float y) {
         g.shotX = x;
@@ -83,7 +85,7 @@ TEST_F(LieFixture, OffThePictureIsOutOfBounds) {
 }
 
 TEST_F(LieFixture, PenaltyMessagesStandOverThePowerQuestionDuringTheTune) {
-    stroke::SoundWitness witness(console);
+    harness::SoundWitness witness(console);
     con::moveCursor(18, 2);
     con::printText("How Hard..?");
     con::drawLine(20, 152, 150, 152, 1);
@@ -91,12 +93,12 @@ TEST_F(LieFixture, PenaltyMessagesStandOverThePowerQuestionDuringTheTune) {
     glen::chargePenalty(g);
     EXPECT_EQ(witness.events(), "tone 130\ntone 0\ntone 50\n");
     const con::FrameBuffer& tune = witness.moments.front().frame;
-    EXPECT_EQ(stroke::screenTextOf(tune, 18, 1, 22), "  **** PENALTY *****  ");
-    EXPECT_EQ(stroke::screenTextOf(tune, 19, 1, 22), "    1-Stroke Added    ");
+    EXPECT_EQ(harness::screenTextOf(tune, 18, 1, 22), "  **** PENALTY *****  ");
+    EXPECT_EQ(harness::screenTextOf(tune, 19, 1, 22), "    1-Stroke Added    ");
     // The line that removes the underlines runs from x 30 to x 135.
-    EXPECT_EQ(stroke::pixelOf(tune, 29, 152), 1);
-    for (int x = 30; x <= 135; ++x) ASSERT_EQ(stroke::pixelOf(tune, x, 152), 0) << x;
-    EXPECT_EQ(stroke::pixelOf(tune, 136, 152), 1);
+    EXPECT_EQ(harness::pixelOf(tune, 29, 152), 1);
+    for (int x = 30; x <= 135; ++x) ASSERT_EQ(harness::pixelOf(tune, x, 152), 0) << x;
+    EXPECT_EQ(harness::pixelOf(tune, 136, 152), 1);
 }
 
 TEST_F(LieFixture, PenaltyShowsItsMessagesCountsAndPlaysItsTune) {
@@ -113,9 +115,9 @@ TEST_F(LieFixture, PenaltyShowsItsMessagesCountsAndPlaysItsTune) {
     EXPECT_EQ(g.penaltyTaken, 1);
     EXPECT_EQ(console.soundLog(), "tone 130 4\ntone 0 2\ntone 50 20\n");
     // The messages are gone again with the prompt rows, underlines included.
-    EXPECT_EQ(stroke::screenText(18, 1, 21), std::string(21, ' '));
-    EXPECT_EQ(stroke::screenText(19, 1, 21), std::string(21, ' '));
-    EXPECT_EQ(stroke::pixel(40, 152), 0);
+    EXPECT_EQ(harness::screenText(18, 1, 21), std::string(21, ' '));
+    EXPECT_EQ(harness::screenText(19, 1, 21), std::string(21, ' '));
+    EXPECT_EQ(harness::pixel(40, 152), 0);
 
     g.lieByte = 0x55;
     EXPECT_EQ(glen::classifyLie(g), Lie::Clear);

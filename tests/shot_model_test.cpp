@@ -5,8 +5,8 @@
 #include <string>
 
 #include "shot/shot.h"
-#include "support/harness.h"
-#include "support/stroke_state.h"
+#include "support/started_state.h"
+#include "support/test_console.h"
 
 using glen::HandicapClass;
 
@@ -102,7 +102,7 @@ TEST(ShotModelTest, ClockSecondsAreTheLastTwoDigits) {
 
 TEST(ShotModelTest, ScaleByHandicapBeepsAndScalesThePower) {
     harness::TestConsole console;
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     g.handicap = 16;  // class D
     console.setClock(clockAt(0));
     g.shotPower = 0.1f;
@@ -118,7 +118,7 @@ TEST(ShotModelTest, ScaleByHandicapBeepsAndScalesThePower) {
 
 TEST(ShotModelTest, ScatterSoundsOnlyWhenItTurnsTheStroke) {
     harness::TestConsole console;
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     const float up = -(g.PI * 0.5f);
 
     g.handicap = 3;  // class A: second 1 is not spoiled
@@ -140,7 +140,7 @@ TEST(ShotModelTest, ScatterSoundsOnlyWhenItTurnsTheStroke) {
 }
 
 TEST(ShotModelTest, LandingPointAlongTheAngle) {
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     g.ballX = 60;
     g.ballY = 100;
     g.aimAngle = -(g.PI * 0.5f);

@@ -5,7 +5,7 @@
 #include "course_disk.h"
 #include "course_robot.h"
 #include "course_source.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "course_check.h"
 #include "course_disk.h"
 #include "course_source.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "course_png.h"
 #include "course_source.h"
 #include "platform/media/png_file.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 #include "support/tool_run.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "course_png.h"
 #include "course_source.h"
 #include "platform/media/png_file.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST(CourseToolPng, AnRgbPictureTakesTheNearestColoursOfItsPalette) {
 
 TEST(CourseToolPng, RefusesPicturesThatAreNot320By200) {
     harness::TempDir work;
-    con::RgbImage small{100, 50, std::vector<std::uint32_t>(100 * 50, 0x0000AA)};
+    con::RgbImage small{100, 50, std::vector<std::uint32_t>(std::size_t{100} * 50, 0x0000AA)};
     con::writePng((work.path / "small.png").string(), small);
     try {
         course::readPicturePng(work.path / "small.png");

@@ -9,8 +9,8 @@
 #include "platform/console.h"
 #include "robot/keys.h"
 #include "setup/setup.h"
-#include "support/harness.h"
-#include "support/stroke_state.h"
+#include "support/started_state.h"
+#include "support/test_console.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ TEST(RobotKeys, EachClubsKeysChooseThatClub) {
         SCOPED_TRACE(club);
         harness::TestConsole console;
         con::setGraphicsMode();
-        glen::GameState g = stroke::startedState();
+        glen::GameState g = harness::startedState();
         for (int c = 0; c < glen::CLUB_COUNT; ++c)
             g.clubYards[static_cast<std::size_t>(c)] = static_cast<float>(300 + c);
         typeInto(console, robot::clubKeys(club));
@@ -46,7 +46,7 @@ TEST(RobotKeys, PointerKeysTurnThePointerToTheAngle) {
         ASSERT_EQ(keys.back(), con::KEY_ENTER);
         harness::TestConsole console;
         con::setGraphicsMode();
-        glen::GameState g = stroke::startedState();
+        glen::GameState g = harness::startedState();
         typeInto(console, keys);
         EXPECT_EQ(glen::aimStroke(g), glen::Phase::Power);
         EXPECT_EQ(g.aimAngle, robot::pointerAngle(g, keys));  // the robot works it as the game
@@ -57,7 +57,7 @@ TEST(RobotKeys, PointerKeysTurnThePointerToTheAngle) {
 }
 
 TEST(RobotKeys, APuttTypesTheFeetToTheCup) {
-    glen::GameState g = stroke::startedState();
+    glen::GameState g = harness::startedState();
     g.pinX = g.pinY = 100;
     g.ballY = 100.5f;
     struct Case {

@@ -12,7 +12,7 @@
 #include "course_png.h"
 #include "course_robot.h"
 #include "course_source.h"
-#include "support/harness.h"
+#include "support/temp_folder.h"
 #include "support/tool_run.h"
 
 namespace {
@@ -136,6 +136,24 @@ TEST(CourseToolSafety, PicturesThatAreNoFilesAreRefusedUnread) {
         const harness::ToolRun analyse = runCourseTool("analyse " + disk.path.string());
         EXPECT_EQ(analyse.status, 1) << analyse.err;
     }
+}
+
+// Pictures are found as the game finds them, whatever the case of their names, and only in the
+// folder: a course name that leads out of it reads nothing there (a FIFO would hang the check).
+TEST(CourseToolSafety, PicturesAreLookedForInTheFolderOnlyAsTheGameFindsThem) {
+    harness::TempDir work;
+    const fs::path disk = work.path / "disk";
+    buildDuo(disk);
+    fs::rename(disk / "DUO.u1", disk / "duo.U1");
+    const course::CheckReport report = course::checkDisk(disk);
+    EXPECT_TRUE(report.problems.empty()) << joined(report.problems);
+    EXPECT_NO_THROW(course::analyseDisk(disk, {glen::HandicapClass::A}, {1}));
+
+    ASSERT_EQ(::mkfifo((work.path / "DUO.u1").c_str(), 0644), 0);
+    replaceInFile(disk / "COURSE.DAT", "DUO\r\n", "../DUO\r\n");
+    const course::CheckReport outside = course::checkDisk(disk);
+    ASSERT_FALSE(outside.problems.empty());
+    EXPECT_EQ(outside.problems[0].rfind("the course name \"../DUO\" is not", 0), 0u);
 }
 
 // Values the game's numbers cannot hold are problems of the check, and the robot refuses the

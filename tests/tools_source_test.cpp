@@ -3,7 +3,8 @@
 
 #include "course_disk.h"
 #include "course_source.h"
-#include "support/harness.h"
+#include "support/program_run.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -86,7 +86,8 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
     for (bool even : {true, false}) {
         if (!lookAtPictures) break;
         const std::string name = pictureFileName(course.name, hole, even);
-        const PictureFile p = readPictureFile(disk / name);
+        // As the game finds it: without regard to case.
+        const PictureFile p = readPictureFile(fileInFolder(disk, name));
         if (!p.exists)
             problem("picture file " + name + " is missing", true);
         else if (!p.problem.empty())
@@ -106,7 +107,9 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
             "the par " + item(6) + " is not a whole number from 1 to " + std::to_string(MAX_PAR),
             true);
 
-    const con::FrameBuffer frame = loadHolePicture(disk, course.name, hole);
+    // Only a name that names files in the folder is looked up: "../X" would read outside it.
+    const con::FrameBuffer frame =
+        pictures ? loadHolePicture(disk, course.name, hole) : con::FrameBuffer{};
     if (pictures) warnOfHiddenHazards(frame, label, report.warnings);
     const double teeX = value[2], teeY = value[3], pinX = value[4], pinY = value[5];
     for (auto [what, x, y] : {std::tuple{"tee", teeX, teeY}, std::tuple{"pin", pinX, pinY}}) {

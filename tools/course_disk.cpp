@@ -122,7 +122,8 @@ PictureFile readPictureFile(const fs::path& path) {
 con::FrameBuffer loadHolePicture(const fs::path& disk, const std::string& courseName, int hole) {
     con::FrameBuffer frame{};
     for (bool even : {true, false}) {
-        const PictureFile p = readPictureFile(disk / pictureFileName(courseName, hole, even));
+        const PictureFile p =
+            readPictureFile(fileInFolder(disk, pictureFileName(courseName, hole, even)));
         const std::size_t offset = even ? EVEN_ROWS_OFFSET : ODD_ROWS_OFFSET;
         const std::size_t n = std::min<std::size_t>(p.bytes.size(), PICTURE_BYTES);
         std::copy_n(p.bytes.begin(), n, frame.begin() + static_cast<std::ptrdiff_t>(offset));

@@ -1,10 +1,13 @@
 #include "course_maps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "course_disk.h"
 #include "course_files.h"
@@ -92,7 +95,7 @@ int centre(int v) { return v * MAP_SCALE + MAP_SCALE / 2; }
 
 // The map's picture coordinates are kept within a few screens of the picture, so that a
 // path's length in steps stays bounded.
-long nearPicture(int v) { return std::clamp(v, -2 * con::SCREEN_WIDTH, 3 * con::SCREEN_WIDTH); }
+int nearPicture(int v) { return std::clamp(v, -2 * con::SCREEN_WIDTH, 3 * con::SCREEN_WIDTH); }
 
 void drawCross(Canvas& canvas, int x, int y, std::uint32_t c) {
     for (int d = -5; d <= 5; ++d) {
@@ -171,10 +174,11 @@ std::vector<MapMark> mapMarks(const Analysis& analysis, const HoleSummary& hole)
 std::vector<std::uint32_t> drawHoleMap(const con::FrameBuffer& picture, const Analysis& analysis,
                                        const HoleSummary& hole) {
     Canvas canvas;
+    std::uint32_t colours[4];
+    for (int c = 0; c < 4; ++c) colours[c] = scaled(holeColour(0, c), PICTURE_BRIGHTNESS);
     for (int y = 0; y < con::SCREEN_HEIGHT; ++y)
         for (int x = 0; x < con::SCREEN_WIDTH; ++x) {
-            const std::uint32_t c =
-                scaled(holeColour(0, pixelAt(picture, x, y)), PICTURE_BRIGHTNESS);
+            const std::uint32_t c = colours[pixelAt(picture, x, y)];
             canvas.box(x * MAP_SCALE, y * MAP_SCALE, x * MAP_SCALE + MAP_SCALE - 1,
                        y * MAP_SCALE + MAP_SCALE - 1, c);
         }
@@ -280,16 +284,35 @@ std::string indexPage(const Analysis& a) {
     return out.str();
 }
 
-void writeMaps(const fs::path& disk, const Analysis& analysis, const fs::path& dir) {
+void writeMaps(const fs::path& disk, const Analysis& analysis, const fs::path& dir, unsigned jobs) {
     std::error_code error;
     fs::create_directories(dir, error);
     if (!fs::is_directory(dir))
         throw std::runtime_error(dir.string() + " is no folder and cannot be made one");
-    for (const HoleSummary& h : analysis.holes) {
-        const con::FrameBuffer picture = loadHolePicture(disk, analysis.courseName, h.hole);
-        replaceFileIn(dir, mapFileName(h.hole),
-                      encodeRgbPng(MAP_WIDTH, MAP_HEIGHT, drawHoleMap(picture, analysis, h)));
-    }
+    // Drawing and compressing a map is most of the work: the holes are shared out among
+    // threads as the plays are, and the files written in order afterwards.
+    std::vector<std::string> pngs(analysis.holes.size());
+    std::vector<std::exception_ptr> failures(analysis.holes.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next++) < analysis.holes.size();) {
+            try {
+                const HoleSummary& h = analysis.holes[i];
+                const con::FrameBuffer picture = loadHolePicture(disk, analysis.courseName, h.hole);
+                pngs[i] = encodeRgbPng(MAP_WIDTH, MAP_HEIGHT, drawHoleMap(picture, analysis, h));
+            } catch (...) { failures[i] = std::current_exception(); }
+        }
+    };
+    const std::size_t threads =
+        std::min<std::size_t>(jobs == 0 ? coreCount() : jobs, analysis.holes.size());
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(work);
+    work();
+    for (std::thread& w : workers) w.join();
+    for (const std::exception_ptr& f : failures)
+        if (f) std::rethrow_exception(f);
+    for (std::size_t i = 0; i < analysis.holes.size(); ++i)
+        replaceFileIn(dir, mapFileName(analysis.holes[i].hole), pngs[i]);
     replaceFileIn(dir, "index.html", indexPage(analysis));
 }
 

@@ -51,8 +51,9 @@ std::string mapFileName(int hole);
 std::string indexPage(const Analysis& analysis);
 
 // Writes the maps and DIR/index.html (the folder made if need be; each file whole or not at
-// all, a link of its name replaced). Throws std::runtime_error.
+// all, a link of its name replaced), drawing on `jobs` threads (0: one a core). Throws
+// std::runtime_error.
 void writeMaps(const std::filesystem::path& disk, const Analysis& analysis,
-               const std::filesystem::path& dir);
+               const std::filesystem::path& dir, unsigned jobs = 1);
 
 }  // namespace course

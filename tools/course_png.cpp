@@ -37,9 +37,9 @@ constexpr std::size_t MESSAGE_SIZE = 200;
 
 void pngWarning(png_structp, png_const_charp) {}
 
-int red(std::uint32_t c) { return c >> 16 & 0xFF; }
-int green(std::uint32_t c) { return c >> 8 & 0xFF; }
-int blue(std::uint32_t c) { return c & 0xFF; }
+int red(std::uint32_t c) { return static_cast<int>(c >> 16 & 0xFF); }
+int green(std::uint32_t c) { return static_cast<int>(c >> 8 & 0xFF); }
+int blue(std::uint32_t c) { return static_cast<int>(c & 0xFF); }
 
 struct Decoded {
     std::vector<std::uint8_t> rgb;     // 3 bytes a pixel

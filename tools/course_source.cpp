@@ -108,6 +108,8 @@ HoleSource parseHole(const std::string& text, const std::string& file) {
     for (std::string raw; std::getline(in, raw);) {
         ++lineNumber;
         const std::string where = file + ":" + std::to_string(lineNumber);
+        // Builds its text once, on the way out of the loop.
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
         auto fail = [&](const std::string& what) { throw SourceError(where + ": " + what); };
         const std::string line = stripLine(raw);
         if (line.empty()) continue;

@@ -232,7 +232,7 @@ int run(const std::vector<std::string>& all) {
         const course::Analysis analysis = course::analyseDisk(args[1], classes, holes, jobs);
         std::cout << course::analysisTable(analysis);
         if (maps) {
-            course::writeMaps(args[1], analysis, *maps);
+            course::writeMaps(args[1], analysis, *maps, jobs);
             std::cout << "\nwrote the maps and " << (*maps / "index.html").string() << "\n";
         }
         return 0;

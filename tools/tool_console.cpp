@@ -10,8 +10,7 @@ ToolConsole::ToolConsole(const std::filesystem::path& folder) {
         throw std::logic_error("the game waits for a key that nobody types");
     };
     console.backend = &backend;
-    for (char drive : {'a', 'b', 'c', 'd'}) console.drives[drive] = folder.string();
-    console.homeFolder = folder.string();
+    con::useOneFolder(console, folder.string());
 }
 
 }  // namespace course

@@ -93,6 +93,7 @@ void writeSavedGame(GameState& g) {
     }
     // The old file is replaced only here, once the new one is complete.
     con::closeItemFile(file);
+    con::setUnsavedWork(false);
 }
 
 void restoreSavedGame(GameState& g) {

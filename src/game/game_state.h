@@ -79,6 +79,8 @@ struct GameState {
 
     // Hole fields
     float teeX = 0, teeY = 0;
+    // Hole-picture pixels; once the green phase starts (playGreen), close-up pixels, with the
+    // pin at GREEN_CENTRE. The same holds for ballX and ballY below.
     float pinX = 0, pinY = 0;
     float holeLength = 0;
     float holePar = 0;
@@ -90,7 +92,7 @@ struct GameState {
     std::string resultMark;
 
     // Stroke fields
-    float ballX = 0, ballY = 0;
+    float ballX = 0, ballY = 0;  // hole-picture pixels, close-up pixels on the green (see pinX)
     float shotX = 0, shotY = 0;
     float lieByte = 0;
     std::string clubName;

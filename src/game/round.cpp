@@ -17,6 +17,10 @@ void playRound(GameState& g, Phase first) {
     // the hundredth stroke as at the first.
     Phase phase = first;
     for (;;) {
+        // A round is lost if the program ends from the first hole on, until the summary (a
+        // stored game is the round up to its stroke: the next stroke makes it unstored again).
+        if (phase == Phase::HoleSetUp || phase == Phase::StrokeStart) con::setUnsavedWork(true);
+        if (phase == Phase::Summary) con::setUnsavedWork(false);
         switch (phase) {
         case Phase::HoleSetUp:
             setUpHole(g);

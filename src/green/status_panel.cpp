@@ -6,6 +6,7 @@
 
 #include "green/green.h"
 #include "platform/console.h"
+#include "shot/shot.h"
 
 namespace glen {
 
@@ -18,10 +19,6 @@ void printRightAligned(int row, const std::string& text,
                        con::Ending ending = con::Ending::Newline) {
     int column = VALUE_END_COLUMN + 1 - static_cast<int>(text.size());
     printAt(row, std::max(1, column), text, ending);
-}
-
-std::string withoutFirstCharacter(const std::string& text) {
-    return text.empty() ? text : text.substr(1);
 }
 
 }  // namespace
@@ -67,29 +64,21 @@ void showGreenPanel(GameState& g) {
     printAt(22, 33, "Str", con::Ending::Newline);
     printAt(23, 33, "Sco");
 
-    g.holeLabel = con::numberText(g.currentHole);
-    g.parText = con::numberText(g.holePar);
-    g.lengthText = con::numberText(g.holeLength);
-    g.holeStrokesText = con::numberText(g.holeStrokes);
-    g.roundStrokesText = con::numberText(g.roundStrokes);
-
-    float dx = std::fabs(g.pinX - g.ballX);
-    float dy = std::fabs(g.pinY - g.ballY);
-    g.distanceToPin = roundToInteger(std::sqrt(dx * dx + dy * dy) / FEET_DIVISOR);
-    float base = static_cast<float>(g.distanceToPin);
-    float extra = base * FTP_FACTOR;
-    std::string feetText = trimmedNumberText(std::floor(base + extra));
-
+    // Each text once, without the number's leading blank; they stay so for the hole's end.
     g.holeLabel = trimmedNumberText(g.currentHole);
+    g.parText = trimmedNumberText(g.holePar);
+    g.lengthText = trimmedNumberText(g.holeLength);
+    g.holeStrokesText = trimmedNumberText(g.holeStrokes);
+    g.roundStrokesText = trimmedNumberText(g.roundStrokes);
+    measureFeetToPin(g);
+    const float base = static_cast<float>(g.distanceToPin);
+    const float extra = base * FTP_FACTOR;
+
     printRightAligned(18, g.holeLabel);
-    g.parText = withoutFirstCharacter(g.parText);
     printRightAligned(19, g.parText);
-    g.lengthText = withoutFirstCharacter(g.lengthText);
     printRightAligned(20, g.lengthText);
-    printRightAligned(21, feetText);
-    g.holeStrokesText = withoutFirstCharacter(g.holeStrokesText);
+    printRightAligned(21, trimmedNumberText(std::floor(base + extra)));
     printRightAligned(22, g.holeStrokesText);
-    g.roundStrokesText = withoutFirstCharacter(g.roundStrokesText);
     printRightAligned(23, g.roundStrokesText, con::Ending::Stay);
 }
 

@@ -22,14 +22,15 @@ struct TextCell {
 // Everything a backend needs to show the screen.
 struct ScreenState {
     Mode mode = Mode::Text;
-    FrameBuffer frame{};                                    // graphics mode
-    std::array<TextCell, TEXT_ROWS * TEXT_COLUMNS> text{};  // text mode
+    FrameBuffer frame{};                                                 // graphics mode
+    std::array<TextCell, std::size_t{TEXT_ROWS} * TEXT_COLUMNS> text{};  // text mode
     int textForeground = 7, textBackground = 0;
     int background = 0;  // graphics background colour 0-15
     int palette = 0;
     int cursorRow = 1, cursorColumn = 1;
     int graphicsX = 0, graphicsY = 0;  // the graphics cursor
     std::uint64_t version = 0;         // grows whenever anything visible changes
+    bool unsavedWork = false;          // setUnsavedWork's: a window asks before closing
 };
 
 // A drawing as drawKept keeps it: the frame before and after it, where it left the graphics

@@ -108,6 +108,11 @@ void closeItemFile(ItemFile& file);                     // output: the file repl
 void loadScreenImage(std::string_view name, int offset);
 void saveScreenImage(std::string_view name, int offset, int length);
 
+// ---- The program around the game ----------------------------------------------------------
+// Whether ending the program now would lose the player's round (played, not stored): while it
+// is set, closing the window asks first.
+void setUnsavedWork(bool unsaved);
+
 // The number at the start of a text: blanks skipped, sign, digits, point, exponent; 0 if none.
 float textValue(std::string_view text);
 // Whether the whole text is one number as textValue reads it: blanks (and tabs), the number,

@@ -2,6 +2,7 @@
 // and what comes next.
 #include <cmath>
 
+#include "green/green.h"
 #include "platform/console.h"
 #include "score/score.h"
 #include "setup/setup.h"
@@ -91,9 +92,8 @@ Phase playShot(GameState& g) {
         return Phase::HoleEnd;
     }
     g.pinOffsetX = std::fabs(g.pinX - g.shotX);
-    g.greenBallX = roundToInteger(GREEN_CENTRE_X + GREEN_SCALE * (g.shotX - g.pinX));
     g.pinOffsetY = std::fabs(g.pinY - g.shotY);
-    g.greenBallY = roundToInteger(GREEN_CENTRE_Y + GREEN_SCALE * (g.shotY - g.pinY));
+    toGreenView(g);
     if (g.pinOffsetX < GREEN_ZONE && g.pinOffsetY < GREEN_ZONE) return Phase::GreenArrival;
     return Phase::StrokeStart;
 }

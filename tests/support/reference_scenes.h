@@ -10,8 +10,9 @@
 
 #include "platform/backend.h"
 #include "platform/machine/pixels.h"
+#include "support/screen_reader.h"
 
-namespace screen_test {
+namespace harness {
 
 inline con::FrameBuffer loadReference(const std::string& name) {
     std::ifstream in(std::string(GLEN_REFERENCE_DIR) + "/" + name, std::ios::binary);
@@ -22,14 +23,10 @@ inline con::FrameBuffer loadReference(const std::string& name) {
     return frame;
 }
 
-inline int pixelAt(const con::FrameBuffer& f, int x, int y) {
-    return con::pixels::pixelOf(f, x, y);
-}
-
 inline int differingPixels(const con::FrameBuffer& a, const con::FrameBuffer& b) {
     int count = 0;
     for (int y = 0; y < con::SCREEN_HEIGHT; ++y)
-        for (int x = 0; x < con::SCREEN_WIDTH; ++x) count += pixelAt(a, x, y) != pixelAt(b, x, y);
+        for (int x = 0; x < con::SCREEN_WIDTH; ++x) count += pixelOf(a, x, y) != pixelOf(b, x, y);
     return count;
 }
 
@@ -39,10 +36,10 @@ inline std::string describeDifferences(const con::FrameBuffer& got, const con::F
     int shown = 0;
     for (int y = 0; y < con::SCREEN_HEIGHT; ++y)
         for (int x = 0; x < con::SCREEN_WIDTH; ++x)
-            if (pixelAt(got, x, y) != pixelAt(want, x, y) && shown++ < 12)
+            if (pixelOf(got, x, y) != pixelOf(want, x, y) && shown++ < 12)
                 text += " (" + std::to_string(x) + "," + std::to_string(y) +
-                    "): " + std::to_string(pixelAt(got, x, y)) + " want " +
-                    std::to_string(pixelAt(want, x, y));
+                    "): " + std::to_string(pixelOf(got, x, y)) + " want " +
+                    std::to_string(pixelOf(want, x, y));
     return text;
 }
 
@@ -55,4 +52,4 @@ protected:
     con::ScreenState& screen() { return console.screen; }
 };
 
-}  // namespace screen_test
+}  // namespace harness

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/harness.h"
+#include "support/temp_folder.h"
 
 namespace harness {
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "game/round.h"
+#include "platform/run/headless.h"
 #include "platform/run/snapshot.h"
 
 namespace robot {
@@ -16,8 +17,8 @@ Outcome runGame(const RunSetup& setup) {
 
     con::Console console;
     console.backend = setup.backend;
-    for (char letter = 'a'; letter <= 'd'; ++letter) console.drives[letter] = setup.folder;
-    console.homeFolder = setup.home.empty() ? setup.folder : setup.home;
+    con::useOneFolder(console, setup.folder);
+    if (!setup.home.empty()) console.homeFolder = setup.home;
     console.io = io;
 
     Outcome outcome;

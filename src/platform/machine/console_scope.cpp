@@ -13,6 +13,8 @@ ConsoleScope::ConsoleScope(Console& console) : previous_(current) { current = &c
 
 ConsoleScope::~ConsoleScope() { current = previous_; }
 
+void setUnsavedWork(bool unsaved) { currentConsole().screen.unsavedWork = unsaved; }
+
 Console& currentConsole() {
     if (current == nullptr)
         throw std::logic_error("no current console (make a ConsoleScope first)");

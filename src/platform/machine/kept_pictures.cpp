@@ -38,7 +38,7 @@ void drawKept(std::string_view name, const std::function<void()>& draw) {
     kept.graphicsX = s.graphicsX;
     kept.graphicsY = s.graphicsY;
     kept.changes = s.version - before.version;
-    console.keptPictures.insert_or_assign(std::string(name), std::move(kept));
+    console.keptPictures.insert_or_assign(std::string(name), kept);
 }
 
 }  // namespace con

@@ -1,4 +1,7 @@
 // The screen as the player sees it, in 0xRRGGBB.
+#include <array>
+#include <cstring>
+
 #include "platform/backend.h"
 #include "platform/machine/font.h"
 #include "platform/machine/pixels.h"
@@ -30,40 +33,60 @@ std::uint32_t graphicsRgb(const ScreenState& s, int pixel) {
     return PALETTES[s.palette & 1][pixel - 1];
 }
 
+namespace {
+
+// For each glyph row byte, its eight pixels as masks: all ones where the bit is set.
+struct BitMasks {
+    std::array<std::array<std::uint32_t, 8>, 256> masks{};
+    constexpr BitMasks() {
+        for (int b = 0; b < 256; ++b)
+            for (int bit = 0; bit < 8; ++bit)
+                masks[static_cast<std::size_t>(b)][static_cast<std::size_t>(bit)] =
+                    (b & (0x80 >> bit)) ? 0xFFFFFFFFu : 0u;
+    }
+};
+constexpr BitMasks GLYPH_BITS;
+
+}  // namespace
+
+// By table: each frame byte becomes its four pixels at once, each glyph row its eight.
 void renderScreen(const ScreenState& s, RgbImage& image) {
     if (s.mode == Mode::Graphics) {
         image.width = SCREEN_WIDTH;
         image.height = SCREEN_HEIGHT;
-        image.pixels.resize(static_cast<std::size_t>(SCREEN_WIDTH * SCREEN_HEIGHT));
+        image.pixels.resize(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
         const std::uint32_t colors[4] = {graphicsRgb(s, 0), graphicsRgb(s, 1), graphicsRgb(s, 2),
                                          graphicsRgb(s, 3)};
+        std::array<std::array<std::uint32_t, 4>, 256> quads;
+        for (int b = 0; b < 256; ++b)
+            quads[static_cast<std::size_t>(b)] = {colors[b >> 6], colors[(b >> 4) & 3],
+                                                  colors[(b >> 2) & 3], colors[b & 3]};
         std::uint32_t* out = image.pixels.data();
         for (int y = 0; y < SCREEN_HEIGHT; ++y) {
             const std::uint8_t* row = s.frame.data() + pixels::rowOffset(y);
-            for (int b = 0; b < SCREEN_WIDTH / 4; ++b) {
-                const std::uint8_t byte = row[b];
-                *out++ = colors[byte >> 6];
-                *out++ = colors[(byte >> 4) & 3];
-                *out++ = colors[(byte >> 2) & 3];
-                *out++ = colors[byte & 3];
-            }
+            for (int b = 0; b < SCREEN_WIDTH / 4; ++b, out += 4)
+                std::memcpy(out, quads[row[b]].data(), sizeof(quads[0]));
         }
         return;
     }
     constexpr int width = TEXT_COLUMNS * 8;
     image.width = width;
     image.height = TEXT_ROWS * 8;
-    image.pixels.resize(static_cast<std::size_t>(width * TEXT_ROWS * 8));
+    image.pixels.resize(static_cast<std::size_t>(width) * TEXT_ROWS * 8);
     for (int row = 0; row < TEXT_ROWS; ++row) {
         for (int column = 0; column < TEXT_COLUMNS; ++column) {
-            const TextCell& cell = s.text[static_cast<std::size_t>(row * TEXT_COLUMNS + column)];
+            const TextCell& cell = s.text[static_cast<std::size_t>(row) * TEXT_COLUMNS +
+                                          static_cast<std::size_t>(column)];
             const std::uint32_t fg = textRgb(cell.attribute & 15);
             const std::uint32_t bg = textRgb((cell.attribute >> 4) & 7);
+            const std::uint32_t flip = fg ^ bg;
             const Glyph& g = glyph(cell.character);
             for (int line = 0; line < 8; ++line) {
                 std::uint32_t* out = image.pixels.data() +
                     static_cast<std::size_t>((row * 8 + line) * width + column * 8);
-                for (int bit = 0; bit < 8; ++bit) out[bit] = (g[line] & (0x80 >> bit)) ? fg : bg;
+                const auto& mask = GLYPH_BITS.masks[g[line]];
+                for (int bit = 0; bit < 8; ++bit)
+                    out[bit] = bg ^ (flip & mask[static_cast<std::size_t>(bit)]);
             }
         }
     }

@@ -17,12 +17,24 @@ inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
 
 void blendRow(const std::uint32_t* __restrict a, const std::uint32_t* __restrict b,
               std::uint32_t* __restrict out, int count, std::uint32_t w) {
-    // In blocks of a fixed size, which the compiler turns into vector code.
+    // In blocks of a fixed size, which the compiler turns into vector code. Where the two rows
+    // are the same (most of a picture, where a colour spans both rows), the block is a copy.
     constexpr int BLOCK = 16;
     int x = 0;
-    for (; x + BLOCK <= count; x += BLOCK)
+    for (; x + BLOCK <= count; x += BLOCK) {
+        if (std::memcmp(a + x, b + x, BLOCK * sizeof(std::uint32_t)) == 0) {
+            std::memcpy(out + x, a + x, BLOCK * sizeof(std::uint32_t));
+            continue;
+        }
         for (int k = 0; k < BLOCK; ++k) out[x + k] = blend(a[x + k], b[x + k], w);
+    }
     for (; x < count; ++x) out[x] = blend(a[x], b[x], w);
+}
+
+template <int N>
+void copyAcross(const std::uint32_t* __restrict in, std::uint32_t* __restrict out, int count) {
+    for (int x = 0; x < count; ++x)
+        for (int k = 0; k < N; ++k) out[N * x + k] = in[x];
 }
 
 }  // namespace
@@ -74,6 +86,15 @@ bool SharpScaler::configure(int sourceWidth, int sourceHeight, int sharpWidth, i
             spans_.push_back({first, 1, weight});
     }
     rows_.assign(2 * columns_.first.size(), 0);
+    // Every source pixel copied the same number of times across, with no blend?
+    wholeCopies_ = 0;
+    if (!spans_.empty() && static_cast<int>(spans_.size()) == sourceWidth &&
+        spans_.front().count * sourceWidth == outputWidth) {
+        wholeCopies_ = spans_.front().count;
+        for (int x = 0; x < sourceWidth; ++x)
+            if (spans_[x].first != x || spans_[x].weight != 0 || spans_[x].count != wholeCopies_)
+                wholeCopies_ = 0;
+    }
     return true;
 }
 
@@ -84,9 +105,21 @@ void SharpScaler::scale(const std::uint32_t* source, std::uint32_t* out, int out
     // in the fastest cache while they are copied down.
     auto cached = [&](int y) { return rows_.data() + static_cast<std::size_t>(y & 1) * width; };
     int done = -1;
+    // Whole multiples across (every column a copy, each source pixel the same number of times)
+    // are the usual case: a loop of its own, with the count known to the compiler.
+    const int copies = wholeCopies_;
     auto across = [&](int y) {
         const std::uint32_t* in = source + static_cast<std::size_t>(y) * sourceWidth_;
         std::uint32_t* row = cached(y);
+        switch (copies) {
+        case 1:
+            std::memcpy(row, in, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+            return;
+        case 2: copyAcross<2>(in, row, sourceWidth_); return;
+        case 3: copyAcross<3>(in, row, sourceWidth_); return;
+        case 4: copyAcross<4>(in, row, sourceWidth_); return;
+        default: break;
+        }
         for (const Span& span : spans_) {
             const std::uint32_t value = span.weight == 0
                 ? in[span.first]

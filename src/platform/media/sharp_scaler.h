@@ -42,6 +42,7 @@ private:
     };
     std::vector<Span> spans_;
     std::vector<std::uint32_t> rows_;  // two source rows scaled across
+    int wholeCopies_ = 0;              // each source pixel this many times across, or 0
 };
 
 }  // namespace con::media

@@ -30,4 +30,9 @@ void HeadlessBackend::beep() {
     if (hooks.onBeep) hooks.onBeep();
 }
 
+void useOneFolder(Console& console, const std::string& folder) {
+    for (char letter = 'a'; letter <= 'd'; ++letter) console.drives[letter] = folder;
+    console.homeFolder = folder;
+}
+
 }  // namespace con

@@ -48,4 +48,7 @@ public:
     double sleptSeconds = 0;  // the time the game asked to wait, which passes at once
 };
 
+// Drives A-D and the game's own folder all in `folder`, as a run on one data disk has them.
+void useOneFolder(Console& console, const std::string& folder);
+
 }  // namespace con

@@ -117,6 +117,8 @@ KeyScript parseKeyScript(std::string_view text) {
         }
         std::string shown = "{" + std::string(inside) + "}";
         auto refuse = [&](const std::string& why) {
+            // Builds its text once, on the way out of the loop.
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
             throw KeyScriptError(line, column, why + ": " + shown);
         };
 

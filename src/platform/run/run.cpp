@@ -18,6 +18,7 @@
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
 #include "platform/run/options.h"
+#include "platform/run/settings.h"
 #include "platform/run/snapshot.h"
 
 namespace con {
@@ -29,7 +30,9 @@ struct Options {
     bool headless = false;
     std::optional<std::string> keys, clock, date, dump, soundLog, record, home;
     std::map<char, std::string> drives;
-    WindowOptions window;
+    // The window's options given on the command line: each overrides the settings file's.
+    std::optional<int> scale;
+    std::optional<bool> fullscreen, integerScaling, mute;
 };
 
 constexpr int STATUS_SCRIPT_ENDED = 3;
@@ -91,7 +94,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (name == "drive") {
             char letter = value.size() >= 3 && value[1] == '='
                 ? static_cast<char>(std::tolower(static_cast<unsigned char>(value[0])))
-                : 0;
+                : '\0';
             if (letter < 'a' || letter > 'd')
                 throw UsageError{"--drive must be L=DIR with L one of a, b, c, d, not \"" + value +
                                  "\""};
@@ -104,13 +107,13 @@ Options parseOptions(const std::vector<std::string>& args) {
                 scale = std::stoi(value);
             if (scale < 1 || scale > 16)
                 throw UsageError{"--scale must be a whole number from 1 to 16"};
-            o.window.scale = scale;
-        } else if (name == "fullscreen")
-            o.window.fullscreen = true;
-        else if (name == "integer-scaling")
-            o.window.integerScaling = true;
-        else if (name == "mute")
-            o.window.mute = true;
+            o.scale = scale;
+        } else if (name == "fullscreen" || name == "no-fullscreen")
+            o.fullscreen = name == "fullscreen";
+        else if (name == "integer-scaling" || name == "no-integer-scaling")
+            o.integerScaling = name == "integer-scaling";
+        else if (name == "mute" || name == "no-mute")
+            o.mute = name == "mute";
     }
     return o;
 }
@@ -257,6 +260,9 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         io->recorder = std::make_unique<KeyRecorder>(std::move(record));
     }
 
+    // The settings file is the window's: a headless run neither reads nor writes it. It
+    // outlives the backend, which tells it the window's size and full screen as it closes.
+    std::optional<SettingsFile> settingsFile;
     std::unique_ptr<Backend> backend;
     if (options.headless) {
         backend = std::make_unique<HeadlessBackend>();
@@ -264,8 +270,30 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         errors << name << ": this build has no window; run it with --headless\n";
         return 1;
     } else {
+        const PlayerPlaces places =
+            program.places ? program.places() : playerPlacesFromEnvironment();
+        settingsFile.emplace(con::settingsFile(places), errors);
+        const WindowSettings settings = settingsFile->load();
+        WindowOptions window;
+        window.width = options.scale ? 320 * *options.scale : settings.width;
+        window.height = options.scale ? 240 * *options.scale : settings.height;
+        window.fullscreen = options.fullscreen.value_or(settings.fullscreen);
+        window.integerScaling = options.integerScaling.value_or(settings.integerScaling);
+        window.mute = options.mute.value_or(settings.mute);
+        window.screenshotFolder = screenshotFolder(places).string();
+        // What the player changed in the window is kept, unless the command line set it.
+        window.closing = [&settingsFile, settings, scale = options.scale,
+                          fullscreen = options.fullscreen](int width, int height, bool full) {
+            WindowSettings kept = settings;
+            if (!scale) {
+                kept.width = width;
+                kept.height = height;
+            }
+            if (!fullscreen) kept.fullscreen = full;
+            settingsFile->save(kept);
+        };
         try {
-            backend = program.makeWindow(options.window);
+            backend = program.makeWindow(window);
         } catch (const std::exception& e) {
             errors << name << ": cannot open the window: " << printableText(e.what()) << "\n";
             return 1;

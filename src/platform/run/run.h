@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/run/settings.h"
 #include "platform/window/window.h"
 
 namespace con {
@@ -17,6 +18,8 @@ struct Program {
     std::function<std::string()> stateJson;  // the game's state for snapshots
     // The window backend, where the program was built with one.
     std::function<std::unique_ptr<Backend>(const WindowOptions&)> makeWindow;
+    // The player's folders (settings, screenshots) for a window run; unset: the environment's.
+    std::function<PlayerPlaces()> places;
 };
 
 // Runs the program with these arguments (without argv[0]); returns the exit status:

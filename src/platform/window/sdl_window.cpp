@@ -15,9 +15,11 @@
 #include <thread>
 
 #include "platform/error.h"
+#include "platform/machine/font.h"
 #include "platform/media/picture_layout.h"
 #include "platform/media/png_file.h"
 #include "platform/media/sharp_scaler.h"
+#include "platform/run/settings.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/sdl_sound.h"
 
@@ -63,6 +65,9 @@ struct VideoSubsystem {
     VideoSubsystem() {
         // Desktop full screen should survive switching to another program.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // Closing the window is then its own event, which may ask first; SDL_QUIT is left to
+        // Ctrl+C and kill, which end at once.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // Without a graphics device, SDL's software renderer, and a window surface of its own
         // rather than one drawn through OpenGL. SDL_RENDER_DRIVER and
         // SDL_FRAMEBUFFER_ACCELERATION in the environment still decide.
@@ -121,7 +126,7 @@ std::filesystem::path screenshotPath(const std::filesystem::path& folder) {
 class WindowBackend final : public Backend {
 public:
     explicit WindowBackend(const WindowOptions& options);
-    ~WindowBackend() override { SDL_StopTextInput(); }
+    ~WindowBackend() override;
 
     std::string takeKey() override;
     void discardKeys() override;
@@ -147,6 +152,9 @@ private:
     void draw();
     void toggleFullscreen();
     void takeScreenshot();
+    void noteWindowEvent(const SDL_WindowEvent& event);
+    bool confirmClose();
+    void drawCloseQuestion();
     void showTitleMessage(const std::string& message);
     void endIfClosed() const {
         if (closed_) throw ProgramEnd{0, EndReason::Ended};
@@ -172,20 +180,29 @@ private:
     sdl::KeyTranslator translator_;
     sdl::SoundOutput sound_;
     bool closed_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the size out of full screen, to keep
+    bool dropAnswerText_ = false;  // the next text is that of the key that answered the question
     std::optional<Clock::time_point> titleRestore_;
 };
 
 WindowBackend::WindowBackend(const WindowOptions& options)
     : options_(options), sound_(options.mute) {
-    // The window is a 4:3 picture; shrink the scale until it fits on the desktop.
-    int scale = std::clamp(options.scale, 1, 32);
+    // Shrunk, keeping its shape, until it fits on the desktop (a size kept from a larger one).
+    int width = std::clamp(options.width, 320, 16384);
+    int height = std::clamp(options.height, 240, 16384);
     SDL_Rect desk;
-    if (SDL_GetDisplayUsableBounds(0, &desk) == 0)
-        while (scale > 1 && (320 * scale > desk.w || 240 * scale > desk.h)) --scale;
+    if (SDL_GetDisplayUsableBounds(0, &desk) == 0 && desk.w > 0 && desk.h > 0 &&
+        (width > desk.w || height > desk.h)) {
+        const double fit = std::min(double(desk.w) / width, double(desk.h) / height);
+        width = std::max(320, static_cast<int>(width * fit));
+        height = std::max(240, static_cast<int>(height * fit));
+    }
+    windowedWidth_ = width;
+    windowedHeight_ = height;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   320 * scale, 240 * scale, flags));
+    window_.reset(SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, flags));
     if (!window_) sdlFailure();
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
     SDL_SetWindowMaximumSize(window_.get(), MAX_WINDOW, MAX_WINDOW);
@@ -202,6 +219,18 @@ WindowBackend::WindowBackend(const WindowOptions& options)
     maxTexture_ = maxTexture_ > 0 ? std::min(maxTexture_, MAX_PICTURE) : MAX_PICTURE;
     SDL_StartTextInput();
     draw();
+}
+
+WindowBackend::~WindowBackend() {
+    SDL_StopTextInput();
+    if (options_.closing) {
+        const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+        try {
+            options_.closing(windowedWidth_, windowedHeight_, full);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "glenbrassie: the window's settings are not kept: %s\n", e.what());
+        }
+    }
 }
 
 std::string WindowBackend::takeKey() {
@@ -257,6 +286,7 @@ void WindowBackend::pump(int timeoutMs) {
         handle(event);
         got = SDL_PollEvent(&event) == 1;
     }
+    sound_.rest(Clock::now());
     if (titleRestore_ && Clock::now() >= *titleRestore_) {
         SDL_SetWindowTitle(window_.get(), TITLE);
         titleRestore_.reset();
@@ -269,15 +299,11 @@ void WindowBackend::handle(const SDL_Event& event) {
     case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-            closed_ = true;
-            break;
+            // A round not stored would be lost: the window asks, the game waiting meanwhile.
+            if (!closed_ && (!screen_ || !screen_->unsavedWork || confirmClose())) closed_ = true;
+        } else {
+            noteWindowEvent(event.window);
         }
-        // A window manager that ignores the largest size is asked once more.
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-            (event.window.data1 > MAX_WINDOW || event.window.data2 > MAX_WINDOW))
-            SDL_SetWindowSize(window_.get(), std::min(event.window.data1, MAX_WINDOW),
-                              std::min(event.window.data2, MAX_WINDOW));
-        redraw_ = true;  // exposed, resized, shown, restored: cheap to draw again
         break;
     case SDL_RENDER_DEVICE_RESET:
         picture_.reset();
@@ -287,6 +313,7 @@ void WindowBackend::handle(const SDL_Event& event) {
         if (!event.adevice.iscapture) sound_.deviceRemoved(event.adevice.which);
         break;
     case SDL_KEYDOWN:
+        dropAnswerText_ = false;
         if (!event.key.repeat) {
             const sdl::WindowKey action = sdl::windowKey(event.key);
             if (action == sdl::WindowKey::ToggleFullscreen) toggleFullscreen();
@@ -294,9 +321,96 @@ void WindowBackend::handle(const SDL_Event& event) {
         }
         translator_.translate(event, keys_);
         break;
-    case SDL_TEXTINPUT: translator_.translate(event, keys_); break;
+    case SDL_TEXTINPUT:
+        if (dropAnswerText_)
+            dropAnswerText_ = false;
+        else
+            translator_.translate(event, keys_);
+        break;
     default: break;
     }
+}
+
+void WindowBackend::noteWindowEvent(const SDL_WindowEvent& event) {
+    redraw_ = true;  // exposed, resized, shown, restored: cheap to draw again
+    // A window manager that ignores the largest size is asked once more.
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        (event.data1 > MAX_WINDOW || event.data2 > MAX_WINDOW)) {
+        SDL_SetWindowSize(window_.get(), std::min(event.data1, MAX_WINDOW),
+                          std::min(event.data2, MAX_WINDOW));
+        return;
+    }
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) == 0) {
+        windowedWidth_ = event.data1;
+        windowedHeight_ = event.data2;
+    }
+}
+
+// The close question over the screen, until it is answered: Y (or closing again) quits, any
+// other key goes back to the game as it was. The key answers the question only: neither it
+// nor its text reaches the game.
+bool WindowBackend::confirmClose() {
+    drawCloseQuestion();
+    for (;;) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, IDLE_WAIT_MS) != 1) continue;
+        if (event.type == SDL_QUIT) return true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+            return true;
+        if (event.type == SDL_KEYDOWN) {
+            const SDL_Keycode key = event.key.keysym.sym;
+            const bool modifier = (key >= SDLK_LCTRL && key <= SDLK_RGUI) || key == SDLK_CAPSLOCK ||
+                key == SDLK_NUMLOCKCLEAR || key == SDLK_SCROLLLOCK || key == SDLK_MODE;
+            if (event.key.repeat || modifier) continue;
+            dropAnswerText_ = true;  // the text of this key, which follows it
+            pictureCurrent_ = false;
+            redraw_ = true;
+            return key == SDLK_y;
+        }
+        if (event.type == SDL_TEXTINPUT || event.type == SDL_TEXTEDITING || event.type == SDL_KEYUP)
+            continue;
+        handle(event);  // window, renderer and sound device events as ever
+        if (redraw_) drawCloseQuestion();
+    }
+}
+
+// A small box in the console's own font, drawn over the picture the window shows.
+void WindowBackend::drawCloseQuestion() {
+    RgbImage question = shown_;
+    if (question.width == 0) question = {320, 200, std::vector<std::uint32_t>(320 * 200, 0)};
+    static constexpr const char* LINES[] = {"Quit Glenbrassie?", "", "This round is not stored.",
+                                            "Y quits; any other key", "goes back to the game."};
+    constexpr int COLUMNS = 25, ROWS = 5, CELL = 8, MARGIN = 8;
+    const int boxWidth = COLUMNS * CELL + 2 * MARGIN, boxHeight = ROWS * CELL + 2 * MARGIN;
+    const int left = (question.width - boxWidth) / 2, top = (question.height - boxHeight) / 2;
+    auto pixel = [&](int x, int y) -> std::uint32_t& {
+        return question.pixels[static_cast<std::size_t>(y) * question.width + x];
+    };
+    for (int y = top; y < top + boxHeight; ++y)
+        for (int x = left; x < left + boxWidth; ++x) {
+            const bool edge = x == left + 2 || x == left + boxWidth - 3 || y == top + 2 ||
+                y == top + boxHeight - 3;
+            pixel(x, y) = edge ? 0xFFFFFF : 0x000000;
+        }
+    for (int row = 0; row < ROWS; ++row) {
+        const std::string_view text = LINES[row];
+        const int x0 = left + MARGIN + (COLUMNS - static_cast<int>(text.size())) * CELL / 2;
+        const std::uint32_t colour = row == 0 ? 0xFFFF55 : 0xFFFFFF;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const Glyph& g = glyph(static_cast<unsigned char>(text[i]));
+            for (int gy = 0; gy < CELL; ++gy)
+                for (int gx = 0; gx < CELL; ++gx)
+                    if (g[gy] & (0x80 >> gx))
+                        pixel(x0 + static_cast<int>(i) * CELL + gx,
+                              top + MARGIN + row * CELL + gy) = colour;
+        }
+    }
+    std::swap(shown_, question);
+    pictureCurrent_ = false;
+    draw();
+    std::swap(shown_, question);
+    pictureCurrent_ = false;  // the texture holds the question, not the screen
 }
 
 // Renders the screen if it changed; draws the window if the picture differs from what it shows.
@@ -380,10 +494,18 @@ void WindowBackend::toggleFullscreen() {
 void WindowBackend::takeScreenshot() {
     if (screen_) show(*screen_);
     if (shown_.width == 0) return;
-    const std::filesystem::path path = screenshotPath(options_.screenshotFolder);
+    const std::filesystem::path folder = options_.screenshotFolder.empty()
+        ? screenshotFolder(playerPlacesFromEnvironment())
+        : std::filesystem::path(options_.screenshotFolder);
     try {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
+        const std::filesystem::path path = screenshotPath(folder);
         writePng(path.string(), shown_);
-        showTitleMessage("screenshot " + path.filename().string());
+        showTitleMessage("saved " + path.filename().string());
+        std::fprintf(stderr, "glenbrassie: screenshot saved as %s\n", path.c_str());
     } catch (const std::exception& e) {
         // A full disk must not end the game; say so where the player looks and in the log.
         std::fprintf(stderr, "glenbrassie: screenshot not saved: %s\n", e.what());

@@ -1,6 +1,7 @@
 // The SDL window backend.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,11 +10,15 @@
 namespace con {
 
 struct WindowOptions {
-    int scale = 3;  // 960x720 for the 4:3 picture
+    // In desktop pixels, reduced to fit the desktop: 960x720 is the 4:3 picture at 3x320x240.
+    int width = 960, height = 720;
     bool fullscreen = false;
     bool integerScaling = false;
     bool mute = false;
-    std::string screenshotFolder = ".";
+    // Where F12 saves screenshots (made when the first is saved); "": the player's pictures.
+    std::string screenshotFolder;
+    // Told, as the window closes, its size out of full screen and whether it was full screen.
+    std::function<void(int width, int height, bool fullscreen)> closing;
 };
 
 // Throws std::runtime_error when no window can be opened.
