@@ -104,6 +104,17 @@ void BM_GreenView(benchmark::State& state) {
 }
 BENCHMARK(BM_GreenView)->Unit(benchmark::kMicrosecond);
 
+// The close-up drawn afresh every time, as on its first showing (the browser's figure beside it).
+void BM_GreenViewDrawn(benchmark::State& state) {
+    Links links;
+    for (auto _ : state) {
+        links.console.keptPictures.clear();
+        glen::drawGreenView(links.g);
+        benchmark::DoNotOptimize(links.console.screen.frame.data());
+    }
+}
+BENCHMARK(BM_GreenViewDrawn)->Unit(benchmark::kMicrosecond);
+
 // From the power key (a full drive at the pin from the tee of hole 1) to the club prompt of the
 // next stroke: the shot model, the lie, the flight drawn, the panels, the menus.
 void BM_FullStroke(benchmark::State& state) {

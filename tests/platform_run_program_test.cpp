@@ -210,6 +210,19 @@ TEST(CommandLine, TheReadmeAndTheHelpNameEveryNamedKey) {
     }
 }
 
+// The manual page, glenbrassie(6), describes every option too (roff writes "-" as "\-").
+TEST(CommandLine, TheManualPageNamesEveryOption) {
+    std::ifstream in(std::string(GLEN_SOURCE_DIR) + "/packaging/glenbrassie.6");
+    ASSERT_TRUE(in) << "packaging/glenbrassie.6 is missing";
+    const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const con::CommandOption& option : con::COMMAND_OPTIONS) {
+        std::string roff = "\\-\\-";
+        for (char c : option.name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(page.find(roff), std::string::npos)
+            << "glenbrassie.6 does not describe --" << option.name;
+    }
+}
+
 // Each option of the table has its line in --help, and a value-taking one refuses to go without.
 TEST_F(RunContract, HelpAndParserComeFromTheOneTable) {
     FakeGame game;

@@ -83,6 +83,10 @@ TEST(ScreenText, GraphicsCellsReadAsTheirPixelsSay) {
                     frame[i] = static_cast<std::uint8_t>(frame[i] ^ (1 << (rng() % 8)));
         }
         ASSERT_EQ(con::screenText(console.screen), referenceText(frame)) << "trial " << trial;
+        // A reading is kept per row with its bytes: one changed byte is read again.
+        const std::size_t changed = rng() % frame.size();
+        frame[changed] = static_cast<std::uint8_t>(frame[changed] ^ 0xC0);
+        ASSERT_EQ(con::screenText(console.screen), referenceText(frame)) << "byte " << changed;
     }
 }
 

@@ -262,6 +262,24 @@ std::string indexPage(const Analysis& a) {
            "each class has its colour; a path runs from where the ball lay to where it landed, a "
            "cross marks a penalty (a landing in the hazard colour), a square a hole closed by the "
            "nine-stroke rule where the ball lay. The putts on the green are not drawn.</p>\n";
+    // The course at a glance: each hole's figures side by side, linked to its map.
+    out << "<table>\n<tr><th>Hole</th><th>Par</th><th>Yards</th>";
+    for (const HandicapClass c : a.classes)
+        out << "<th>" << static_cast<char>('A' + static_cast<int>(c))
+            << ": against par, penalties, closes</th>";
+    out << "</tr>\n";
+    for (const HoleSummary& h : a.holes) {
+        out << "<tr><td><a href=\"#hole" << h.hole << "\">" << h.hole << "</a></td><td>" << h.par
+            << "</td><td>" << h.yards << "</td>";
+        for (const HandicapClass c : a.classes) {
+            const ClassSummary& s = h.byClass[static_cast<std::size_t>(c)];
+            char mean[32];
+            std::snprintf(mean, sizeof mean, "%+.2f", s.meanOverPar());
+            out << "<td>" << mean << ", " << s.penalties << ", " << s.nineStrokeRule << "</td>";
+        }
+        out << "</tr>\n";
+    }
+    out << "</table>\n";
     for (const HoleSummary& h : a.holes) {
         const std::string title = holeTitle(h);
         out << "<section id=\"hole" << h.hole << "\">\n<h2>" << title << "</h2>\n"

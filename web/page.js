@@ -16,7 +16,6 @@
   var pictureContext = picture.getContext('2d');
   var messageLine = document.getElementById('message');
   var endedPanel = document.getElementById('ended');
-  var loadStart = performance.now();
 
   function say(text) {
     messageLine.textContent = text;
@@ -73,7 +72,7 @@
     draw();
     framesShown++;
     lastFrameAt = performance.now();
-    if (firstFrameAt === null) firstFrameAt = lastFrameAt - loadStart;
+    if (firstFrameAt === null) firstFrameAt = lastFrameAt; // since the page began to load
   }
 
   function toggleFullscreen() {

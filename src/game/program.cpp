@@ -1,7 +1,7 @@
 #include "files/files.h"
 #include "game/round.h"
 #include "help/help.h"
-#include "platform/console.h"
+#include "platform/error.h"
 
 namespace glen {
 

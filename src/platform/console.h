@@ -115,6 +115,10 @@ void setUnsavedWork(bool unsaved);
 
 // The number at the start of a text: blanks skipped, sign, digits, point, exponent; 0 if none.
 float textValue(std::string_view text);
+
+// Sine and cosine of an angle in radians, the same in every build (the C libraries differ).
+float sine(float radians);
+float cosine(float radians);
 // Whether the whole text is one number as textValue reads it: blanks (and tabs), the number,
 // blanks.
 bool isNumberText(std::string_view text);

@@ -107,8 +107,8 @@ void scatterDirection(GameState& g) {
 }
 
 void landingPoint(GameState& g) {
-    g.shotX = g.ballX + g.shotLength * std::cos(g.aimAngle);
-    g.shotY = g.ballY + g.shotLength * std::sin(g.aimAngle);
+    g.shotX = g.ballX + g.shotLength * con::cosine(g.aimAngle);
+    g.shotY = g.ballY + g.shotLength * con::sine(g.aimAngle);
 }
 
 }  // namespace glen

@@ -48,9 +48,9 @@ float pointerAngle(const glen::GameState& g, const std::vector<std::string>& key
         if (k == "f")
             fine = !fine;
         else if (k == ".")
-            a = (fine ? g.PI / 180 : g.PI / 22.5f) + a;
+            a = (fine ? glen::FINE_STEP : glen::COARSE_STEP) + a;
         else if (k == ",")
-            a = a - (fine ? g.PI / 180 : g.PI / 22.5f);
+            a = a - (fine ? glen::FINE_STEP : glen::COARSE_STEP);
         if (a >= 0)
             a = -0.001f - g.PI * 2 + 0.0011f;
         else if (a <= -(g.PI * 2))

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/run/key_script.h"
 #include "platform/run/snapshot.h"
 #include "robot/game_run.h"
 #include "robot/keys.h"
-#include "shot/shot.h"
 
 namespace robot {
 

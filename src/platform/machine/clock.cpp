@@ -1,7 +1,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/run/console_io.h"
 
 namespace con {

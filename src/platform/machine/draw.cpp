@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/machine/draw.h"
+#include "platform/machine/trig.h"
 #include "platform/machine/pixels.h"
 
 namespace con {
@@ -228,8 +229,8 @@ void plotFromCentre(ScreenState& s, int cx, int cy, Point p, int color) {
 
 // The point of the ellipse at a parameter angle, to the nearest pixel.
 Point ellipsePoint(int rx, int ry, double angle) {
-    return Point{static_cast<std::int64_t>(std::nearbyint(rx * std::cos(angle))),
-                 static_cast<std::int64_t>(std::nearbyint(ry * std::sin(angle)))};
+    return Point{static_cast<std::int64_t>(std::nearbyint(rx * trig::cosine(angle))),
+                 static_cast<std::int64_t>(std::nearbyint(ry * trig::sine(angle)))};
 }
 
 std::int64_t cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }

@@ -62,30 +62,54 @@ constexpr std::array<std::uint8_t, 256> BYTE_CELLS = [] {
     return table;
 }();
 
-void appendGraphicsCell(std::string& text, const FrameBuffer& frame, int row, int column) {
+// One cell from the eight rows of its text row (80 bytes each), as a character, ' ' for a blank
+// cell or 0 for a cell that is no character of the font.
+char graphicsCell(const std::uint8_t* lines, int column) {
     std::uint64_t key = 0;
     for (int line = 0; line < 8; ++line) {
-        const std::size_t offset =
-            static_cast<std::size_t>(pixels::rowOffset(row * 8 + line) + column * 2);
-        const std::uint8_t left = BYTE_CELLS[frame[offset]], right = BYTE_CELLS[frame[offset + 1]];
-        if ((left | right) & 16) {
-            text += UNKNOWN_CELL;
-            return;
-        }
+        const std::uint8_t* p = lines + 80 * line + 2 * column;
+        const std::uint8_t left = BYTE_CELLS[p[0]], right = BYTE_CELLS[p[1]];
+        if ((left | right) & 16) return 0;
         key |= std::uint64_t(left << 4 | right) << (8 * line);
     }
-    if (key == 0) {
-        text += ' ';
-        return;
-    }
+    if (key == 0) return ' ';
     const auto& byGlyph = charactersByGlyph();
     const auto found =
         std::lower_bound(byGlyph.begin(), byGlyph.end(), key,
                          [](const auto& entry, std::uint64_t k) { return entry.first < k; });
-    if (found != byGlyph.end() && found->first == key) {
-        text += found->second;
-    } else {
+    return found != byGlyph.end() && found->first == key ? found->second : 0;
+}
+
+// A text row of the graphics screen read as cells. The robot and the soak read the screen at
+// every key, mostly unchanged since the last: each row's reading is kept with the 640 bytes it
+// was read from, and read again only when they changed.
+const std::array<char, GRAPHICS_TEXT_COLUMNS>& graphicsRowCells(const FrameBuffer& frame, int row) {
+    struct Kept {
+        bool valid = false;
+        std::array<std::uint8_t, 8 * 80> lines{};
+        std::array<char, GRAPHICS_TEXT_COLUMNS> cells{};
+    };
+    thread_local std::array<Kept, TEXT_ROWS> kept;
+    Kept& k = kept[static_cast<std::size_t>(row)];
+    bool same = k.valid;
+    for (int line = 0; line < 8 && same; ++line)
+        same = std::memcmp(k.lines.data() + 80 * line,
+                           frame.data() + pixels::rowOffset(row * 8 + line), 80) == 0;
+    if (same) return k.cells;
+    for (int line = 0; line < 8; ++line)
+        std::memcpy(k.lines.data() + 80 * line, frame.data() + pixels::rowOffset(row * 8 + line),
+                    80);
+    for (int c = 0; c < GRAPHICS_TEXT_COLUMNS; ++c)
+        k.cells[static_cast<std::size_t>(c)] = graphicsCell(k.lines.data(), c);
+    k.valid = true;
+    return k.cells;
+}
+
+void appendGraphicsCell(std::string& text, char cell) {
+    if (cell == 0) {
         text += UNKNOWN_CELL;
+    } else {
+        text += cell;
     }
 }
 
@@ -121,14 +145,12 @@ const char* reasonText(EndReason reason) {
 std::string screenText(const ScreenState& screen) {
     std::string text;
     text.reserve(TEXT_ROWS * (TEXT_COLUMNS + 1));
-    for (int row = 1; row <= TEXT_ROWS; ++row) {
+    for (int row = 0; row < TEXT_ROWS; ++row) {
         if (screen.mode == Mode::Graphics) {
-            for (int c = 0; c < GRAPHICS_TEXT_COLUMNS; ++c)
-                appendGraphicsCell(text, screen.frame, row - 1, c);
+            for (char cell : graphicsRowCells(screen.frame, row)) appendGraphicsCell(text, cell);
         } else {
             for (int c = 0; c < TEXT_COLUMNS; ++c)
-                appendTextCell(text,
-                               screen.text[static_cast<std::size_t>((row - 1) * TEXT_COLUMNS + c)]);
+                appendTextCell(text, screen.text[static_cast<std::size_t>(row * TEXT_COLUMNS + c)]);
         }
         text += '\n';
     }
@@ -150,8 +172,9 @@ std::string frameRowText(const FrameBuffer& frame, int row, int column, int coun
     std::string text;
     if (row < 1 || row > TEXT_ROWS) return text;
     const int last = std::min(GRAPHICS_TEXT_COLUMNS, column + count - 1);
+    const auto& cells = graphicsRowCells(frame, row - 1);
     for (int c = std::max(1, column); c <= last; ++c)
-        appendGraphicsCell(text, frame, row - 1, c - 1);
+        appendGraphicsCell(text, cells[static_cast<std::size_t>(c - 1)]);
     return text;
 }
 
