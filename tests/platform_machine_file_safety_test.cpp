@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
 #include "platform/machine/file_system.h"
+#include "platform/run/run.h"
 #include "support/temp_folder.h"
 #include "support/test_console.h"
 
@@ -122,17 +124,14 @@ TEST(StaleTemporaries, OnlyTheGamesOwnUnheldTemporariesAreRemoved) {
     EXPECT_TRUE(fs::exists(dir.path / "hold.dat"));
 }
 
-// The home folder is claimed by the first game that uses a file there; a game of another
-// process is refused it, one given its own folder is not.
+// A game's run claims its home folder at its first file there; a game of another process is
+// refused it, one given its own folder is not. Consoles of this program's tests and tools claim
+// nothing.
 TEST(OneGamePerFolder, ASecondProcessIsRefusedTheHomeFolder) {
     TempDir shared, own;
     for (const fs::path& folder : {shared.path, own.path})
         fs::copy_file(fs::path(GLEN_FIXTURE_DIR) / "mini" / "distance.clb",
                       folder / "distance.clb");
-    TestConsole t("", shared.path);
-    con::openItemFile("distance.clb", con::FileMode::Input);
-    t.console.drives['a'] = shared.path.string();
-
     // The game as its own process: the palette key, then the club file from its home folder.
     auto otherGame = [&](const fs::path& home, std::string& said) {
         const fs::path keys = own.path / "keys", err = own.path / "err";
@@ -144,15 +143,25 @@ TEST(OneGamePerFolder, ASecondProcessIsRefusedTheHomeFolder) {
         said = harness::readFile(err);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
-    std::string said;
-    EXPECT_EQ(otherGame(shared.path, said), 1);
+    int second = -1, beside = -1;
+    std::string said, besideSaid;
+    con::Program first{"glenbrassie",
+                       [&] {
+                           con::openItemFile("distance.clb", con::FileMode::Input);
+                           second = otherGame(shared.path, said);
+                           beside = otherGame(own.path, besideSaid);
+                           harness::TestConsole tool("", shared.path);  // claims nothing
+                           con::openItemFile("distance.clb", con::FileMode::Input);
+                       },
+                       nullptr, nullptr, nullptr};
+    std::ostringstream out, err;
+    EXPECT_EQ(con::runProgram(first, {"--headless", "--home", shared.path.string()}, out, err), 0)
+        << err.str();
+    EXPECT_EQ(second, 1);
     EXPECT_NE(said.find("another game"), std::string::npos) << said;
-    EXPECT_EQ(otherGame(own.path, said), 3);  // waits at the drive menu
-    // Another console of this same program shares the claim.
-    {
-        TestConsole second("", shared.path);
-        EXPECT_NO_THROW(con::openItemFile("distance.clb", con::FileMode::Input));
-    }
+    EXPECT_EQ(beside, 3) << besideSaid;  // waits at the drive menu
+    // Once the first game has ended, the folder is free again.
+    EXPECT_EQ(otherGame(shared.path, said), 3) << said;
 }
 
 TEST(PrintableText, ControlAndNonAsciiBytesAreEscaped) {

@@ -176,8 +176,7 @@ int FileSystem::removeStaleTemporaries(const std::string& folder) {
     return removed;
 }
 
-// The lock keeps other programs out; consoles of this one (the course tool's robot plays on
-// several threads) share it.
+// The lock keeps other programs out; consoles of this one (runs on several threads) share it.
 namespace {
 std::mutex folderLocksMutex;
 std::map<std::pair<dev_t, ino_t>, std::weak_ptr<void>> folderLocks;
@@ -341,7 +340,7 @@ namespace {
 // The home folder is the player's: one game at a time keeps hold.dat and the club values
 // there. It is claimed at its first file, so a run that reads none claims nothing.
 void claimHomeFolder(Console& console, const FilePlace& place, bool home) {
-    if (!home || console.homeLock) return;
+    if (!home || !console.claimsHome || console.homeLock) return;
     int e = fileSystem().lockFolder(place.folder, console.homeLock);
     if (e == EWOULDBLOCK) throw FolderInUse(place.folder);
     // Any other failure (a file system without locks) leaves the folder unclaimed.

@@ -309,6 +309,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
     for (char letter = 'a'; letter <= 'd'; ++letter) console.drives[letter] = ".";
     for (const auto& [letter, folder] : options.drives) console.drives[letter] = folder;
     console.homeFolder = options.home.value_or(".");
+    console.claimsHome = true;
     console.stateJson = program.stateJson;
     console.io = io;
 
