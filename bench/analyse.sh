@@ -12,10 +12,10 @@ runs=${RUNS:-5}
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 seconds() {
   local start end
-  start=$(date +%s.%N)
+  start=$(date +%s%N)
   "$tool" analyse "$disk" "$@" >/dev/null
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
 }
 cores=$(nproc)
 echo "cores: $cores; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -30,6 +30,6 @@ for classes in A B C D ABCD; do
   done
   m1=$(printf '%s\n' "${one[@]}" | median)
   mn=$(printf '%s\n' "${all[@]}" | median)
-  printf '%-10s %10.3f %10.3f %8.2f\n' "$classes" "$m1" "$mn" "$(echo "$m1 / $mn" | bc -l)"
+  printf '%-10s %10.3f %10.3f %8.2f\n' "$classes" "$m1" "$mn" "$(awk -v a="$m1" -v b="$mn" 'BEGIN { print a / b }')"
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -46,8 +46,7 @@ function browserCpuSeconds(browser) {
 
   // Chromium's own share: the same browser on an empty page for ten seconds.
   {
-    const puppeteer = require(path.join(s.ROOT, 'web/node_modules/puppeteer-core'));
-    const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
+    const browser = await s.launch();
     await (await browser.newPage()).goto('about:blank');
     const cpu0 = browserCpuSeconds(browser), t0 = Date.now();
     await new Promise((r) => setTimeout(r, 10000));

@@ -105,9 +105,9 @@ TEST(ClubTable, BadClubFilesAreRefused) {
          " 250 , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , "
          "100 , 80 , putter \r\n",
          con::TYPE_MISMATCH},
-        {"a number with letters",
-         " 250yds , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 "
-         ", 100 , 80 , 30 \r\n",
+        {"letters after a blank: a word of its own",
+         " 250 yds , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , "
+         "110 , 100 , 80 , 30 \r\n",
          con::TYPE_MISMATCH},
         {"an empty item",
          " 250 ,, 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , 100 , "
@@ -134,6 +134,25 @@ TEST(ClubTable, NumbersMayBeSeparatedAsAnyItemFileAllows) {
     glen::GameState g;
     ASSERT_EQ(withClubs(mini, g, "", glen::loadClubTable), OK);
     EXPECT_EQ(g.clubYards, MINI_YARDS);
+}
+
+// An item that begins with a number reads as that number, as textValue reads it.
+TEST(ClubTable, AnItemThatBeginsWithANumberIsThatNumber) {
+    const struct {
+        const char* driver;
+        float yards;
+    } cases[] = {{"250yds", 250}, {" 250yds ", 250}, {"2.5E2x", 250}, {"+250.", 250}, {"-5m", -5}};
+    for (const auto& c : cases) {
+        MiniCourse mini;
+        harness::writeFile(
+            mini.file("distance.clb"),
+            std::string(c.driver) +
+                ",230,215,200,190,190,180,170,160\r\n150,140,130,120,110,100,80,30\r\n");
+        glen::GameState g;
+        ASSERT_EQ(withClubs(mini, g, "", glen::loadClubTable), OK) << c.driver;
+        EXPECT_EQ(g.clubYards[0], c.yards) << c.driver;
+        EXPECT_EQ(g.clubYards[16], 30) << c.driver;
+    }
 }
 
 TEST(ClubTable, BadClubFileEndsTheProgramWithThePlatformsReport) {

@@ -5,6 +5,7 @@
 #include "course_disk.h"
 #include "course_robot.h"
 #include "course_source.h"
+#include "support/duo_course.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -12,11 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 using glen::HandicapClass;
 
-const fs::path DUO_SOURCE = fs::path(GLEN_FIXTURE_DIR) / "coursetool-two";
-
 TEST(CourseToolAnalyse, TheSameCourseGivesTheSameFiguresTwice) {
     harness::TempDir disk;
-    course::buildCourse(course::readCourseSource(DUO_SOURCE), DUO_SOURCE, disk.path);
+    harness::buildDuo(disk.path);
     const std::vector<HandicapClass> all = {HandicapClass::A, HandicapClass::B, HandicapClass::C,
                                             HandicapClass::D};
     const course::Analysis first = course::analyseDisk(disk.path, all);
@@ -32,7 +31,7 @@ TEST(CourseToolAnalyse, TheSameCourseGivesTheSameFiguresTwice) {
 
 TEST(CourseToolAnalyse, OneHoleIsOneHole) {
     harness::TempDir disk;
-    course::buildCourse(course::readCourseSource(DUO_SOURCE), DUO_SOURCE, disk.path);
+    harness::buildDuo(disk.path);
     const std::string table =
         course::analysisTable(course::analyseDisk(disk.path, {HandicapClass::A}, {2}));
     EXPECT_EQ(table.rfind("DUO: 1 hole, par 3, ", 0), 0u) << table;
@@ -41,7 +40,7 @@ TEST(CourseToolAnalyse, OneHoleIsOneHole) {
 // A disk without a club file is played with the clubs the game ships with.
 TEST(CourseToolAnalyse, WithoutAClubFileTheShippedClubsAreUsed) {
     harness::TempDir disk;
-    course::buildCourse(course::readCourseSource(DUO_SOURCE), DUO_SOURCE, disk.path);
+    harness::buildDuo(disk.path);
     ASSERT_EQ(harness::readFile(disk.path / "distance.clb"),
               harness::readFile(fs::path(GLEN_SOURCE_DIR) / "course" / "distance.clb"));
     const std::string shipped =
@@ -55,7 +54,7 @@ TEST(CourseToolAnalyse, WithoutAClubFileTheShippedClubsAreUsed) {
 // more.
 TEST(CourseToolAnalyse, TheClockDecidesHowTheRobotFares) {
     harness::TempDir disk;
-    course::buildCourse(course::readCourseSource(DUO_SOURCE), DUO_SOURCE, disk.path);
+    harness::buildDuo(disk.path);
     const course::HolePlay calm = course::playHole(disk.path, 2, HandicapClass::A, 30);
     EXPECT_FALSE(calm.nineStrokeRule);
     EXPECT_GE(calm.strokes, 1);

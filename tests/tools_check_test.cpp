@@ -7,25 +7,16 @@
 #include "course_check.h"
 #include "course_disk.h"
 #include "course_source.h"
+#include "support/duo_course.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path DUO_SOURCE = fs::path(GLEN_FIXTURE_DIR) / "coursetool-two";
-
-void buildDuo(const fs::path& disk) {
-    course::buildCourse(course::readCourseSource(DUO_SOURCE), DUO_SOURCE, disk);
-}
-
-void replaceInFile(const fs::path& file, const std::string& from, const std::string& to) {
-    std::string text = harness::readFile(file);
-    const auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from << " not in " << file;
-    text.replace(at, from.size(), to);
-    harness::writeFile(file, text);
-}
+using harness::buildDuo;
+using harness::DUO_SOURCE;
+using harness::replaceInFile;
 
 void paintPicture(const fs::path& disk, int hole, int x1, int y1, int x2, int y2, int colour) {
     con::FrameBuffer frame = course::loadHolePicture(disk, "DUO", hole);

@@ -11,6 +11,7 @@
 #include "course_png.h"
 #include "course_source.h"
 #include "platform/media/png_file.h"
+#include "support/duo_course.h"
 #include "support/temp_folder.h"
 #include "support/tool_run.h"
 
@@ -18,17 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path DUO_SOURCE = fs::path(GLEN_FIXTURE_DIR) / "coursetool-two";
-
-struct Duo {
-    harness::TempDir disk;
-    Duo() { course::buildCourse(course::readCourseSource(DUO_SOURCE), DUO_SOURCE, disk.path); }
-    con::FrameBuffer hole(int n) const { return course::loadHolePicture(disk.path, "DUO", n); }
-    std::string files(int n) const {
-        return harness::readFile(disk.path / ("DUO.u" + std::to_string(n))) +
-            harness::readFile(disk.path / ("DUO.l" + std::to_string(n)));
-    }
-};
+using Duo = harness::DuoCourse;
 
 // An indexed PNG of the given table and bit depth, its pixel (x, y) the entry index(x, y).
 void writeIndexedPng(const fs::path& path, const std::vector<std::uint32_t>& table, int depth,

@@ -7,6 +7,7 @@
 #include "course_robot.h"
 #include "course_source.h"
 #include "platform/media/png_file.h"
+#include "support/duo_course.h"
 #include "support/temp_folder.h"
 #include "support/tool_run.h"
 
@@ -15,14 +16,10 @@ namespace {
 namespace fs = std::filesystem;
 using glen::HandicapClass;
 
-const fs::path DUO_SOURCE = fs::path(GLEN_FIXTURE_DIR) / "coursetool-two";
 const std::vector<HandicapClass> ALL = {HandicapClass::A, HandicapClass::B, HandicapClass::C,
                                         HandicapClass::D};
 
-struct Duo {
-    harness::TempDir disk;
-    Duo() { course::buildCourse(course::readCourseSource(DUO_SOURCE), DUO_SOURCE, disk.path); }
-};
+using Duo = harness::DuoCourse;
 
 bool sameLandings(const std::vector<course::Landing>& a, const std::vector<course::Landing>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& l, const auto& m) {

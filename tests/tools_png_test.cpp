@@ -6,18 +6,14 @@
 #include "course_png.h"
 #include "course_source.h"
 #include "platform/media/png_file.h"
+#include "support/duo_course.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path DUO_SOURCE = fs::path(GLEN_FIXTURE_DIR) / "coursetool-two";
-
-struct Duo {
-    harness::TempDir disk;
-    Duo() { course::buildCourse(course::readCourseSource(DUO_SOURCE), DUO_SOURCE, disk.path); }
-};
+using Duo = harness::DuoCourse;
 
 TEST(CourseToolPng, ExportThenImportGivesTheSamePictureFiles) {
     Duo duo;

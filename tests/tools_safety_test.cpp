@@ -12,6 +12,7 @@
 #include "course_png.h"
 #include "course_robot.h"
 #include "course_source.h"
+#include "support/duo_course.h"
 #include "support/temp_folder.h"
 #include "support/tool_run.h"
 
@@ -20,24 +21,14 @@ namespace {
 namespace fs = std::filesystem;
 using harness::runCourseTool;
 
-const fs::path DUO_SOURCE = fs::path(GLEN_FIXTURE_DIR) / "coursetool-two";
-
-void buildDuo(const fs::path& disk) {
-    course::buildCourse(course::readCourseSource(DUO_SOURCE), DUO_SOURCE, disk);
-}
+using harness::buildDuo;
+using harness::DUO_SOURCE;
+using harness::replaceInFile;
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string all;
     for (const auto& l : lines) all += l + "\n";
     return all;
-}
-
-void replaceInFile(const fs::path& file, const std::string& from, const std::string& to) {
-    std::string text = harness::readFile(file);
-    const auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from << " not in " << file;
-    text.replace(at, from.size(), to);
-    harness::writeFile(file, text);
 }
 
 // A file the tool writes may already be there as a link to a file outside its folder: the

@@ -111,6 +111,10 @@
   var keys = new GlenKeys.KeyBuffer(IDLE_WAKE_LIMIT);
   var waiter = null; // the module, waiting for a key: {wake, timer}
   var waitingListeners = [];
+  var watching = false; // a test asked for the snapshots after keys
+  var keyTaken = false; // a key came since the last snapshot after a key
+  var afterKey = null; // {snapshot} at the first wait for a key after the last key
+  var afterKeyListeners = [];
 
   function wake() {
     if (!waiter) return;
@@ -138,6 +142,8 @@
       return;
     }
     keys.push(text);
+    keyTaken = true;
+    afterKey = null;
     wake();
   });
   window.addEventListener('pointerdown', startAudio);
@@ -391,6 +397,19 @@
           return;
         }
         waiter = { wake: wakeUp, timer: setTimeout(wake, milliseconds) };
+        if (keyTaken && watching) {
+          // Once the module has unwound, before any timer can wake it: where a key script's
+          // {snap} after that key is taken.
+          keyTaken = false;
+          Promise.resolve().then(function () {
+            afterKey = { snapshot: window.glenbrassie.snapshot() };
+            var waiting = afterKeyListeners;
+            afterKeyListeners = [];
+            waiting.forEach(function (f) {
+              f(afterKey.snapshot);
+            });
+          });
+        }
         var listeners = waitingListeners;
         waitingListeners = [];
         listeners.forEach(function (f) {
@@ -450,6 +469,18 @@
       return new Promise(function (resolve) {
         if (waiter && !keys.keys.length) resolve();
         else waitingListeners.push(resolve);
+      });
+    },
+    // Resolves with the snapshot taken when the game first asked for a key after the last key
+    // typed (as a headless run's {snap} after that key).
+    // Starts keeping them (a page that nobody watches does not make them).
+    watchKeys: function () {
+      watching = true;
+    },
+    snapshotAfterKey: function () {
+      return new Promise(function (resolve) {
+        if (afterKey && !keyTaken) resolve(afterKey.snapshot);
+        else afterKeyListeners.push(resolve);
       });
     },
     // Resolves when every file given to the storage is stored.

@@ -19,14 +19,14 @@ constexpr const char* CLUB_NAMES[CLUB_COUNT] = {
 constexpr const char* CLUB_FILE = "distance.clb";
 constexpr int FIRST_LINE_CLUBS = 9;
 
-// A club file item must be a number: an item file reads a word as 0 without complaint, and a
-// club of 0 yards (or a yardage typed as "250yds") would spoil every stroke with that club.
+// A club file item must begin with a number, which it reads as (" 250yds " is 250): an item
+// file reads a word as 0 without complaint, and a club of 0 yards would spoil every stroke with
+// that club.
 float readClubYards(con::ItemFile& file, int club) {
     con::ItemFile look = file;  // the same item, read as text
     const std::string text = con::readItem(look);
     const float yards = con::readNumberItem(file);
-    // A blank after the number starts the next number of the line.
-    if (!con::isNumberText(std::string_view(text).substr(0, text.find(' '))))
+    if (!con::startsWithNumber(text))
         throw con::ConsoleError(con::TYPE_MISMATCH,
                                 std::string(CLUB_FILE) + ": club " + std::to_string(club + 1) +
                                     " is not a number: \"" + text + "\"");

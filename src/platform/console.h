@@ -122,5 +122,7 @@ float cosine(float radians);
 // Whether the whole text is one number as textValue reads it: blanks (and tabs), the number,
 // blanks.
 bool isNumberText(std::string_view text);
+// Whether the text begins with a number (after blanks) that textValue reads.
+bool startsWithNumber(std::string_view text);
 
 }  // namespace con

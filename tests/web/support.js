@@ -67,14 +67,20 @@ function nativeSnapshot(dump, name) {
   return { mode: json.mode, fb: fs.readFileSync(path.join(dump, name + '.fb')), state: json.state };
 }
 
-// A browser on a page of the site; every console error and page error is collected.
-async function openPage(url, options = {}) {
-  const browser = await puppeteer.launch({
+// Debian's Chromium, headless. As root (CI) it runs only without its sandbox; a container's
+// small /dev/shm is avoided.
+function launch(userDataDir) {
+  return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
-    userDataDir: options.userDataDir,
+    args: ['--no-sandbox', '--disable-dev-shm-usage'],
+    userDataDir,
   });
+}
+
+// A browser on a page of the site; every console error and page error is collected.
+async function openPage(url, options = {}) {
+  const browser = await launch(options.userDataDir);
   const page = await browser.newPage();
   await page.setViewport({ width: 800, height: 640 });
   const problems = [];
@@ -90,6 +96,7 @@ async function openPage(url, options = {}) {
 
 async function started(page) {
   await page.waitForFunction(() => window.glenbrassie && window.glenbrassie.firstFrameAt !== null, { timeout: 20000 });
+  await page.evaluate(() => window.glenbrassie.watchKeys());
   await page.evaluate(() => window.glenbrassie.waiting());
 }
 
@@ -102,14 +109,21 @@ async function browserSnapshot(page) {
   return { mode: s.mode, fb: Buffer.from(s.fb), state: s.state };
 }
 
+// The snapshot at the game's first wait for a key after the last key typed.
+async function snapshotAfterKey(page) {
+  const snap = await page.evaluate(() => window.glenbrassie.snapshotAfterKey().then((s) =>
+    s && { mode: s.mode, fb: Array.from(s.fb), state: s.state }));
+  assert.ok(snap, 'no run on the page');
+  return { mode: snap.mode, fb: Buffer.from(snap.fb), state: snap.state };
+}
+
 // Types the script's keys with real key events, each once the game waits for a key (so that a
 // cleared keyboard drops none), and takes the snapshots where the script names them.
 async function typeKeys(page, script) {
   const snaps = {};
   for (const e of parseKeys(script)) {
     if (e.snap) {
-      await page.evaluate(() => window.glenbrassie.waiting());
-      snaps[e.snap] = await browserSnapshot(page);
+      snaps[e.snap] = await snapshotAfterKey(page);
     } else {
       await page.evaluate(() => window.glenbrassie.waiting());
       await page.keyboard.press(e.key);
@@ -134,6 +148,6 @@ async function withServer(body) {
 }
 
 module.exports = {
-  ROOT, SITE, SINGLE_PAGE, QUERY, NEW_GAME, parseKeys, nativeRun, nativeSnapshot, openPage, started,
+  launch, ROOT, SITE, SINGLE_PAGE, QUERY, NEW_GAME, parseKeys, nativeRun, nativeSnapshot, openPage, started,
   browserSnapshot, typeKeys, expectSameSnapshot, withServer,
 };

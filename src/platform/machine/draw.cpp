@@ -10,8 +10,8 @@
 
 #include "platform/backend.h"
 #include "platform/machine/draw.h"
-#include "platform/machine/trig.h"
 #include "platform/machine/pixels.h"
+#include "platform/machine/trig.h"
 
 namespace con {
 

@@ -82,6 +82,8 @@ ScannedNumber scanNumber(std::string_view text) {
 
 float textValue(std::string_view text) { return io::scanNumber(text).value; }
 
+bool startsWithNumber(std::string_view text) { return io::scanNumber(text).found; }
+
 bool isNumberText(std::string_view text) {
     const io::ScannedNumber n = io::scanNumber(text);
     return n.found && text.find_first_not_of(' ', n.end) == std::string_view::npos;

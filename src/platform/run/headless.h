@@ -23,9 +23,6 @@ struct HeadlessHooks {
 
 class HeadlessBackend : public Backend {
 public:
-    HeadlessBackend() = default;
-    explicit HeadlessBackend(std::function<std::string()> source) : keySource(std::move(source)) {}
-
     std::string takeKey() override;
     void discardKeys() override { typedAhead.clear(); }
     void idle(const ScreenState& screen) override;

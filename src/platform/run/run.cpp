@@ -193,6 +193,8 @@ std::string usageText(const std::string& n) {
         "Plays Glenbrassie in a window, or headless for tests, replays and bug reports.\n"
         "\n" +
         optionLines() +
+        "The window's options override its settings file ($XDG_CONFIG_HOME/glenbrassie/\n"
+        "settings) for that run only.\n"
         "\n"
         "Key scripts: each character is a key; line breaks only lay the script out; {Enter} {Esc}\n"
         "{Space} {Backspace} {Tab} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins}\n"
@@ -306,9 +308,9 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
 
     Console console;
     console.backend = backend.get();
-    for (char letter = 'a'; letter <= 'd'; ++letter) console.drives[letter] = ".";
+    useOneFolder(console, ".");
     for (const auto& [letter, folder] : options.drives) console.drives[letter] = folder;
-    console.homeFolder = options.home.value_or(".");
+    if (options.home) console.homeFolder = *options.home;
     console.claimsHome = true;
     console.stateJson = program.stateJson;
     console.io = io;

@@ -389,8 +389,11 @@ void WindowBackend::drawCloseQuestion() {
     };
     for (int y = top; y < top + boxHeight; ++y)
         for (int x = left; x < left + boxWidth; ++x) {
-            const bool edge = x == left + 2 || x == left + boxWidth - 3 || y == top + 2 ||
-                y == top + boxHeight - 3;
+            // A frame two pixels inside the box's black edge.
+            const int inX = x - left, inY = y - top;
+            const bool inside = inX >= 2 && inX <= boxWidth - 3 && inY >= 2 && inY <= boxHeight - 3;
+            const bool edge =
+                inside && (inX == 2 || inX == boxWidth - 3 || inY == 2 || inY == boxHeight - 3);
             pixel(x, y) = edge ? 0xFFFFFF : 0x000000;
         }
     for (int row = 0; row < ROWS; ++row) {
