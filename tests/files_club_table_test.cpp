@@ -109,6 +109,14 @@ TEST(ClubTable, BadClubFilesAreRefused) {
          " 250 yds , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , "
          "110 , 100 , 80 , 30 \r\n",
          con::TYPE_MISMATCH},
+        {"letters before the number",
+         " yds250 , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 "
+         ", 100 , 80 , 30 \r\n",
+         con::TYPE_MISMATCH},
+        {"a sign and a point without a digit",
+         " -. , 230 , 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 "
+         ", 100 , 80 , 30 \r\n",
+         con::TYPE_MISMATCH},
         {"an empty item",
          " 250 ,, 215 , 200 , 190 , 190 , 180 , 170 , 160 \r\n 150 , 140 , 130 , 120 , 110 , 100 , "
          "80 , 30 \r\n",

@@ -153,7 +153,7 @@ std::vector<Failure> failuresOf(Op op) {
     return {};
 }
 
-// A saved game from an earlier session (hole 1 in 5, a bogey) and the club file beside the game.
+// A saved game from an earlier round (hole 1 in 5, a bogey) and the club file beside the game.
 const std::string OLD_SAVE = " 1 , 1 ,OLD, 5 \r\n5\r\nB\r\n";
 
 // A round of MINI with a stop at every file the game writes: the club values saved from the
@@ -308,7 +308,7 @@ TEST(FaultInjection, EveryFileOperationOfARoundFailsInTurn) {
 }
 
 // The disk is still full when the error routine's <S> stores the game: that second error is not
-// caught again, and the saved game of the earlier session is still whole.
+// caught again, and the saved game of the earlier round is still whole.
 TEST(FaultInjection, DiskStillFullWhenTheErrorRoutineStoresTheGame) {
     Disk dry;
     FaultyFileSystem plain;

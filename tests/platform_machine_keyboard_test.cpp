@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "support/test_console.h"
@@ -73,7 +74,7 @@ TEST_F(Keyboard, RealClockForm) {
 }
 
 TEST_F(Keyboard, InputLineEchoesAndEditsWithBackspace) {
-    TestConsole t("AB{Backspace}{Backspace}{Backspace}CD{Left}{Esc}E{Backspace}F{Enter}");
+    TestConsole t("AB{Backspace}{Backspace}{Backspace}CD{Left}E{Backspace}F{Enter}");
     start(t);
     con::moveCursor(3, 5);
     EXPECT_EQ(con::inputLine("Name "), "CDF");
@@ -89,6 +90,77 @@ TEST_F(Keyboard, InputLineBackspaceAcrossAWrappedRow) {
     EXPECT_EQ(con::inputLine(""), "x");
     EXPECT_EQ(row(t.console, 2).substr(76), "? x");
     EXPECT_EQ(row(t.console, 3), "");
+}
+
+TEST_F(Keyboard, EscClearsTheTypedLine) {
+    struct Case {
+        const char* keys;
+        int row, column;    // where the prompt starts
+        const char* typed;  // the answer
+        int rowAfter;       // the answer's row afterwards
+        const char* shown;  // that row afterwards
+    };
+    const Case cases[] = {
+        {"AB{Esc}C{Enter}", 3, 5, "C", 3, "Name ? C"},
+        {"{Esc}{Esc}x{Enter}", 3, 1, "x", 3, "Name ? x"},
+        {"ABC{Esc}{Enter}", 3, 1, "", 3, "Name ?"},
+        // A line that wrapped onto the next row is cleared on both rows.
+        {"abcdefgh{Esc}z{Enter}", 3, 70, "z", 3, "Name ? z"},
+        // A line that scrolled the screen on row 24: its first row moved up with it.
+        {"abcdefgh{Esc}z{Enter}", 24, 70, "z", 23, "Name ? z"},
+    };
+    for (const Case& c : cases) {
+        TestConsole t(c.keys);
+        start(t);
+        con::moveCursor(c.row, c.column);
+        EXPECT_EQ(con::inputLine("Name "), c.typed) << c.keys;
+        EXPECT_EQ(row(t.console, c.rowAfter),
+                  std::string(static_cast<std::size_t>(c.column - 1), ' ') + c.shown)
+            << c.keys;
+        EXPECT_EQ(row(t.console, c.rowAfter + 1), "") << c.keys;
+    }
+}
+
+TEST_F(Keyboard, BackspaceOnRow25TakesBackTheOverwrittenLastColumn) {
+    // Row 25 does not scroll: characters past its end overwrite the last column, and Backspace
+    // shows again the character each one covered.
+    TestConsole t("abcd{Backspace}{Backspace}{Enter}");
+    start(t);
+    con::moveCursor(25, 76);
+    EXPECT_EQ(con::inputLine(""), "ab");
+    EXPECT_EQ(row(t.console, 25).substr(75), "? ab");
+    EXPECT_EQ(row(t.console, 24), "");
+}
+
+TEST_F(Keyboard, LineInputShowsTheTextCursorWhereTheNextCharacterGoes) {
+    for (con::Mode mode : {con::Mode::Text, con::Mode::Graphics}) {
+        TestConsole t;
+        mode == con::Mode::Text ? con::setTextMode() : con::setGraphicsMode();
+        // At every poll: whether the cursor shows, and its cell.
+        std::vector<std::string> seen;
+        std::vector<std::string> keys = {"a", "b", "\b", "\r", "k"};
+        std::size_t next = 0;
+        t.backend.keySource = [&] {
+            const con::ScreenState& s = t.console.screen;
+            seen.push_back((s.textCursor ? "shown " : "none ") + std::to_string(s.cursorRow) + "," +
+                           std::to_string(s.cursorColumn));
+            return next < keys.size() ? keys[next++] : std::string();
+        };
+        con::moveCursor(2, 3);
+        EXPECT_EQ(con::inputLine("Q"), "a");
+        EXPECT_FALSE(t.console.screen.textCursor);
+        EXPECT_EQ(con::pollKey(), "k");  // a single-key wait shows none
+        const std::vector<std::string> expected = {"shown 2,6", "shown 2,7", "shown 2,8",
+                                                   "shown 2,7", "none 3,1"};
+        EXPECT_EQ(seen, expected) << (mode == con::Mode::Text ? "text" : "graphics");
+    }
+}
+
+TEST_F(Keyboard, TheTextCursorGoesWhenTheRunEndsInLineInput) {
+    TestConsole t("ab");
+    start(t);
+    EXPECT_THROW(con::inputLine(""), con::ProgramEnd);
+    EXPECT_FALSE(t.console.screen.textCursor);
 }
 
 TEST_F(Keyboard, InputLineKeepsAtMost255Characters) {

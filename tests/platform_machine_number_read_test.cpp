@@ -101,4 +101,17 @@ TEST(TextValue, WholeTextIsANumber) {
         EXPECT_EQ(con::isNumberText(c.text), c.number) << '"' << c.text << '"';
 }
 
+TEST(TextValue, TextBeginsWithANumber) {
+    const struct {
+        const char* text;
+        bool number;
+    } cases[] = {
+        {"250yds", true}, {"  -3.5E1x", true}, {".5m", true},  {"1e", true},
+        {"4 5", true},    {"yds250", false},   {"", false},    {"  ", false},
+        {"-", false},     {"-.", false},       {"+-1", false}, {"x1", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(con::startsWithNumber(c.text), c.number) << '"' << c.text << '"';
+}
+
 }  // namespace

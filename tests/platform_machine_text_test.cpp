@@ -44,7 +44,7 @@ bool cellShows(const con::FrameBuffer& f, int row, int column, unsigned char cha
     return true;
 }
 
-TEST_F(TextScreen, PrintsWithTheAttributeWrapsAtColumn80AndScrollsAtTheLastRow) {
+TEST_F(TextScreen, PrintsWithTheAttributeWrapsAtColumn80AndScrollsAtRow24) {
     con::setTextColors(14, 1);
     con::moveCursor(3, 78);
     con::printText("abcd", con::Ending::Newline);
@@ -55,12 +55,69 @@ TEST_F(TextScreen, PrintsWithTheAttributeWrapsAtColumn80AndScrollsAtTheLastRow) 
     EXPECT_EQ(console.screen.cursorColumn, 1);
 
     con::moveCursor(25, 1);
-    con::printText("last", con::Ending::Newline);  // the line end passes the last row
-    EXPECT_EQ(row(24), "last");
-    EXPECT_EQ(row(25), "");
-    EXPECT_EQ(row(3), "d");                  // everything moved up one row
-    EXPECT_EQ(cell(25, 1).attribute, 0x1E);  // the new row in the current colours
-    EXPECT_EQ(console.screen.cursorRow, 25);
+    con::printText("bottom");
+    con::moveCursor(24, 1);
+    con::printText("last", con::Ending::Newline);  // the line end passes row 24
+    EXPECT_EQ(row(23), "last");
+    EXPECT_EQ(row(24), "");
+    EXPECT_EQ(row(25), "bottom");            // row 25 stays
+    EXPECT_EQ(row(3), "d");                  // rows 1-24 moved up one row
+    EXPECT_EQ(cell(24, 1).attribute, 0x1E);  // the new row in the current colours
+    EXPECT_EQ(console.screen.cursorRow, 24);
+}
+
+// The console's scrolling in both modes: rows 1-24 scroll, row 25 stands apart.
+TEST(TextScrolling, Rows1To24ScrollAndRow25StaysPut) {
+    struct Case {
+        const char* what;
+        int row, column;   // where printing starts; column 0 is the last, -1 the one before
+        const char* text;  // printed, then a line end when `newline`
+        bool newline;
+        int scrolled;                 // rows 1-24 moved up by this many rows
+        int cursorRow, cursorColumn;  // column 0 is the last column
+        int lastRow, lastColumn;      // where the text's last character stands afterwards
+    };
+    const Case cases[] = {
+        {"a line end on row 23", 23, 1, "x", true, 0, 24, 1, 23, 1},
+        {"a line end on row 24", 24, 1, "x", true, 1, 24, 1, 23, 1},
+        {"a wrap on row 24", 24, 0, "xy", false, 1, 24, 2, 24, 1},
+        {"a full row 24, then its line end", 24, -1, "xy", true, 2, 24, 1, 22, 0},
+        {"a line end on row 25", 25, 1, "x", true, 0, 25, 1, 25, 1},
+        {"past row 25's last column", 25, -1, "wxy", false, 0, 25, 0, 25, 0},
+        {"a wrap on row 25, then its line end", 25, 0, "xy", true, 0, 25, 1, 25, 0},
+    };
+    for (con::Mode mode : {con::Mode::Text, con::Mode::Graphics}) {
+        for (const Case& c : cases) {
+            con::Console console;
+            con::ConsoleScope scope(console);
+            const bool text = mode == con::Mode::Text;
+            const int last = text ? con::TEXT_COLUMNS : con::GRAPHICS_TEXT_COLUMNS;
+            const auto column = [&](int k) { return k > 0 ? k : last + k; };
+            text ? con::setTextMode() : con::setGraphicsMode();
+            auto shows = [&](int r, int col, char ch) {
+                if (text)
+                    return console.screen.text[static_cast<std::size_t>((r - 1) * 80 + col - 1)]
+                               .character == static_cast<unsigned char>(ch);
+                return cellShows(console.screen.frame, r, col, static_cast<unsigned char>(ch));
+            };
+            con::moveCursor(1, 3);
+            con::printText("T");
+            con::moveCursor(24, 5);
+            con::printText("F");
+            con::moveCursor(25, 5);
+            con::printText("B");
+            con::moveCursor(c.row, column(c.column));
+            con::printText(c.text, c.newline ? con::Ending::Newline : con::Ending::Stay);
+            const std::string what = std::string(text ? "text: " : "graphics: ") + c.what;
+            EXPECT_EQ(shows(1, 3, 'T'), c.scrolled == 0) << what;
+            EXPECT_TRUE(shows(24 - c.scrolled, 5, 'F')) << what;
+            EXPECT_TRUE(shows(25, 5, 'B')) << what;  // row 25 never moves
+            const char lastChar = c.text[std::char_traits<char>::length(c.text) - 1];
+            EXPECT_TRUE(shows(c.lastRow, column(c.lastColumn), lastChar)) << what;
+            EXPECT_EQ(console.screen.cursorRow, c.cursorRow) << what;
+            EXPECT_EQ(console.screen.cursorColumn, column(c.cursorColumn)) << what;
+        }
+    }
 }
 
 TEST_F(TextScreen, TabToMovesRightOrToTheNextRow) {
@@ -117,17 +174,23 @@ TEST_F(GraphicsScreen, ACharacterFillsItsWholeCell) {
     EXPECT_TRUE(cellShows(screen().frame, 1, 2, ' '));
 }
 
-TEST_F(GraphicsScreen, WrapsAtColumn40AndScrollsEightPixelRows) {
-    con::setPixel(5, 9, 2);    // text row 2
-    con::setPixel(7, 199, 1);  // text row 25
-    con::moveCursor(25, 40);
-    con::printText("AB");  // A fills the last cell; the wrap scrolls; B starts row 25
+TEST_F(GraphicsScreen, WrapsAtColumn40AndScrollsEightPixelRowsAboveRow25) {
+    con::setPixel(5, 9, 2);      // text row 2
+    con::setPixel(100, 190, 3);  // text row 24
+    con::setPixel(7, 192, 1);    // text row 25: the picture's bottom rows do not move
+    con::setPixel(7, 199, 1);
+    con::moveCursor(24, 40);
+    con::printText("AB");  // A fills the last cell; the wrap scrolls; B starts row 24
     EXPECT_EQ(pixelOf(screen().frame, 5, 1), 2);
     EXPECT_EQ(pixelOf(screen().frame, 5, 9), 0);
-    EXPECT_EQ(pixelOf(screen().frame, 7, 191), 1);
-    EXPECT_TRUE(cellShows(screen().frame, 24, 40, 'A'));
-    EXPECT_TRUE(cellShows(screen().frame, 25, 1, 'B'));
-    EXPECT_EQ(screen().cursorRow, 25);
+    EXPECT_EQ(pixelOf(screen().frame, 100, 182), 3);
+    EXPECT_EQ(pixelOf(screen().frame, 100, 190), 0);  // the new row 24 is blank
+    EXPECT_EQ(pixelOf(screen().frame, 7, 192), 1);
+    EXPECT_EQ(pixelOf(screen().frame, 7, 199), 1);
+    EXPECT_EQ(pixelOf(screen().frame, 7, 184), 0);
+    EXPECT_TRUE(cellShows(screen().frame, 23, 40, 'A'));
+    EXPECT_TRUE(cellShows(screen().frame, 24, 1, 'B'));
+    EXPECT_EQ(screen().cursorRow, 24);
     EXPECT_EQ(screen().cursorColumn, 2);
     for (int offset : {8000, 8191, 16192, 16383}) EXPECT_EQ(con::videoByte(offset), 0);
 }

@@ -28,6 +28,9 @@ struct ScreenState {
     int background = 0;  // graphics background colour 0-15
     int palette = 0;
     int cursorRow = 1, cursorColumn = 1;
+    // Line input is waiting: the window shows a blinking underline at the cursor. Only the
+    // picture shown has it; the frame buffer and the text cells never do.
+    bool textCursor = false;
     int graphicsX = 0, graphicsY = 0;  // the graphics cursor
     std::uint64_t version = 0;         // grows whenever anything visible changes
     bool unsavedWork = false;          // setUnsavedWork's: a window asks before closing
@@ -75,6 +78,11 @@ struct RgbImage {
     std::vector<std::uint32_t> pixels;
 };
 void renderScreen(const ScreenState& screen, RgbImage& image);
+// The text cursor of line input, drawn into a picture renderScreen made of the same screen:
+// nothing unless screen.textCursor. A window draws it only while the blink is lit.
+void drawTextCursor(const ScreenState& screen, RgbImage& image);
+// Whether the blinking text cursor is lit at a time, in milliseconds from any fixed start.
+bool textCursorLit(std::int64_t milliseconds);
 
 struct ConsoleIo;  // key script, fixed clock, sound log, recording, snapshots (io_state.h)
 

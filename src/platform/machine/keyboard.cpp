@@ -1,6 +1,8 @@
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/machine/screen.h"
 #include "platform/run/console_io.h"
 
 namespace con {
@@ -13,21 +15,50 @@ std::string delivered(ConsoleIo* io, std::string key) {
     return key;
 }
 
-// The cell of the last echoed character, before the cursor (on the row above after a wrap).
-void eraseLastEcho() {
-    const ScreenState& s = currentConsole().screen;
-    int columns = s.mode == Mode::Text ? TEXT_COLUMNS : GRAPHICS_TEXT_COLUMNS;
-    int row = s.cursorRow, column = s.cursorColumn - 1;
-    if (column < 1) {
-        column = columns;
-        --row;
+// Shows the text cursor while a line is typed, and hides it however the typing ends.
+class TextCursorShown {
+public:
+    explicit TextCursorShown(ScreenState& s) : s_(s) { s_.textCursor = true; }
+    ~TextCursorShown() { s_.textCursor = false; }
+    TextCursorShown(const TextCursorShown&) = delete;
+    TextCursorShown& operator=(const TextCursorShown&) = delete;
+
+private:
+    ScreenState& s_;
+};
+
+// What line input has echoed: the typed text and the cell each character stands in.
+struct Echo {
+    struct Cell {
+        int row, column;
+    };
+    std::string line;
+    std::vector<Cell> cells;
+
+    void type(ScreenState& s, char c) {
+        const bool scrolls = printingScrolls(s);
+        cells.push_back({s.cursorRow, s.cursorColumn});
+        printText(std::string_view(&c, 1));
+        line += c;
+        if (scrolls)
+            for (Cell& cell : cells) --cell.row;
     }
-    if (column > columns) column = columns;
-    if (row < 1) return;
-    moveCursor(row, column);
-    printText(" ");
-    moveCursor(row, column);
-}
+
+    // Takes back the last character: its cell is blanked (or shows the character typed before
+    // it there, where row 25's last column was overwritten) and the cursor goes to it.
+    void takeBack() {
+        const Cell cell = cells.back();
+        cells.pop_back();
+        line.pop_back();
+        if (cell.row < 1) return;  // scrolled off the top
+        const bool under =
+            !cells.empty() && cells.back().row == cell.row && cells.back().column == cell.column;
+        writeCell(
+            cell.row, cell.column,
+            under ? static_cast<unsigned char>(line.back()) : static_cast<unsigned char>(' '));
+        moveCursor(cell.row, cell.column);
+    }
+};
 
 }  // namespace
 
@@ -54,30 +85,32 @@ void flushKeyboard() {
     if (Backend* backend = currentConsole().backend) backend->discardKeys();
 }
 
-// Control characters other than Enter and Backspace, and extended keys, are ignored; so is
-// anything typed after 255 characters.
+// Backspace takes back one character, Esc the whole line. Other control characters and
+// extended keys are ignored; so is anything typed after 255 characters.
 std::string inputLine(std::string_view prompt) {
     printText(prompt);
     printText("? ");
-    std::string line;
+    ScreenState& s = currentConsole().screen;
+    const TextCursorShown cursor(s);
+    Echo echo;
     for (;;) {
         std::string key = pollKey();
         if (key.size() != 1) continue;
         unsigned char c = static_cast<unsigned char>(key[0]);
         if (c == '\r') {
             printText("", Ending::Newline);
-            return line;
+            return echo.line;
         }
         if (c == '\b') {
-            if (!line.empty()) {
-                line.pop_back();
-                eraseLastEcho();
-            }
+            if (!echo.line.empty()) echo.takeBack();
             continue;
         }
-        if (c < 32 || c == 127 || line.size() >= MAX_LINE) continue;
-        line += key;
-        printText(key);
+        if (c == 27) {  // Esc
+            while (!echo.line.empty()) echo.takeBack();
+            continue;
+        }
+        if (c < 32 || c == 127 || echo.line.size() >= MAX_LINE) continue;
+        echo.type(s, key[0]);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/backend.h"
 #include "platform/machine/font.h"
 #include "platform/machine/pixels.h"
+#include "platform/machine/screen.h"
 
 namespace con {
 
@@ -60,29 +61,44 @@ void putCharacter(ScreenState& s, unsigned char character) {
     }
 }
 
+// The rows that scroll: 1-24. Row 25 stands apart, as on the console, so that a line end
+// under a prompt on row 24 moves neither row 25 nor the picture's bottom rows.
+constexpr int SCROLL_ROWS = TEXT_ROWS - 1;
+
 void scrollUp(ScreenState& s) {
     if (s.mode == Mode::Text) {
-        std::copy(s.text.begin() + TEXT_COLUMNS, s.text.end(), s.text.begin());
-        std::fill(s.text.end() - TEXT_COLUMNS, s.text.end(), TextCell{' ', textAttribute(s)});
+        const auto end = s.text.begin() + SCROLL_ROWS * TEXT_COLUMNS;
+        std::copy(s.text.begin() + TEXT_COLUMNS, end, s.text.begin());
+        std::fill(end - TEXT_COLUMNS, end, TextCell{' ', textAttribute(s)});
     } else {
-        // Eight pixel rows are four rows of each bank.
-        constexpr int shift = 4 * 80, bankUsed = 100 * 80;
+        // Pixel rows 0-191: eight pixel rows are four rows of each bank, 96 of them scroll.
+        constexpr int shift = 4 * 80, bankScrolled = SCROLL_ROWS * 4 * 80;
         for (int bank : {0, BANK_BYTES}) {
             std::uint8_t* base = s.frame.data() + bank;
-            std::memmove(base, base + shift, bankUsed - shift);
-            std::memset(base + bankUsed - shift, 0, shift);
+            std::memmove(base, base + shift, bankScrolled - shift);
+            std::memset(base + bankScrolled - shift, 0, shift);
         }
     }
     ++s.version;
 }
 
+// A line end: row 24 scrolls and the cursor stays on it; row 25 never scrolls, its line end
+// only goes back to column 1.
 void nextLine(ScreenState& s) {
     s.cursorColumn = 1;
-    if (s.cursorRow < TEXT_ROWS) {
+    if (s.cursorRow < SCROLL_ROWS)
         ++s.cursorRow;
-    } else {
+    else if (s.cursorRow == SCROLL_ROWS)
         scrollUp(s);
-    }
+}
+
+// After a character in the last column: the next row, except on row 25, where the cursor
+// stays in the last column and the next character overwrites it.
+void wrap(ScreenState& s) {
+    if (s.cursorRow == TEXT_ROWS)
+        s.cursorColumn = lastColumn(s);
+    else
+        nextLine(s);
 }
 
 void switchMode(Mode mode) {
@@ -139,7 +155,7 @@ void printText(std::string_view text, Ending ending) {
     const int last = lastColumn(s);
     for (char c : text) {
         putCharacter(s, static_cast<unsigned char>(c));
-        if (++s.cursorColumn > last) nextLine(s);
+        if (++s.cursorColumn > last) wrap(s);
     }
     if (ending == Ending::Newline) nextLine(s);
 }
@@ -156,6 +172,20 @@ void printNumber(float value, Ending ending) {
     std::string text = numberText(value);
     text += ' ';
     printText(text, ending);
+}
+
+bool printingScrolls(const ScreenState& s) {
+    return s.cursorRow == SCROLL_ROWS && s.cursorColumn == lastColumn(s);
+}
+
+void writeCell(int row, int column, unsigned char character) {
+    ScreenState& s = screen();
+    const int keepRow = s.cursorRow, keepColumn = s.cursorColumn;
+    s.cursorRow = std::clamp(row, 1, TEXT_ROWS);
+    s.cursorColumn = std::clamp(column, 1, lastColumn(s));
+    putCharacter(s, character);
+    s.cursorRow = keepRow;
+    s.cursorColumn = keepColumn;
 }
 
 std::uint8_t videoByte(int offset) {

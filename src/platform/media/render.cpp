@@ -1,4 +1,5 @@
 // The screen as the player sees it, in 0xRRGGBB.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -91,5 +92,27 @@ void renderScreen(const ScreenState& s, RgbImage& image) {
         }
     }
 }
+
+// The console's cursor: the two bottom pixel rows of the cell, in the cell's foreground
+// colour in text mode and colour 3 in graphics mode.
+void drawTextCursor(const ScreenState& s, RgbImage& image) {
+    if (!s.textCursor) return;
+    const bool text = s.mode == Mode::Text;
+    const int columns = text ? TEXT_COLUMNS : GRAPHICS_TEXT_COLUMNS;
+    if (image.width != columns * 8 || image.height != TEXT_ROWS * 8) return;
+    const int row = std::clamp(s.cursorRow, 1, TEXT_ROWS) - 1;
+    const int column = std::clamp(s.cursorColumn, 1, columns) - 1;
+    const std::uint32_t color = text
+        ? textRgb(s.text[static_cast<std::size_t>(row * TEXT_COLUMNS + column)].attribute & 15)
+        : graphicsRgb(s, 3);
+    for (int line = 6; line < 8; ++line) {
+        std::uint32_t* out = image.pixels.data() +
+            static_cast<std::size_t>((row * 8 + line) * image.width + column * 8);
+        std::fill(out, out + 8, color);
+    }
+}
+
+// On and off for 8 frames of 60 a second each, as the console's cursor blinks.
+bool textCursorLit(std::int64_t milliseconds) { return milliseconds % 267 < 133; }
 
 }  // namespace con

@@ -125,7 +125,7 @@ std::string picturesDirFromUserDirs(std::string_view text, const std::string& ho
             path += value[i];
         }
         if (path.rfind("$HOME", 0) == 0)
-            path = home + path.substr(5);
+            path.replace(0, 5, home);
         else if (path.empty() || path[0] != '/')
             continue;  // only $HOME/... and absolute paths are allowed there
         found = path;

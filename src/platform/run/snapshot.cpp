@@ -77,7 +77,7 @@ char graphicsCell(const std::uint8_t* lines, int column) {
     const auto found =
         std::lower_bound(byGlyph.begin(), byGlyph.end(), key,
                          [](const auto& entry, std::uint64_t k) { return entry.first < k; });
-    return found != byGlyph.end() && found->first == key ? found->second : 0;
+    return found != byGlyph.end() && found->first == key ? found->second : '\0';
 }
 
 // A text row of the graphics screen read as cells. The robot and the soak read the screen at

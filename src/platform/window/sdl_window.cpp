@@ -174,6 +174,9 @@ private:
     const ScreenState* screen_ = nullptr;  // the console's screen, from the last idle or present
     std::uint64_t version_ = 0;
     bool haveVersion_ = false;
+    // The text cursor as last rendered: lit or not, and its cell.
+    bool cursorLit_ = false;
+    int cursorRow_ = 0, cursorColumn_ = 0;
     RgbImage shown_, fresh_;  // what the window shows; the latest rendering
 
     sdl::KeyBuffer keys_;
@@ -419,8 +422,18 @@ void WindowBackend::drawCloseQuestion() {
 // Renders the screen if it changed; draws the window if the picture differs from what it shows.
 void WindowBackend::show(const ScreenState& screen) {
     screen_ = &screen;
-    if (!haveVersion_ || screen.version != version_) {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+            .count();
+    const bool lit = screen.textCursor && textCursorLit(now);
+    const bool cursorMoved =
+        lit && (screen.cursorRow != cursorRow_ || screen.cursorColumn != cursorColumn_);
+    if (!haveVersion_ || screen.version != version_ || lit != cursorLit_ || cursorMoved) {
         renderScreen(screen, fresh_);
+        if (lit) drawTextCursor(screen, fresh_);
+        cursorLit_ = lit;
+        cursorRow_ = screen.cursorRow;
+        cursorColumn_ = screen.cursorColumn;
         version_ = screen.version;
         haveVersion_ = true;
         // Redrawing the same picture (a marker drawn on every pass of a key loop) costs nothing.
