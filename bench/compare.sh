@@ -84,7 +84,7 @@ samples=$work/samples
 : >"$samples"
 add() { if [ -n "$3" ]; then echo "$1 $2 $3" >>"$samples"; fi; }
 
-benchmarks='^BM_(GreenView|FullStroke|RobotRound|StartUpHeadless|RenderHoleScreen|RenderTextScreen|ScreenText|WindowFrame|KeyToPixels)$'
+benchmarks='^BM_(GreenView|FullStroke|RobotRound|StartUpHeadless|RenderHoleScreen|RenderTextScreen|ScreenText|WindowFrame|KeyToPixels)(/.*)?$'
 
 # One pass of the in-process benchmarks: every row as "name real cpu" in milliseconds.
 benchPass() {  # build folder

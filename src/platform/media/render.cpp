@@ -34,23 +34,7 @@ std::uint32_t graphicsRgb(const ScreenState& s, int pixel) {
     return PALETTES[s.palette & 1][pixel - 1];
 }
 
-namespace {
-
-// For each glyph row byte, its eight pixels as masks: all ones where the bit is set.
-struct BitMasks {
-    std::array<std::array<std::uint32_t, 8>, 256> masks{};
-    constexpr BitMasks() {
-        for (int b = 0; b < 256; ++b)
-            for (int bit = 0; bit < 8; ++bit)
-                masks[static_cast<std::size_t>(b)][static_cast<std::size_t>(bit)] =
-                    (b & (0x80 >> bit)) ? 0xFFFFFFFFu : 0u;
-    }
-};
-constexpr BitMasks GLYPH_BITS;
-
-}  // namespace
-
-// By table: each frame byte becomes its four pixels at once, each glyph row its eight.
+// A graphics frame by table: each frame byte becomes its four pixels at once.
 void renderScreen(const ScreenState& s, RgbImage& image) {
     if (s.mode == Mode::Graphics) {
         image.width = SCREEN_WIDTH;
@@ -80,14 +64,11 @@ void renderScreen(const ScreenState& s, RgbImage& image) {
                                           static_cast<std::size_t>(column)];
             const std::uint32_t fg = textRgb(cell.attribute & 15);
             const std::uint32_t bg = textRgb((cell.attribute >> 4) & 7);
-            const std::uint32_t flip = fg ^ bg;
             const Glyph& g = glyph(cell.character);
             for (int line = 0; line < 8; ++line) {
                 std::uint32_t* out = image.pixels.data() +
                     static_cast<std::size_t>((row * 8 + line) * width + column * 8);
-                const auto& mask = GLYPH_BITS.masks[g[line]];
-                for (int bit = 0; bit < 8; ++bit)
-                    out[bit] = bg ^ (flip & mask[static_cast<std::size_t>(bit)]);
+                for (int bit = 0; bit < 8; ++bit) out[bit] = (g[line] & (0x80 >> bit)) ? fg : bg;
             }
         }
     }

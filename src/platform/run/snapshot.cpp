@@ -143,10 +143,25 @@ const char* reasonText(EndReason reason) {
 }  // namespace
 
 std::string screenText(const ScreenState& screen) {
+    // Most readings are of the screen the last one read: it is kept with what it was read from.
+    struct LastReading {
+        bool valid = false;
+        Mode mode = Mode::Text;
+        FrameBuffer frame{};
+        std::array<TextCell, TEXT_ROWS * TEXT_COLUMNS> text{};
+        std::string result;
+    };
+    thread_local LastReading last;
+    const bool graphics = screen.mode == Mode::Graphics;
+    if (last.valid && last.mode == screen.mode &&
+        (graphics ? std::memcmp(last.frame.data(), screen.frame.data(), FRAME_BYTES) == 0
+                  : std::memcmp(last.text.data(), screen.text.data(), sizeof last.text) == 0))
+        return last.result;
+
     std::string text;
     text.reserve(TEXT_ROWS * (TEXT_COLUMNS + 1));
     for (int row = 0; row < TEXT_ROWS; ++row) {
-        if (screen.mode == Mode::Graphics) {
+        if (graphics) {
             for (char cell : graphicsRowCells(screen.frame, row)) appendGraphicsCell(text, cell);
         } else {
             for (int c = 0; c < TEXT_COLUMNS; ++c)
@@ -154,6 +169,14 @@ std::string screenText(const ScreenState& screen) {
         }
         text += '\n';
     }
+    last.valid = true;
+    last.mode = screen.mode;
+    if (graphics) {
+        last.frame = screen.frame;
+    } else {
+        last.text = screen.text;
+    }
+    last.result = text;
     return text;
 }
 
