@@ -101,8 +101,11 @@ int FileSystem::readFile(const std::string& path, std::string& data) {
 int FileSystem::createTemporary(const std::string& folder, const std::string& name,
                                 std::string& path, int& descriptor) {
     for (int attempt = 0;; ++attempt) {
-        std::string pattern =
-            folder + "/." + name + std::string(TEMPORARY_MARK) + std::string(TEMPORARY_RANDOM, 'X');
+        std::string pattern = folder;
+        pattern += "/.";
+        pattern += name;
+        pattern += TEMPORARY_MARK;
+        pattern.append(TEMPORARY_RANDOM, 'X');
         descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (descriptor < 0) return lastError();
         // The lock is held by a second descriptor of the same open file, so that it outlasts
@@ -164,7 +167,9 @@ int FileSystem::removeStaleTemporaries(const std::string& folder) {
     int removed = 0;
     for (const std::string& name : names) {
         if (!isTemporaryName(name)) continue;
-        const std::string path = folder + "/" + name;
+        std::string path = folder;
+        path += '/';
+        path += name;
         int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
