@@ -102,7 +102,10 @@ int FileSystem::createTemporary(const std::string& folder, const std::string& na
                                 std::string& path, int& descriptor) {
     for (int attempt = 0;; ++attempt) {
         std::string pattern = folder;
-        pattern.append("/.").append(name).append(TEMPORARY_MARK).append(TEMPORARY_RANDOM, 'X');
+        pattern += "/.";
+        pattern += name;
+        pattern += TEMPORARY_MARK;
+        pattern.append(TEMPORARY_RANDOM, 'X');
         descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (descriptor < 0) return lastError();
         // The lock is held by a second descriptor of the same open file, so that it outlasts
@@ -165,7 +168,8 @@ int FileSystem::removeStaleTemporaries(const std::string& folder) {
     for (const std::string& name : names) {
         if (!isTemporaryName(name)) continue;
         std::string path = folder;
-        path.append("/").append(name);
+        path += '/';
+        path += name;
         int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
