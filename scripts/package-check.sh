@@ -24,6 +24,11 @@ dpkg-deb -x "$deb" "$work/tree"
 desktop-file-validate "$work"/tree/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$work"/tree/usr/share/metainfo/*.metainfo.xml
 lintian --fail-on error --tag-display-limit 0 "$deb"
+icon=$(sed -n 's/^Icon=//p' "$work"/tree/usr/share/applications/*.desktop)
+for size in 16 32 48 64 128 256; do
+  [ -f "$work/tree/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] ||
+    fail "no ${size}x${size} icon $icon.png"
+done
 
 # An older version of the same package, with a file the newer one no longer has, made from
 # this one: an upgrade must take the old file away and keep the player's files.

@@ -263,6 +263,10 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
         // Now and then the saved game is gone, as after a new data disk: continuing then ends in
         // the error routine.
         if (runs % 6 == 0) fs::remove(data / "CONTINUE.GME");
+        // And now and then a round stored at an earlier sitting is there to take up (an error
+        // before a round begins stores nothing, so the runs themselves seldom leave one).
+        if (runs % 6 == 3 && !fs::exists(data / "CONTINUE.GME"))
+            harness::writeFile(data / "CONTINUE.GME", " 1 , 1 ,P7, 5 \r\n5\r\nB\r\n");
         glen::GameState g;
         Monkey monkey(seed + static_cast<std::uint32_t>(runs), g);
         auto io = std::make_shared<con::ConsoleIo>();

@@ -45,10 +45,11 @@ TEST(ErrorRoutine, MessagesByNumber) {
         con::setTextMode();
         glen::GameState g = playing();
         EXPECT_EQ(outcome([&] { glen::reportError(g, number); }), "ended 0");
-        // Two beeps around the message, no pause.
-        EXPECT_EQ(rc.sounds(), (std::vector<std::string>{"beep", "beep"})) << number;
-        ASSERT_EQ(rc.rowsShown().size(), 2u);
+        // Two beeps around the message, then the pause that holds it long enough to read.
+        EXPECT_EQ(rc.sounds(), (std::vector<std::string>{"beep", "beep", "pause"})) << number;
+        ASSERT_EQ(rc.rowsShown().size(), 3u);
         EXPECT_EQ(rc.rowsShown()[1], pad(message, 80)) << number;
+        EXPECT_EQ(rc.rowsShown()[2], pad(message, 80)) << number;
         EXPECT_EQ(textRow(rc.console.screen, 1), pad("<S>ave for restart or <E>nd", 80));
     }
     for (int number : {9, 62, 73, 13, 1}) {
@@ -96,9 +97,9 @@ TEST(ErrorRoutine, SaveThenQuit) {
 
 TEST(ErrorRoutine, AnErrorWhileSavingIsNotCaughtAgain) {
     MiniCourse mini;
-    std::filesystem::remove(mini.file("COURSE.DAT"));
+    std::filesystem::remove(mini.file("MINI.u1"));  // the round begins, its first hole fails
     std::filesystem::create_directory(mini.file("CONTINUE.GME"));  // cannot be replaced by a file
-    harness::Result r = mini.run("n1 s");
+    harness::Result r = mini.run(harness::NEW_GAME_KEYS + "s");
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(r.stderrText.empty());
 }

@@ -56,6 +56,33 @@ TEST_F(GraphicsScreen, LinesFarOffTheScreenDrawTheirVisiblePartExactly) {
     }
 }
 
+// A far end is cut where the line leaves the square of the position limit, never pulled to
+// the limit on its own: the screen shows the same pixels as a near line of the same slope.
+TEST_F(GraphicsScreen, ALineWithAFarEndKeepsItsSlope) {
+    struct Case {
+        float x1, y1, x2, y2;    // the far line
+        int nx1, ny1, nx2, ny2;  // a near line of the same slope through the same pixels
+    };
+    const Case cases[] = {
+        {0, 0, 1e7f, 5e6f, 0, 0, 400, 200},                // one end far, shallow
+        {160, 0, 1.0e8f + 160, 1e9f, 160, 0, 180, 200},    // steep
+        {-2e7f, -1e7f, 2e7f, 1e7f, -400, -200, 400, 200},  // both ends far, through the screen
+        {3e9f, 100, -3e9f, 100, 400, 100, -100, 100},      // horizontal, given from the right
+        {50, 1e30f, 50, -1e30f, 50, 300, 50, -100},        // vertical, ends beyond any integer
+    };
+    for (const Case& c : cases) {
+        con::clearScreen();
+        con::drawLine(c.x1, c.y1, c.x2, c.y2, 2);
+        EXPECT_EQ(litPixels(screen().frame), wholeLineOnScreen(c.nx1, c.ny1, c.nx2, c.ny2))
+            << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+    }
+    con::clearScreen();
+    con::drawLine(2e6f, 0, 3e6f, 5, 3);  // wholly beyond the limit: nothing shows
+    EXPECT_TRUE(litPixels(screen().frame).empty());
+    EXPECT_EQ(screen().graphicsX, 1000000);  // the cursor takes the given end, as clamped
+    EXPECT_EQ(screen().graphicsY, 5);
+}
+
 TEST_F(GraphicsScreen, AbsurdPositionsAreClampedNotUndefined) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -184,7 +184,7 @@ TEST(Drives, OperatingSystemErrorsBecomeErrorNumbers) {
     layer.failAt = 0;
     layer.error = EIO;
     harness::writeFile(dir.path / "Y.DAT", "1");
-    layer.failAt = 3;  // reading
+    layer.failAt = 2;  // reading: a name spelt exactly is found without listing the folder
     layer.count = 0;
     EXPECT_EQ(errorOf([] { con::openItemFile("a:Y.DAT", con::FileMode::Input); }), 57);
 }

@@ -93,11 +93,13 @@ TEST(WindowBackend, SmokeTestUnderDummyDrivers) {
     screen.version = 2;
     backend->idle(screen);
 
-    // Three notes and a beep drain in about their time (0.1 + 0.25 s), not at once.
+    // Three notes drain in about their time (0.1 s), not at once; a beep after them returns
+    // only once it has sounded, as the console's does.
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 3; ++i) backend->queueTone(440.0f + 100 * i, 0.033);
+    EXPECT_GE(backend->notesWaiting(), 2);
     backend->beep();
-    EXPECT_GE(backend->notesWaiting(), 3);
+    EXPECT_EQ(backend->notesWaiting(), 0);
     while (backend->notesWaiting() > 0 &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
         backend->sleepSeconds(0.01);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/error.h"
+
 namespace course {
 
 namespace fs = std::filesystem;
@@ -125,7 +127,8 @@ std::string escapedWhere(const std::string& text, bool beyondAscii) {
 }
 }  // namespace
 
-std::string escaped(const std::string& text) { return escapedWhere(text, true); }
+// The console's own escaping, so that the game and the tool write a byte the same way.
+std::string escaped(const std::string& text) { return con::printableText(text); }
 std::string controlsEscaped(const std::string& text) { return escapedWhere(text, false); }
 
 }  // namespace course

@@ -23,6 +23,11 @@ function serve(folder, port) {
       response.writeHead(400).end();
       return;
     }
+    // A NUL makes the file calls throw, which would end the server for every later request.
+    if (name.includes('\0')) {
+      response.writeHead(400).end();
+      return;
+    }
     if (name.endsWith('/')) name += 'index.html';
     // Only files inside the folder: no address can reach beyond it.
     const file = path.resolve(root, '.' + path.posix.normalize(name));

@@ -39,6 +39,14 @@ bool isWhole(float value, float low, float high) {
     return std::isfinite(value) && value == std::floor(value) && value >= low && value <= high;
 }
 
+// A hole number whose row is in the table: rows are found by rounding, halves to even.
+bool isHoleNumber(float value) {
+    return std::isfinite(value) && value >= 0 && std::nearbyint(value) <= TABLE_ROWS - 1;
+}
+
+// Every whole number up to this is exact in single precision.
+constexpr float MAX_EXACT_WHOLE = 16777216;
+
 bool isStrokesText(const std::string& text) {
     return !text.empty() && text.size() <= 5 &&
         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -94,15 +102,17 @@ void restoreSavedGame(GameState& g) {
     const float rowCount = con::readNumberItem(file);
     const std::string name = con::readItem(file);
     const float strokes = con::readNumberItem(file);
-    // The hole to play next needs a row of the course; the saved rows must be rows 1 to 19.
-    if (!isWhole(lastFinished, 0, TABLE_ROWS - 2) || !isWhole(rowCount, 0, lastFinished) ||
-        !isWhole(strokes, 0, 32767))
+    // Whatever the game itself writes reads back: a hole number as typed at the start-up
+    // (12.5 is accepted there and finds row 12), and the last row, 19, after which the round
+    // opens at its summary. The saved rows must lie in the table from hole 1 on.
+    if (!isHoleNumber(lastFinished) || !isWhole(rowCount, 0, lastFinished) ||
+        !isWhole(strokes, 0, MAX_EXACT_WHOLE))
         damaged();
     // Everything is read and checked before the game state changes, so that a damaged file
     // leaves the state as it was for the error routine.
     std::array<CardRow, TABLE_ROWS> rows = g.cardRows;
     for (float hole = lastFinished - rowCount + 1; hole <= lastFinished; ++hole) {
-        CardRow& row = rows[static_cast<std::size_t>(hole)];
+        CardRow& row = rows[static_cast<std::size_t>(std::nearbyint(hole))];  // as cardRow finds it
         row[CARD_STROKES] = con::readItem(file);
         row[CARD_SYMBOL] = con::readItem(file);
         if (!isStrokesText(row[CARD_STROKES]) || !isResultMark(row[CARD_SYMBOL])) damaged();
@@ -116,7 +126,9 @@ void restoreSavedGame(GameState& g) {
     g.cardRows = rows;
     g.currentHole = lastFinished + 1;
     g.holeLabel = trimmedNumberText(g.currentHole);
-    readHoleValues(g);  // the hole set-up reads them again when the hole starts
+    // The hole set-up reads them again when the hole starts. After the table's last row the
+    // round opens at its summary and there is no hole to read.
+    if (isHoleNumber(g.currentHole)) readHoleValues(g);
 }
 
 }  // namespace glen

@@ -126,6 +126,10 @@ const std::string& pollUntilKey(GameState& g) {
 
 bool isYesAnswer(const std::string& answer) { return answer == "Y" || answer == "y"; }
 
+// The start hole is at least 1 once chosen, and a saved game sets the hole after its last
+// finished one; until then currentHole is 0.
+bool roundHasBegun(const GameState& g) { return g.currentHole >= 1; }
+
 void printAt(int row, int column, std::string_view text, con::Ending ending) {
     con::moveCursor(row, column);
     con::printText(text, ending);

@@ -126,6 +126,9 @@ std::string stateJson(const GameState& g);
 // Polls the keyboard into keyPressed until a key comes, and returns that key.
 const std::string& pollUntilKey(GameState& g);
 
+// Whether a round is under way: the start-up has chosen its holes or taken up a saved game.
+bool roundHasBegun(const GameState& g);
+
 // A yes answer is exactly "Y" or "y"; anything else is no.
 bool isYesAnswer(const std::string& answer);
 

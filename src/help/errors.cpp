@@ -40,6 +40,8 @@ void reportError(GameState& g, int errorNumber) {
         con::beep();
         printAt(1, 1, known->text, Ending::Newline);
         con::beep();
+        // The beep alone is too short to read the message by: it stands as long as a number.
+        con::pause(4000);
     } else {
         con::beep();
         printAt(1, 1, "Error No. ");
@@ -52,7 +54,9 @@ void reportError(GameState& g, int errorNumber) {
         const std::string& key = pollUntilKey(g);
         if (key == "e" || key == "E") endProgram();
         if (key == "s" || key == "S") {
-            writeSavedGame(g);
+            // Before a round has begun there is nothing to store, and a saved game from an
+            // earlier start must not be replaced by an empty one.
+            if (roundHasBegun(g)) writeSavedGame(g);
             confirmQuit(g);
             clearTitleRow(g);
             con::printText(g.courseName);

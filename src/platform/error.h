@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace con {
 
@@ -29,6 +30,10 @@ struct ConsoleError : std::runtime_error {
     std::string detail;  // what failed, usually the file name as the game gave it
     explicit ConsoleError(int errorNumber, const std::string& detail = "");
 };
+
+// A text fit for a terminal or the console's screen: control bytes, bytes beyond ASCII and the
+// backslash written as \xNN ("\x1b").
+std::string printableText(std::string_view text);
 
 // A short name of an error for the one-line report ("file not found").
 std::string errorName(int number);

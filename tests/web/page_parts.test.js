@@ -92,3 +92,31 @@ test('only the player\'s files can be uploaded, all or none', () => {
   assert.equal(mixed.files, undefined);
   assert.equal(checkUploads([{ name: 'hold.dat', bytes: image }]).files[0].name, 'hold.dat');
 });
+
+test('the local server refuses odd addresses and goes on serving', async () => {
+  const fs = require('node:fs');
+  const os = require('node:os');
+  const http = require('node:http');
+  const { serve } = require(path.join(web, 'serve.js'));
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'glen-serve-'));
+  fs.writeFileSync(path.join(folder, 'index.html'), 'page');
+  const { server, url } = await serve(folder, 0);
+  const get = (address) => new Promise((resolve, reject) => {
+    // A raw request line, as a hostile page could send it: no normalising by the client.
+    const { port } = new URL(url);
+    const request = http.request({ host: '127.0.0.1', port, path: address }, (response) => {
+      response.resume();
+      response.on('end', () => resolve(response.statusCode));
+    });
+    request.on('error', reject);
+    request.end();
+  });
+  try {
+    const cases = [['/%00', 400], ['/a%00b', 400], ['/%E0%A4%A', 400], ['/../../etc/passwd', 404],
+      ['/%2e%2e/%2e%2e/etc/passwd', 404], ['/missing.js', 404], ['/', 200]];
+    for (const [address, status] of cases) assert.equal(await get(address), status, address);
+  } finally {
+    server.close();
+    fs.rmSync(folder, { recursive: true });
+  }
+});

@@ -72,6 +72,64 @@ void moveGraphicsCursor(ScreenState& s, int x, int y) {
     s.graphicsY = y;
 }
 
+// A line with a finite end beyond the position limit is cut where it enters the square of the
+// limit: pulling each end to the limit on its own would bend it. A cut end lies on a side of
+// the square, its other coordinate found from the slope and the end nearer the screen, in
+// double precision; a million pixels off the screen its rounding moves no pixel of the
+// screen's part. False when the line misses the square (and so the screen) altogether.
+bool cutToLimit(float x1, float y1, float x2, float y2, int& ax, int& ay, int& bx, int& by) {
+    const double limit = static_cast<double>(pixels::POSITION_LIMIT);
+    const double px1 = static_cast<double>(x1), py1 = static_cast<double>(y1);
+    const double px2 = static_cast<double>(x2), py2 = static_cast<double>(y2);
+    const double dx = px2 - px1, dy = py2 - py1;
+    // Liang-Barsky: each side of the square narrows the part of the line inside it; the sides
+    // that narrow it last are where it enters and leaves.
+    double t0 = 0, t1 = 1;
+    int enter = -1, leave = -1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {px1 + limit, limit - px1, py1 + limit, limit - py1};
+    for (int side = 0; side < 4; ++side) {
+        if (p[side] == 0) {
+            if (q[side] < 0) return false;
+            continue;
+        }
+        const double t = q[side] / p[side];
+        if (p[side] < 0 && t > t0) {
+            t0 = t;
+            enter = side;
+        } else if (p[side] > 0 && t < t1) {
+            t1 = t;
+            leave = side;
+        }
+        if (t0 > t1) return false;
+    }
+    const bool firstNearer =
+        std::max(std::fabs(px1), std::fabs(py1)) <= std::max(std::fabs(px2), std::fabs(py2));
+    const double baseX = firstNearer ? px1 : px2, baseY = firstNearer ? py1 : py2;
+    const auto onSide = [&](int side, float vx, float vy, int& outX, int& outY) {
+        if (side < 0) {  // this end lies inside the square
+            outX = position(vx);
+            outY = position(vy);
+            return;
+        }
+        double x = 0, y = 0;
+        if (side < 2) {
+            x = side == 0 ? -limit : limit;
+            y = baseY + (x - baseX) * (dy / dx);
+        } else {
+            y = side == 2 ? -limit : limit;
+            x = baseX + (y - baseY) * (dx / dy);
+        }
+        outX = static_cast<int>(std::clamp(std::nearbyint(x), -limit, limit));
+        outY = static_cast<int>(std::clamp(std::nearbyint(y), -limit, limit));
+    };
+    onSide(enter, x1, y1, ax, ay);
+    onSide(leave, x2, y2, bx, by);
+    return true;
+}
+
+bool beyondLimit(float v) { return std::isfinite(v) && std::fabs(v) > pixels::POSITION_LIMIT; }
+
 }  // namespace
 
 void setPixel(float x, float y, int color) {
@@ -86,15 +144,22 @@ void setPixel(float x, float y, int color) {
 // dotted line looks the same whichever way round it is given.
 void drawLine(float x1, float y1, float x2, float y2, int color, std::uint16_t style) {
     ScreenState& s = screen();
-    const int ax = position(x1), ay = position(y1), bx = position(x2), by = position(y2);
+    int ax = position(x1), ay = position(y1), bx = position(x2), by = position(y2);
     color &= 3;
-    const bool fromFirst = ax < bx || (ax == bx && ay <= by);
-    if (fromFirst) {
-        drawing::line(s, ax, ay, bx, by, color, style);
-    } else {
-        drawing::line(s, bx, by, ax, ay, color, style);
+    const bool finite =
+        std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
+    const int cursorX = bx, cursorY = by;  // the graphics cursor takes the given end
+    const bool far =
+        finite && (beyondLimit(x1) || beyondLimit(y1) || beyondLimit(x2) || beyondLimit(y2));
+    if (!far || cutToLimit(x1, y1, x2, y2, ax, ay, bx, by)) {
+        const bool fromFirst = ax < bx || (ax == bx && ay <= by);
+        if (fromFirst) {
+            drawing::line(s, ax, ay, bx, by, color, style);
+        } else {
+            drawing::line(s, bx, by, ax, ay, color, style);
+        }
     }
-    moveGraphicsCursor(s, bx, by);
+    moveGraphicsCursor(s, cursorX, cursorY);
 }
 
 void drawBox(float x1, float y1, float x2, float y2, int color) {

@@ -7,11 +7,30 @@ namespace {
 
 std::string describe(int number, const std::string& detail) {
     std::string text = "error " + std::to_string(number) + ": " + errorName(number);
-    if (!detail.empty()) text += " (" + detail + ")";
+    if (!detail.empty()) text += " (" + printableText(detail) + ")";
     return text;
 }
 
 }  // namespace
+
+// \x1b, not the byte: a message read from a file or typed must not reach the terminal as a
+// command, nor be cut at a NUL. The backslash is escaped too, so the text reads back as it was.
+std::string printableText(std::string_view text) {
+    static const char HEX[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x7F || c == '\\') {
+            out += "\\x";
+            out += HEX[u >> 4];
+            out += HEX[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 ConsoleError::ConsoleError(int errorNumber, const std::string& detailText)
     : std::runtime_error(describe(errorNumber, detailText)),

@@ -1,16 +1,20 @@
 // The console's drives and files on the operating system: names resolved on a drive folder,
 // whole files read, and files replaced only when the new one is complete.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "platform/backend.h"
 #include "platform/machine/file_system.h"
@@ -19,9 +23,12 @@ namespace con {
 namespace io {
 namespace {
 
-// Leaves room for the temporary file's name (a dot, the name, seven more) within the system's 255.
+// Leaves room for the temporary file's name (a dot, the name, twelve more) within the system's
+// 255.
 constexpr std::size_t MAX_NAME = 240;
-constexpr off_t MAX_FILE_BYTES = 64 << 20;  // far beyond any game file; refuses a runaway read
+constexpr std::string_view TEMPORARY_MARK = ".glen-";
+constexpr std::size_t TEMPORARY_RANDOM = 6;  // mkostemp's XXXXXX
+constexpr off_t MAX_FILE_BYTES = 64 << 20;   // far beyond any game file; refuses a runaway read
 
 FileSystem realFileSystem;
 FileSystem* installed = nullptr;
@@ -52,15 +59,22 @@ int FileSystem::listFolder(const std::string& path, std::vector<std::string>& na
     return error ? error.value() : 0;
 }
 
+int FileSystem::lookUp(const std::string& path, bool& found) {
+    struct stat st {};
+    found = ::lstat(path.c_str(), &st) == 0;
+    return found || errno == ENOENT ? 0 : lastError();
+}
+
 int FileSystem::readFile(const std::string& path, std::string& data) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, for ever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return lastError();
     struct stat st {};
     int result = 0;
     if (::fstat(fd, &st) != 0) {
         result = lastError();
-    } else if (S_ISDIR(st.st_mode)) {
-        result = EISDIR;
+    } else if (!S_ISREG(st.st_mode)) {
+        result = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
     } else if (st.st_size > MAX_FILE_BYTES) {
         result = ENOMEM;
     } else {
@@ -86,14 +100,39 @@ int FileSystem::readFile(const std::string& path, std::string& data) {
 
 int FileSystem::createTemporary(const std::string& folder, const std::string& name,
                                 std::string& path, int& descriptor) {
-    std::string pattern = folder + "/." + name + ".XXXXXX";
-    descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (descriptor < 0) return lastError();
-    path = pattern;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(descriptor, 0666 & ~mask);  // as an ordinary new file, not mkstemp's 0600
-    return 0;
+    for (int attempt = 0;; ++attempt) {
+        std::string pattern = folder;
+        pattern += "/.";
+        pattern += name;
+        pattern += TEMPORARY_MARK;
+        pattern.append(TEMPORARY_RANDOM, 'X');
+        descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (descriptor < 0) return lastError();
+        // The lock is held by a second descriptor of the same open file, so that it outlasts
+        // the close before the rename; it goes with the process, whatever ends it.
+        int lock = ::dup(descriptor);
+        struct stat st {};
+        bool kept = lock >= 0 && ::flock(lock, LOCK_EX) == 0 && ::fstat(lock, &st) == 0;
+        // A start-up's clean-up can take a temporary in the moment before it is locked.
+        if (kept && st.st_nlink == 0 && attempt < 3) {
+            ::close(lock);
+            ::close(descriptor);
+            continue;
+        }
+        if (lock >= 0) held_[pattern] = lock;
+        path = pattern;
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(descriptor, 0666 & ~mask);  // as an ordinary new file, not mkstemp's 0600
+        return 0;
+    }
+}
+
+void FileSystem::release(const std::string& temporary) {
+    auto held = held_.find(temporary);
+    if (held == held_.end()) return;
+    ::close(held->second);
+    held_.erase(held);
 }
 
 int FileSystem::writeAll(int descriptor, const std::string& data) {
@@ -110,10 +149,86 @@ int FileSystem::writeAll(int descriptor, const std::string& data) {
 int FileSystem::syncFile(int descriptor) { return ::fsync(descriptor) == 0 ? 0 : lastError(); }
 int FileSystem::closeFile(int descriptor) { return ::close(descriptor) == 0 ? 0 : lastError(); }
 int FileSystem::renameFile(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : lastError();
+    if (std::rename(from.c_str(), to.c_str()) != 0) return lastError();
+    release(from);
+    return 0;
 }
 int FileSystem::removeFile(const std::string& path) {
-    return ::unlink(path.c_str()) == 0 ? 0 : lastError();
+    if (::unlink(path.c_str()) != 0) return lastError();
+    release(path);
+    return 0;
+}
+
+// A temporary is stale when no process holds its lock: the game that made it was killed
+// between making it and renaming it. Only regular files of the game's own pattern are touched.
+int FileSystem::removeStaleTemporaries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (FileSystem::listFolder(folder, names) != 0) return 0;
+    int removed = 0;
+    for (const std::string& name : names) {
+        if (!isTemporaryName(name)) continue;
+        std::string path = folder;
+        path += '/';
+        path += name;
+        int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 0 &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
+// The lock keeps other programs out; consoles of this one (runs on several threads) share it.
+namespace {
+std::mutex folderLocksMutex;
+std::map<std::pair<dev_t, ino_t>, std::weak_ptr<void>> folderLocks;
+}  // namespace
+
+int FileSystem::lockFolder(const std::string& path, std::shared_ptr<void>& lock) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return lastError();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int e = lastError();
+        ::close(fd);
+        return e;
+    }
+    const auto key = std::make_pair(st.st_dev, st.st_ino);
+    std::unique_lock<std::mutex> guard(folderLocksMutex);
+    for (int attempt = 0;; ++attempt) {
+        auto entry = folderLocks.find(key);
+        if (entry != folderLocks.end()) {
+            if (std::shared_ptr<void> ours = entry->second.lock()) {
+                ::close(fd);
+                lock = ours;
+                return 0;
+            }
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        int e = errno == EWOULDBLOCK ? EWOULDBLOCK : lastError();
+        // This program's own lock on its way out still holds the folder for a moment.
+        if (e != EWOULDBLOCK || entry == folderLocks.end() || attempt >= 1000) {
+            ::close(fd);
+            return e;
+        }
+        guard.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        guard.lock();
+    }
+    // Made and noted under the mutex, so that no other console of this program sees the folder
+    // locked by nobody it knows.
+    lock = std::shared_ptr<void>(new int(fd), [key](void* descriptor) {
+        std::lock_guard<std::mutex> released(folderLocksMutex);
+        auto entry = folderLocks.find(key);
+        if (entry != folderLocks.end() && entry->second.expired()) folderLocks.erase(entry);
+        ::close(*static_cast<int*>(descriptor));
+        delete static_cast<int*>(descriptor);
+    });
+    folderLocks[key] = lock;
+    return 0;
 }
 
 int FileSystem::syncFolder(const std::string& path) {
@@ -123,6 +238,30 @@ int FileSystem::syncFolder(const std::string& path) {
     ::close(fd);
     return result;
 }
+
+bool isTemporaryName(std::string_view name) {
+    const std::size_t tail = TEMPORARY_MARK.size() + TEMPORARY_RANDOM;
+    if (name.size() < 2 + tail || name.front() != '.') return false;
+    const std::string_view random = name.substr(name.size() - TEMPORARY_RANDOM);
+    return name.substr(name.size() - tail, TEMPORARY_MARK.size()) == TEMPORARY_MARK &&
+        isGoodFileName(name.substr(1, name.size() - 1 - tail)) &&
+        std::all_of(random.begin(), random.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+           });
+}
+
+void removeStaleTemporaries(const Console& console) {
+    std::vector<std::string> folders = {console.homeFolder.empty() ? "." : console.homeFolder};
+    for (const auto& [letter, folder] : console.drives)
+        if (!folder.empty()) folders.push_back(folder);
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const std::string& folder : folders) fileSystem().removeStaleTemporaries(folder);
+}
+
+FolderInUse::FolderInUse(const std::string& folder)
+    : std::runtime_error("another game of Glenbrassie is playing on the folder " + folder +
+                         "; only one game at a time can keep its files there") {}
 
 FileSystem& fileSystem() { return installed ? *installed : realFileSystem; }
 void setFileSystem(FileSystem* layer) { installed = layer; }
@@ -176,23 +315,49 @@ FilePlace resolveFileName(const Console& console, std::string_view name) {
     FileSystem& fs = fileSystem();
     if (int e = fs.checkFolder(place.folder))
         throw ConsoleError(e == EACCES || e == EPERM ? PERMISSION_DENIED : DISK_NOT_READY, given);
+    // The exact spelling first, looked up directly: a folder of many files is listed only for
+    // a name spelt otherwise (or not there).
+    bool found = false;
+    if (fs.lookUp(place.folder + "/" + std::string(file), found) == 0 && found) {
+        place.exists = true;
+        place.path = place.folder + "/" + std::string(file);
+        return place;
+    }
     std::vector<std::string> names;
     if (int e = fs.listFolder(place.folder, names))
         throw ConsoleError(e == ENOENT || e == ENOTDIR ? DISK_NOT_READY : errorNumberFor(e), given);
-    // The exact spelling first; otherwise the first match in name order, so the choice is stable.
-    std::sort(names.begin(), names.end());
-    auto exact = std::find(names.begin(), names.end(), file);
-    auto match = exact != names.end()
-        ? exact
-        : std::find_if(names.begin(), names.end(),
-                       [&](const std::string& n) { return sameIgnoringCase(n, file); });
-    place.exists = match != names.end();
+    // Otherwise the first match in name order, so the choice is stable.
+    const std::string* match = nullptr;
+    for (const std::string& n : names) {
+        if (n == file) {
+            match = &n;
+            break;
+        }
+        if (sameIgnoringCase(n, file) && (!match || n < *match)) match = &n;
+    }
+    place.exists = match != nullptr;
     place.path = place.folder + "/" + (place.exists ? *match : std::string(file));
     return place;
 }
 
+namespace {
+
+// The home folder is the player's: one game at a time keeps hold.dat and the club values
+// there. It is claimed at its first file, so a run that reads none claims nothing.
+void claimHomeFolder(Console& console, const FilePlace& place, bool home) {
+    if (!home || !console.claimsHome || console.homeLock) return;
+    int e = fileSystem().lockFolder(place.folder, console.homeLock);
+    if (e == EWOULDBLOCK) throw FolderInUse(place.folder);
+    // Any other failure (a file system without locks) leaves the folder unclaimed.
+}
+
+bool isHomeName(std::string_view name) { return !(name.size() >= 2 && name[1] == ':'); }
+
+}  // namespace
+
 std::string readWholeFile(std::string_view name) {
     FilePlace place = resolveFileName(currentConsole(), name);
+    claimHomeFolder(currentConsole(), place, isHomeName(name));
     if (!place.exists) throw ConsoleError(FILE_NOT_FOUND, std::string(name));
     std::string data;
     if (int e = fileSystem().readFile(place.path, data))
@@ -204,6 +369,7 @@ std::string readWholeFile(std::string_view name) {
 // on the way leaves the old file as it was and removes the temporary one.
 void replaceWholeFile(std::string_view name, const std::string& data) {
     FilePlace place = resolveFileName(currentConsole(), name);
+    claimHomeFolder(currentConsole(), place, isHomeName(name));
     FileSystem& fs = fileSystem();
     std::string base = place.path.substr(place.folder.size() + 1);
     std::string temporary;

@@ -2,6 +2,9 @@
 // can make any single operation fail. Every operation returns 0 or an errno value.
 #pragma once
 
+#include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,9 +17,15 @@ public:
     virtual ~FileSystem() = default;
     virtual int checkFolder(const std::string& path);  // 0 when it is a folder
     virtual int listFolder(const std::string& path, std::vector<std::string>& names);
+    // Whether a name is in the folder, spelt exactly (a link counts, wherever it points).
+    virtual int lookUp(const std::string& path, bool& found);
+    // Only a regular file is read: anything else (a FIFO, a device, a folder) is refused
+    // without waiting for it.
     virtual int readFile(const std::string& path, std::string& data);
-    // A new empty file in folder, open for writing, named from `name` so that no game name
-    // can take it (it begins with a dot).
+    // A new empty file in folder, open for writing, named ".NAME.glen-XXXXXX" from `name` so
+    // that no game name can take it (it begins with a dot) and only the game's own temporaries
+    // carry the mark. It stays locked until it is renamed or removed, so that
+    // removeStaleTemporaries knows it from one a killed game left behind.
     virtual int createTemporary(const std::string& folder, const std::string& name,
                                 std::string& path, int& descriptor);
     virtual int writeAll(int descriptor, const std::string& data);
@@ -25,6 +34,15 @@ public:
     virtual int renameFile(const std::string& from, const std::string& to);
     virtual int removeFile(const std::string& path);
     virtual int syncFolder(const std::string& path);
+    // Removes the temporaries in folder that no running game holds; returns how many.
+    virtual int removeStaleTemporaries(const std::string& folder);
+    // Holds the folder for one game: EWOULDBLOCK while another holds it. `lock` keeps it
+    // until the last copy is dropped.
+    virtual int lockFolder(const std::string& path, std::shared_ptr<void>& lock);
+
+private:
+    void release(const std::string& temporary);
+    std::map<std::string, int> held_;  // a temporary's path to the descriptor that locks it
 };
 
 // The layer in use: the real one unless a test installed another.
@@ -45,6 +63,17 @@ bool isGoodFileName(std::string_view name);
 
 // The error number for an errno value.
 int errorNumberFor(int errnoValue);
+
+// Whether a name is one of the game's temporaries: ".NAME.glen-XXXXXX".
+bool isTemporaryName(std::string_view name);
+
+// Removes what killed games left of their temporaries in the console's folders.
+void removeStaleTemporaries(const Console& console);
+
+// Thrown when a second game starts on a home folder that a game is playing on.
+struct FolderInUse : std::runtime_error {
+    explicit FolderInUse(const std::string& folder);
+};
 
 // Whole files, as the console reads and writes them (the name is the game's, for messages).
 std::string readWholeFile(std::string_view name);

@@ -45,6 +45,12 @@ int ToneSynth::waiting() const {
     return std::max(0, static_cast<int>(notes_.size()) - (frontDone ? 2 : 1));
 }
 
+double ToneSynth::secondsLeft() const {
+    std::int64_t samples = -played_;
+    for (const Note& note : notes_) samples += note.samples;
+    return samples > 0 ? static_cast<double>(samples) / rate_ : 0.0;
+}
+
 bool ToneSynth::idle() const { return notes_.empty() && level_ == 0; }
 
 void ToneSynth::dropFinished() {

@@ -16,8 +16,9 @@ public:
     explicit ToneSynth(int sampleRate);
     // A note of frequencyHz (0 or less: a rest) lasting seconds, after the notes queued before.
     void queue(float frequencyHz, double seconds);
-    int waiting() const;  // queued notes not yet started (the front one plays)
-    bool idle() const;    // nothing queued and the sound faded out
+    int waiting() const;         // queued notes not yet started (the front one plays)
+    bool idle() const;           // nothing queued and the sound faded out
+    double secondsLeft() const;  // until every note queued has played
     // The next frames samples, mono, -1..1; the notes move on as they play.
     void render(float* out, int frames);
     // Lets frames samples pass without making them (no audio device).

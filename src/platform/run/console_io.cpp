@@ -10,8 +10,11 @@ KeyRecorder::KeyRecorder(std::unique_ptr<std::ostream> out) : out_(std::move(out
     write("{# keys recorded by glenbrassie; replay with --headless --keys FILE}\n");
 }
 
-KeyRecorder::~KeyRecorder() {
+KeyRecorder::~KeyRecorder() { finish(); }
+
+bool KeyRecorder::finish() {
     if (!atLineStart_) write("\n");
+    return static_cast<bool>(*out_);
 }
 
 void KeyRecorder::write(const std::string& text) {
@@ -68,8 +71,10 @@ void writePendingSnapshots(Console& console) {
         try {
             writeSnapshot(console, io->dumpFolder, name);
         } catch (const std::exception& e) {
+            io->outputFailed = true;
             if (io->errors)
-                *io->errors << "glenbrassie: snapshot " << name << ": " << e.what() << "\n";
+                *io->errors << "glenbrassie: snapshot " << name << ": " << printableText(e.what())
+                            << "\n";
         }
     }
 }

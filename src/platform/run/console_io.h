@@ -23,6 +23,8 @@ public:
     KeyRecorder(const KeyRecorder&) = delete;
     KeyRecorder& operator=(const KeyRecorder&) = delete;
     void key(const std::string& key);
+    // Ends the last line; false when any part of the recording could not be written.
+    bool finish();
     void timeRead(const std::string& time) { clockRead("time", time, replayTime_, timeInGap_); }
     void dateRead(const std::string& date) { clockRead("date", date, replayDate_, dateInGap_); }
 
@@ -45,6 +47,7 @@ struct ConsoleIo {
     std::unique_ptr<KeyRecorder> recorder;   // may be empty
     std::string dumpFolder;                  // empty: snapshots are not written
     std::ostream* errors = nullptr;          // where a failed snapshot is reported
+    bool outputFailed = false;               // a snapshot could not be written
 
     // Takes the directives before the first key.
     void start() { takeDirectives(); }

@@ -93,10 +93,10 @@ KeyScript parseKeyScript(std::string_view text) {
             continue;
         }
 
-        std::size_t close = text.find('}', i + 1);
-        std::size_t lineEnd = text.find_first_of("\r\n", i + 1);
-        if (close == std::string_view::npos ||
-            (lineEnd != std::string_view::npos && lineEnd < close))
+        // Only as far as the brace's own end: a search to the line's end from every "{"
+        // would make a long line of them quadratic.
+        std::size_t close = text.find_first_of("}\r\n", i + 1);
+        if (close == std::string_view::npos || text[close] != '}')
             throw KeyScriptError(line, column,
                                  "\"{\" without \"}\" on its line (write {{} for the key {)");
         std::string_view inside = text.substr(i + 1, close - i - 1);

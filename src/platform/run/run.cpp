@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/machine/file_system.h"
 #include "platform/run/console_io.h"
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
@@ -33,6 +34,9 @@ struct Options {
     std::optional<int> scale;
     std::optional<bool> fullscreen, integerScaling, mute;
 };
+
+constexpr int STATUS_SCRIPT_ENDED = 3;
+constexpr int STATUS_OUTPUT_FAILED = 4;
 
 struct UsageError {
     std::string message;
@@ -124,12 +128,22 @@ std::optional<std::string> readKeyScript(const std::string& file, std::string& p
         }
         return text.str();
     }
+    // A folder opens as a stream that reads nothing, which would pass for an empty script.
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        problem = "cannot read the key script " + file + ": it is a folder";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         problem = "cannot read the key script " + file + ": " + std::strerror(errno);
         return std::nullopt;
     }
     text << in.rdbuf();
+    if (in.bad()) {
+        problem = "cannot read the key script " + file;
+        return std::nullopt;
+    }
     return text.str();
 }
 
@@ -140,6 +154,24 @@ std::unique_ptr<std::ostream> openOutput(const std::string& file, std::string& p
         return nullptr;
     }
     return out;
+}
+
+// An error that ends the run is shown in the window as well, where the player looks, until a
+// key is pressed or the window is closed; standard error may be nowhere to be seen.
+void showReport(Console& console, const std::string& report) {
+    Backend* backend = console.backend;
+    if (!backend || !backend->interactive()) return;
+    try {
+        setTextMode();
+        setTextColors(15, 0);
+        clearScreen();
+        printText(report, Ending::Newline);
+        printText("", Ending::Newline);
+        printText("Press any key to end.", Ending::Newline);
+        backend->discardKeys();
+        while (backend->takeKey().empty()) backend->idle(console.screen);
+    } catch (const ProgramEnd&) {  // the window was closed
+    } catch (const std::exception&) {}
 }
 
 }  // namespace
@@ -170,7 +202,8 @@ std::string usageText(const std::string& n) {
         "{snap NAME}, {# comment}.\n"
         "\n"
         "Exit status: 0 the game ended, 1 an error that no error routine handled, 2 a bad\n"
-        "command line or key script, 3 the key script was used up in a headless run.\n";
+        "command line or key script, 3 the key script was used up in a headless run, 4 a\n"
+        "recording, sound log or snapshot could not be written completely.\n";
 }
 
 int runProgram(const Program& program, const std::vector<std::string>& args) {
@@ -181,7 +214,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
                std::ostream& errors) {
     const std::string name = program.name.empty() ? "glenbrassie" : program.name;
     auto refuse = [&](const std::string& message) {
-        errors << name << ": " << message << "\n";
+        errors << name << ": " << printableText(message) << "\n";
         return 2;
     };
 
@@ -264,7 +297,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         try {
             backend = program.makeWindow(window);
         } catch (const std::exception& e) {
-            errors << name << ": cannot open the window: " << e.what() << "\n";
+            errors << name << ": cannot open the window: " << printableText(e.what()) << "\n";
             return 1;
         }
         if (!backend) {
@@ -278,6 +311,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
     useOneFolder(console, ".");
     for (const auto& [letter, folder] : options.drives) console.drives[letter] = folder;
     if (options.home) console.homeFolder = *options.home;
+    console.claimsHome = true;
     console.stateJson = program.stateJson;
     console.io = io;
 
@@ -285,24 +319,54 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
     {
         ConsoleScope scope(console);
         io->start();
+        io::removeStaleTemporaries(console);
         try {
             if (program.run) program.run();
         } catch (const ProgramEnd& end) {
             exit.status = end.status;
             exit.reason = end.reason;
+            if (end.reason == EndReason::ScriptEnded && !options.keys)
+                errors << name << ": the game waited for a key, and --headless without --keys "
+                       << "has none to type\n";
         } catch (const ConsoleError& e) {
-            errors << name << ": " << e.what() << "\n";
+            const std::string report = name + ": " + e.what();  // the detail is escaped
+            errors << report << "\n";
+            showReport(console, report);
             exit = {EndReason::Error, 1, e.number};
+        } catch (const io::FolderInUse& e) {
+            const std::string report = name + ": " + printableText(e.what());
+            errors << report << "\n";
+            showReport(console, report);
+            exit = {EndReason::Error, 1, 0};
         } catch (const std::exception& e) {
-            errors << name << ": internal error: " << e.what() << "\n";
+            const std::string report = name + ": internal error: " + printableText(e.what());
+            errors << report << "\n";
+            showReport(console, report);
             exit = {EndReason::Error, 1, 0};
         }
         writePendingSnapshots(console);
+        // What the run leaves behind must be whole, or the run says it is not: a recording or
+        // log cut short by a full disk would otherwise pass for the whole run.
+        bool outputFailed = io->outputFailed;
+        if (io->recorder && !io->recorder->finish()) {
+            errors << name << ": the recording " << printableText(*options.record)
+                   << " could not be written completely\n";
+            outputFailed = true;
+        }
+        if (io->soundLog && !io->soundLog->flush()) {
+            errors << name << ": the sound log " << printableText(*options.soundLog)
+                   << " could not be written completely\n";
+            outputFailed = true;
+        }
+        if (outputFailed && (exit.status == 0 || exit.status == STATUS_SCRIPT_ENDED))
+            exit.status = STATUS_OUTPUT_FAILED;
         if (!io->dumpFolder.empty()) {
             try {
                 writeSnapshot(console, io->dumpFolder, "final", &exit);
             } catch (const std::exception& e) {
-                errors << name << ": snapshot final: " << e.what() << "\n";
+                errors << name << ": snapshot final: " << printableText(e.what()) << "\n";
+                if (exit.status == 0 || exit.status == STATUS_SCRIPT_ENDED)
+                    exit.status = STATUS_OUTPUT_FAILED;
             }
         }
     }

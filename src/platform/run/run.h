@@ -23,7 +23,8 @@ struct Program {
 };
 
 // Runs the program with these arguments (without argv[0]); returns the exit status:
-// 0 ended, 1 unhandled error, 2 bad command line or script, 3 key script used up.
+// 0 ended, 1 unhandled error, 2 bad command line or script, 3 key script used up, 4 a
+// recording, sound log or snapshot not written completely.
 int runProgram(const Program& program, const std::vector<std::string>& args);
 // The same, writing --help to `out` and every message to `errors` (tests capture them).
 int runProgram(const Program& program, const std::vector<std::string>& args, std::ostream& out,

@@ -154,6 +154,17 @@ int SoundOutput::waiting() {
     return n;
 }
 
+double SoundOutput::secondsLeft() {
+    if (device_ == 0) {
+        catchUpClock();
+        return synth_.secondsLeft();
+    }
+    SDL_LockAudioDevice(device_);
+    const double left = synth_.secondsLeft();
+    SDL_UnlockAudioDevice(device_);
+    return left;
+}
+
 void SoundOutput::deviceRemoved(SDL_AudioDeviceID device) {
     if (device == 0 || device != device_) return;
     SDL_CloseAudioDevice(device_);

@@ -22,6 +22,7 @@ public:
 
     void queue(float frequencyHz, double seconds);
     int waiting();
+    double secondsLeft();  // until the notes queued have played
     bool hasDevice() const { return device_ != 0 || resting_; }
     // A device open and running (not resting, see rest).
     bool deviceOpen() const { return device_ != 0; }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/error.h"
@@ -34,6 +35,11 @@ constexpr const char* TITLE = "Glenbrassie";
 constexpr int IDLE_WAIT_MS = 50;
 constexpr float BEEP_HZ = 800;
 constexpr double BEEP_SECONDS = 0.25;
+// A window larger than this is not drawn into: SDL's renderers fail beyond 32767 pixels, and
+// the window's surface alone would take gigabytes. The picture is made at most MAX_PICTURE
+// pixels wide or high and stretched by the renderer the rest of the way.
+constexpr int MAX_WINDOW = 16384;
+constexpr int MAX_PICTURE = 4096;
 constexpr auto TITLE_MESSAGE_TIME = std::chrono::seconds(3);
 
 // The caller reports "cannot open the window: " and this message.
@@ -70,8 +76,22 @@ struct VideoSubsystem {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) sdlFailure();
+        // With no display to reach, SDL falls back to a driver that shows nothing, and the
+        // game would wait, unseen, for keys nobody can type. Only a driver the user chose by
+        // name may be one of those.
+        const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if ((!chosen || !*chosen) && driver && !isVisibleDriver(driver)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw std::runtime_error(
+                "there is no display to show it on (DISPLAY or WAYLAND_DISPLAY names none that "
+                "answers); run with --headless, or choose a driver with SDL_VIDEODRIVER");
+        }
     }
     ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    static bool isVisibleDriver(std::string_view driver) {
+        return driver != "offscreen" && driver != "dummy" && driver != "evdev";
+    }
     VideoSubsystem(const VideoSubsystem&) = delete;
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
 };
@@ -117,7 +137,12 @@ public:
         sound_.queue(frequencyHz, seconds);
     }
     int notesWaiting() override { return sound_.waiting(); }
-    void beep() override { sound_.queue(BEEP_HZ, BEEP_SECONDS); }
+    // The console's beep holds the program while it sounds, so the screen it was made for
+    // (an error's message) stands at least that long.
+    void beep() override {
+        sound_.queue(BEEP_HZ, BEEP_SECONDS);
+        sleepSeconds(sound_.secondsLeft());
+    }
     bool interactive() const override { return true; }
 
 private:
@@ -183,6 +208,7 @@ WindowBackend::WindowBackend(const WindowOptions& options)
                                    height, flags));
     if (!window_) sdlFailure();
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
+    SDL_SetWindowMaximumSize(window_.get(), MAX_WINDOW, MAX_WINDOW);
     if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
     // No PRESENTVSYNC: nothing in the game is paced by the display.
@@ -193,6 +219,7 @@ WindowBackend::WindowBackend(const WindowOptions& options)
         const int w = info.max_texture_width, h = info.max_texture_height;
         maxTexture_ = w > 0 && h > 0 ? std::min(w, h) : std::max(w, h);
     }
+    maxTexture_ = maxTexture_ > 0 ? std::min(maxTexture_, MAX_PICTURE) : MAX_PICTURE;
     SDL_StartTextInput();
     draw();
 }
@@ -309,6 +336,13 @@ void WindowBackend::handle(const SDL_Event& event) {
 
 void WindowBackend::noteWindowEvent(const SDL_WindowEvent& event) {
     redraw_ = true;  // exposed, resized, shown, restored: cheap to draw again
+    // A window manager that ignores the largest size is asked once more.
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        (event.data1 > MAX_WINDOW || event.data2 > MAX_WINDOW)) {
+        SDL_SetWindowSize(window_.get(), std::min(event.data1, MAX_WINDOW),
+                          std::min(event.data2, MAX_WINDOW));
+        return;
+    }
     if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
         (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) == 0) {
         windowedWidth_ = event.data1;
@@ -415,6 +449,10 @@ void WindowBackend::show(const ScreenState& screen) {
 
 void WindowBackend::draw() {
     redraw_ = false;
+    // Asked before the renderer, which would make the window's surface at its full size.
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
+    if (windowWidth > MAX_WINDOW || windowHeight > MAX_WINDOW) return;
     SDL_Renderer* renderer = renderer_.get();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
