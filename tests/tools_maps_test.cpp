@@ -2,6 +2,8 @@
 // report counts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "course_disk.h"
 #include "course_maps.h"
 #include "course_robot.h"
@@ -124,6 +126,31 @@ TEST(CourseToolMaps, TheMapsShowTheLandingsTheReportCounts) {
     }
     EXPECT_NE(page.find("<h1>DUO"), std::string::npos);
     EXPECT_EQ(page.find("file:"), std::string::npos);  // relative names only, openable anywhere
+
+    // Each class's swatch on the page reads as a filled square of its colour, white too: it
+    // sits in a frame of dark ground at least 0.2em wide, not a thin line on the light page.
+    const std::size_t rule = page.find(".swatch {");
+    ASSERT_NE(rule, std::string::npos);
+    const std::string css = page.substr(rule, page.find('}', rule) - rule);
+    const std::size_t border = css.find("border: ");
+    ASSERT_NE(border, std::string::npos) << css;
+    // strtof, not scanf: "0.25em" is no exponent.
+    char* after = nullptr;
+    const float width = std::strtof(css.c_str() + border + 8, &after);
+    const std::string rest(after);
+    ASSERT_EQ(rest.rfind("em solid #", 0), 0u) << css;
+    EXPECT_GE(width, 0.2f) << css;
+    const std::string colour = rest.substr(10, 6);
+    const auto lightness = [](std::uint32_t c) {
+        return (0.3f * static_cast<float>(c >> 16 & 0xFF) +
+                0.59f * static_cast<float>(c >> 8 & 0xFF) + 0.11f * static_cast<float>(c & 0xFF)) /
+            255.0f;
+    };
+    const float ground =
+        lightness(static_cast<std::uint32_t>(std::strtoul(colour.c_str(), nullptr, 16)));
+    for (HandicapClass c : classes)
+        EXPECT_GE(lightness(course::classColour(c)) - ground, 0.4f) << static_cast<int>(c);
+    EXPECT_GE(lightness(course::classColour(HandicapClass::A)) - ground, 0.4f);
 }
 
 }  // namespace
