@@ -23,6 +23,8 @@ if [ -z "${DISPLAY:-}" ]; then
   for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
 fi
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
+# The windows opened here keep their settings in the scratch folder, not the player's.
+export XDG_CONFIG_HOME=$work/config
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 

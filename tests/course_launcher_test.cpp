@@ -48,6 +48,21 @@ TEST(Launcher, HelpMakesNoFolderAndCopiesNothing) {
     EXPECT_FALSE(fs::exists(xdg.path / "glenbrassie"));
 }
 
+// A plain file where the data folder goes is said plainly, and left as it was.
+TEST(Launcher, ADataFolderThatIsAFileEndsWithAMessage) {
+    harness::TempDir xdg;
+    harness::writeFile(xdg.path / "glenbrassie", "mine");
+    const fs::path said = xdg.path / "said.txt";
+    const std::string command = "XDG_DATA_HOME='" + xdg.path.string() +
+        "' '" GLEN_LAUNCHER "' --headless 2>'" + said.string() + "' </dev/null >/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(harness::readFile(said),
+              "glenbrassie-play: cannot use " + (xdg.path / "glenbrassie").string() +
+                  " for your files: it is not a folder you can write\n");
+    EXPECT_EQ(harness::readFile(xdg.path / "glenbrassie"), "mine");
+}
+
 // A file already as shipped keeps its inode (it is not rewritten while a game may read it); a
 // changed one is replaced by a new file, whole, so a reader sees the old or the new.
 TEST(Launcher, CopiesOnlyWhatDiffersByRenamingACompleteCopy) {

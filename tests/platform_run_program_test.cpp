@@ -127,6 +127,7 @@ TEST_F(RunContract, BadCommandLinesAndScriptsEndBeforeTheGameStarts) {
         {"--headless", "--scale", "0"},
         {"--headless", "--mute=yes"},
         {"--headless", "--keys", "/nonexistent/keys"},
+        {"--headless", "--keys", "/dev/zero"},  // endless: refused at its limit, not read for ever
     };
     for (const auto& args : bad) {
         FakeGame game;
@@ -298,6 +299,23 @@ TEST_F(RunContract, SnapshotNamesStayInTheDumpFolder) {
     Outcome r = run(game, headless("a{snap ../escape}"));
     EXPECT_EQ(r.status, 2);
     EXPECT_FALSE(fs::exists(dir.path / "escape.txt"));
+}
+
+TEST_F(RunContract, SnapshotsReplaceLinksInTheDumpFolder) {
+    const fs::path outside = dir.path / "outside.txt";
+    harness::writeFile(outside, "keep");
+    fs::create_directories(dir.path / "dump");
+    for (const char* name : {"final.json", "final.txt", "final.fb", "final.png"})
+        fs::create_symlink(outside, dir.path / "dump" / name);
+    FakeGame game;
+    Outcome r = run(game, headless("aq"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(harness::readFile(outside), "keep");
+    for (const char* name : {"final.json", "final.txt", "final.fb", "final.png"})
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path / "dump" / name))) << name;
+    EXPECT_EQ(json("final")["exit"]["reason"], "ended");
+    for (const auto& entry : fs::directory_iterator(dir.path / "dump"))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "a temporary was left";
 }
 
 TEST_F(RunContract, SoundLog) {

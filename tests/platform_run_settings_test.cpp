@@ -55,9 +55,10 @@ TEST(SettingsText, JunkIsNamedByItsLine) {
         {"size = -960x720\n", "line 1: the size must be WIDTHxHEIGHT"},
         {"mute = maybe\n", "line 1: mute must be yes or no, not \"maybe\""},
         {"\n\nfullscreen =\n", "line 3: fullscreen must be yes or no"},
-        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "line 1: \"?PNG\" is not NAME = VALUE"},
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         "line 1: \"\\x89PNG\" is not NAME = VALUE"},
         // Terminal controls in the file are not echoed to the terminal.
-        {"\x1b]2;owned\x07 = 1\n", "line 1: unknown setting \"?]2;owned?\""},
+        {"\x1b]2;owned\x07 = 1\n", "line 1: unknown setting \"\\x1b]2;owned\\x07\""},
         {std::string(70000, 'a'), "it is larger than 64 KiB"},
     };
     for (const Case& c : cases) {
@@ -86,6 +87,16 @@ TEST_F(SettingsFileTest, AMissingFileIsWrittenWithTheDefaults) {
               (WindowSettings{1024, 768, true, false, false}));
     EXPECT_EQ(filesIn(folder), std::vector<fs::path>{"settings"});
     EXPECT_EQ(errors.str(), "");
+}
+
+TEST_F(SettingsFileTest, AFileThatIsNotARegularFileIsLeftAloneNotWaitedOn) {
+    fs::create_directories(folder);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    con::SettingsFile settings(file, errors);
+    EXPECT_EQ(settings.load(), WindowSettings{});
+    settings.save(WindowSettings{1024, 768, true, false, false});
+    EXPECT_TRUE(fs::is_fifo(file));
+    EXPECT_NE(errors.str().find("is not a regular file"), std::string::npos) << errors.str();
 }
 
 TEST_F(SettingsFileTest, ADamagedFileIsReportedOnceKeptAndReplacedByTheDefaults) {

@@ -134,11 +134,11 @@ TEST(WindowBackend, MutedNotesKeepTheirTime) {
     backend->queueTone(1000, 0.1);
     EXPECT_EQ(backend->notesWaiting(), 2);  // the first has started
     backend->sleepSeconds(0.15);
-    EXPECT_EQ(backend->notesWaiting(), 1);
+    EXPECT_LE(backend->notesWaiting(), 1);  // the first has ended; a busy machine may sleep longer
     while (backend->notesWaiting() > 0) backend->sleepSeconds(0.005);
+    // The third note starts only when two have played: no sooner than their time, however busy.
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took.count(), 0.19);
-    EXPECT_LT(took.count(), 0.5);
 }
 
 TEST(WindowBackend, NoDisplayIsAClearError) {

@@ -81,6 +81,84 @@ TEST(CourseToolSafety, WritesReplaceLinksInsteadOfWritingThroughThem) {
     EXPECT_FALSE(fs::exists(work.path / "elsewhere.clb"));
 }
 
+// A file the tool writes may already be there as a device or a FIFO: it is refused, with
+// nothing written, rather than replaced by a file (a device node gone is a broken system).
+TEST(CourseToolSafety, WritesRefuseTargetsThatAreNoRegularFiles) {
+    const struct {
+        const char* name;
+        const char* fifo;  // the name in OUT made a FIFO
+        bool build;        // build into OUT, else export hole 1 of a built DUO to OUT/fifo
+    } cases[] = {
+        {"export's PNG", "hole.png", false},
+        {"build's course file", "COURSE.DAT", true},
+        {"build's picture", "DUO.l2", true},
+        {"build's club file", "distance.clb", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness::TempDir work;
+        const fs::path out = work.path / "out";
+        fs::create_directories(out);
+        ASSERT_EQ(::mkfifo((out / c.fifo).c_str(), 0644), 0);
+        std::string args;
+        if (c.build) {
+            args = "build " + DUO_SOURCE.string() + " " + out.string();
+        } else {
+            buildDuo(work.path / "disk");
+            args = "export " + (work.path / "disk").string() + " 1 " + (out / c.fifo).string();
+        }
+        const harness::ToolRun run = runCourseTool(args);
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.err.find((out / c.fifo).string() + ": is not a regular file"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(fs::is_fifo(out / c.fifo));
+        for (const auto& entry : fs::directory_iterator(out))  // nothing else written
+            EXPECT_EQ(entry.path().filename(), c.fifo);
+    }
+}
+
+// The source of a course is read within bounds too: a hole file or course file that is a
+// FIFO, or a link to a huge (sparse) file, ends the build with its message, at once.
+TEST(CourseToolSafety, SourceFilesThatAreNoFilesAreRefusedUnread) {
+    const struct {
+        const char* name;
+        const char* file;  // in the source folder
+        std::function<void(const fs::path& at, const fs::path& work)> make;
+        const char* problem;
+    } cases[] = {
+        {"a FIFO hole file", "holes/02.hole",
+         [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+         ": is not a regular file"},
+        {"a FIFO course file", "course.txt",
+         [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+         ": is not a regular file"},
+        {"a link to a sparse 3 GB hole file", "holes/01.hole",
+         [](const fs::path& at, const fs::path& work) {
+             harness::writeFile(work / "big", "");
+             fs::resize_file(work / "big", std::uintmax_t{3} << 30);
+             fs::create_symlink(work / "big", at);
+         },
+         ": is 3221225472 bytes, more than the "},
+        {"a FIFO club file", "distance.clb",
+         [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+         ": is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness::TempDir work;
+        const fs::path src = work.path / "src", out = work.path / "out";
+        fs::copy(DUO_SOURCE, src, fs::copy_options::recursive);
+        fs::remove(src / c.file);
+        c.make(src / c.file, work.path);
+        const harness::ToolRun run = runCourseTool("build " + src.string() + " " + out.string());
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.err.find((src / c.file).string() + c.problem), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(out / "COURSE.DAT"));
+    }
+}
+
 // What is not a regular file of a sensible size is refused at once, never waited on or read
 // without end: a FIFO no one writes, a huge (sparse) file, a link to an endless device.
 TEST(CourseToolSafety, PicturesThatAreNoFilesAreRefusedUnread) {

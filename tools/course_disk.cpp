@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "course_files.h"
 #include "course_render.h"
@@ -21,6 +22,22 @@ std::string pictureFileName(const std::string& courseName, int hole, bool evenRo
 ClubFile buildCourse(const CourseSource& source, const fs::path& sourceFolder,
                      const fs::path& out) {
     fs::create_directories(out);
+    // The console's writer would put a file in place of a device or FIFO of the name: every
+    // name the build writes is looked at before the first is written.
+    std::vector<std::string> names{"COURSE.DAT"};
+    for (const HoleSource& h : source.holes)
+        for (bool even : {true, false})
+            names.push_back(pictureFileName(source.name, h.number, even));
+    for (const std::string& name : names) refuseNonRegularTarget(fileInFolder(out, name));
+    const fs::path clubs = sourceFolder / "distance.clb";
+    const bool copyClubs = fs::exists(clubs) || fs::is_symlink(clubs);
+    FileRead read;
+    if (copyClubs) {
+        // Read, within its bound, before anything is written.
+        read = readRegularFile(clubs, MAX_CLUB_FILE_BYTES);
+        if (!read.problem.empty()) throw std::runtime_error(clubs.string() + ": " + read.problem);
+        refuseNonRegularTarget(out / "distance.clb");
+    }
     ToolConsole tool(out);
 
     // One hole a line: spare, length, tee x, tee y, pin x, pin y, par.
@@ -47,10 +64,7 @@ ClubFile buildCourse(const CourseSource& source, const fs::path& sourceFolder,
                              PICTURE_BYTES);
     }
 
-    const fs::path clubs = sourceFolder / "distance.clb";
-    if (fs::exists(clubs) || fs::is_symlink(clubs)) {
-        const FileRead read = readRegularFile(clubs, MAX_CLUB_FILE_BYTES);
-        if (!read.problem.empty()) throw std::runtime_error(clubs.string() + " " + read.problem);
+    if (copyClubs) {
         // Not fs::copy_file, which writes through a link in OUT to wherever it points.
         replaceFileIn(out, "distance.clb", read.bytes);
         return ClubFile::Copied;

@@ -80,8 +80,16 @@ fs::path fileInFolder(const fs::path& folder, const std::string& name) {
     return folder / (best.empty() ? name : best);
 }
 
+void refuseNonRegularTarget(const fs::path& path) {
+    // lstat: a link is replaced by the rename, so only what the name itself is matters.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        throw std::runtime_error(path.string() + ": is not a regular file");
+}
+
 void replaceFileIn(const fs::path& folder, const std::string& name, const std::string& bytes) {
     const fs::path target = folder / name;
+    refuseNonRegularTarget(target);
     std::string pattern = (folder / ("." + name + ".XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)

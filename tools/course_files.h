@@ -28,9 +28,14 @@ bool isRegularFile(const std::filesystem::path& path);
 // that matches it without regard to case, else the exact spelling.
 std::filesystem::path fileInFolder(const std::filesystem::path& folder, const std::string& name);
 
+// Throws std::runtime_error "NAME: is not a regular file" when something other than a regular
+// file or a link is under the name: a device or a FIFO is never replaced by a file.
+void refuseNonRegularTarget(const std::filesystem::path& path);
+
 // Puts `bytes` into folder/name: written to a temporary file in the folder, then renamed over
 // the name, so the file is complete or absent, and a link of that name is replaced rather
-// than followed out of the folder. Throws std::runtime_error.
+// than followed out of the folder; a device, FIFO or folder of the name is refused
+// (refuseNonRegularTarget) before anything is written. Throws std::runtime_error.
 void replaceFileIn(const std::filesystem::path& folder, const std::string& name,
                    const std::string& bytes);
 

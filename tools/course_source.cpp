@@ -4,20 +4,24 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
+
+#include "course_files.h"
 
 namespace course {
 
 namespace {
 
+// A source file is a page of text; the bound keeps a FIFO, a device or a huge file from
+// hanging the build or filling the memory.
+constexpr std::size_t MAX_SOURCE_FILE_BYTES = std::size_t{1} << 20;
+
 std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SourceError("cannot read " + path.string());
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    FileRead file = readRegularFile(path, MAX_SOURCE_FILE_BYTES);
+    if (!file.problem.empty()) throw SourceError(path.string() + ": " + file.problem);
+    return std::move(file.bytes);
 }
 
 std::vector<std::string> splitWords(const std::string& line) {

@@ -118,15 +118,35 @@ Options parseOptions(const std::vector<std::string>& args) {
     return o;
 }
 
+// A recorded round is some 40 KB; a script past this is a mistake (an endless device, a wrong
+// file), and reading it whole would only eat memory.
+constexpr std::size_t MAX_KEY_SCRIPT_BYTES = 8u << 20;
+
+// Reads the whole stream up to the limit; false when there is more.
+bool readBounded(std::istream& in, std::string& text) {
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > MAX_KEY_SCRIPT_BYTES) return false;
+    }
+    return true;
+}
+
 std::optional<std::string> readKeyScript(const std::string& file, std::string& problem) {
-    std::ostringstream text;
+    std::string text;
+    const std::string shown = file == "-" ? "from standard input" : file;
+    const std::string tooLong = "the key script " + shown + " is longer than " +
+        std::to_string(MAX_KEY_SCRIPT_BYTES >> 20) + " MiB";
     if (file == "-") {
-        text << std::cin.rdbuf();
+        if (!readBounded(std::cin, text)) {
+            problem = tooLong;
+            return std::nullopt;
+        }
         if (std::cin.bad()) {
             problem = "cannot read the key script from standard input";
             return std::nullopt;
         }
-        return text.str();
+        return text;
     }
     // A folder opens as a stream that reads nothing, which would pass for an empty script.
     std::error_code error;
@@ -139,12 +159,15 @@ std::optional<std::string> readKeyScript(const std::string& file, std::string& p
         problem = "cannot read the key script " + file + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    text << in.rdbuf();
+    if (!readBounded(in, text)) {
+        problem = tooLong;
+        return std::nullopt;
+    }
     if (in.bad()) {
         problem = "cannot read the key script " + file;
         return std::nullopt;
     }
-    return text.str();
+    return text;
 }
 
 std::unique_ptr<std::ostream> openOutput(const std::string& file, std::string& problem) {

@@ -1,5 +1,7 @@
 #include "platform/run/settings.h"
 
+#include "platform/error.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -44,13 +46,9 @@ std::string lower(std::string text) {
     return text;
 }
 
-// Text from the file as it may be shown on a terminal: plain ASCII, no controls, not too long.
+// Text from the file as it may be shown on a terminal: escaped as every message is, not too long.
 std::string shown(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 40)) {
-        const auto u = static_cast<unsigned char>(c);
-        out += u < 0x20 || u >= 0x7f ? '?' : c;
-    }
+    std::string out = printableText(text.substr(0, 40));
     if (text.size() > 40) out += "...";
     return out;
 }
@@ -233,6 +231,13 @@ WindowSettings SettingsFile::load() {
         if (const std::string problem = write(WindowSettings{}); !problem.empty())
             report("cannot write the settings file " + file_.string() + ": " + problem +
                    "; the settings are not kept");
+        return WindowSettings{};
+    }
+    // Opening a FIFO or a device would wait for ever, at every start: such a file is left alone.
+    if (!fs::is_regular_file(fs::status(file_, error))) {
+        report("the settings file " + file_.string() +
+               " is not a regular file; the defaults are used");
+        unreadable_ = true;
         return WindowSettings{};
     }
     std::ifstream in(file_, std::ios::binary);

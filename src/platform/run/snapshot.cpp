@@ -1,8 +1,14 @@
 #include "platform/run/snapshot.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <utility>
@@ -124,11 +130,34 @@ void appendTextCell(std::string& text, const TextCell& cell) {
     }
 }
 
+// Through a temporary beside it and a rename, so that a link in the folder is replaced, never
+// written through, and a reader never sees half a snapshot. write fills the temporary's path.
+template <typename Write>
+void replaceFile(const std::string& path, Write write) {
+    const std::filesystem::path target(path);
+    std::string temporary =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    ::fchmod(fd, 0644);
+    ::close(fd);
+    try {
+        write(temporary);
+        if (::rename(temporary.c_str(), path.c_str()) != 0)
+            throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+}
+
 void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    replaceFile(path, [&](const std::string& temporary) {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    });
 }
 
 const char* reasonText(EndReason reason) {
@@ -220,7 +249,7 @@ void writeSnapshot(const Console& console, const std::string& folder, const std:
     writeBytes(base + ".fb", screenBytes(s));
     RgbImage image;
     renderScreen(s, image);
-    writePng(base + ".png", image);
+    replaceFile(base + ".png", [&](const std::string& temporary) { writePng(temporary, image); });
 
     nlohmann::json json;
     json["mode"] = s.mode == Mode::Text ? "text" : "graphics";

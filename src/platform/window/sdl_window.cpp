@@ -231,7 +231,8 @@ WindowBackend::~WindowBackend() {
         try {
             options_.closing(windowedWidth_, windowedHeight_, full);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "glenbrassie: the window's settings are not kept: %s\n", e.what());
+            std::fprintf(stderr, "glenbrassie: the window's settings are not kept: %s\n",
+                         printableText(e.what()).c_str());
         }
     }
 }
@@ -521,10 +522,12 @@ void WindowBackend::takeScreenshot() {
         const std::filesystem::path path = screenshotPath(folder);
         writePng(path.string(), shown_);
         showTitleMessage("saved " + path.filename().string());
-        std::fprintf(stderr, "glenbrassie: screenshot saved as %s\n", path.c_str());
+        std::fprintf(stderr, "glenbrassie: screenshot saved as %s\n",
+                     printableText(path.string()).c_str());
     } catch (const std::exception& e) {
         // A full disk must not end the game; say so where the player looks and in the log.
-        std::fprintf(stderr, "glenbrassie: screenshot not saved: %s\n", e.what());
+        std::fprintf(stderr, "glenbrassie: screenshot not saved: %s\n",
+                     printableText(e.what()).c_str());
         showTitleMessage("screenshot not saved");
     }
 }
