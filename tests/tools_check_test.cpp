@@ -234,4 +234,28 @@ TEST(CourseToolCheck, TheCommandFailsExactlyWhenSomethingIsWrong) {
     EXPECT_EQ(runTool("chekc " + disk.path.string()), 2);
 }
 
+// An option given to a command that does not use it is a bad command line, not ignored.
+TEST(CourseToolCheck, OptionsOfOtherCommandsAreABadCommandLine) {
+    harness::TempDir disk;
+    buildDuo(disk.path);
+    const std::string d = disk.path.string(), png = (disk.path / "h.png").string();
+    const struct {
+        std::string line;
+        int status;
+    } cases[] = {
+        {"check --palette 1 " + d, 2},
+        {"check --maps " + (disk.path / "maps").string() + " " + d, 2},
+        {"check --class A " + d, 2},
+        {"export --strict " + d + " 1 " + png, 2},
+        {"export --jobs 2 " + d + " 1 " + png, 2},
+        {"build --hole 1 " + DUO_SOURCE.string() + " " + (disk.path / "out").string(), 2},
+        {"analyse --palette 0 --class A " + d, 2},
+        {"export --palette 1 " + d + " 1 " + png, 0},
+        {"import --strict --palette 1 " + png + " " + d + " 1", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(runTool(c.line), c.status) << c.line;
+    EXPECT_FALSE(fs::exists(disk.path / "maps"));
+    EXPECT_FALSE(fs::exists(disk.path / "out"));
+}
+
 }  // namespace

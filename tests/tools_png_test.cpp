@@ -61,8 +61,18 @@ TEST(CourseToolPng, RefusesPicturesThatAreNot320By200) {
                   std::string::npos)
             << e.what();
     }
-    harness::writeFile(work.path / "text.png", "not a picture at all");
-    EXPECT_THROW(course::readPicturePng(work.path / "text.png"), std::runtime_error);
+    // Not a PNG at all, or its signature cut short: the tool's own words, as its help has them.
+    for (const char* bytes : {"not a picture at all", "\x89PNG"}) {
+        SCOPED_TRACE(bytes);
+        harness::writeFile(work.path / "text.png", bytes);
+        try {
+            course::readPicturePng(work.path / "text.png");
+            ADD_FAILURE() << "a text was taken";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      (work.path / "text.png").string() + ": not a PNG file");
+        }
+    }
 }
 
 }  // namespace

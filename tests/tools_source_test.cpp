@@ -59,6 +59,8 @@ TEST(CourseToolSource, NamesTheLineOfEachMistake) {
         {head + "splash water 1 2 3\n", "holes/07.hole:5: unknown keyword 'splash'"},
         {head + "disc lava 1 2 3\n", "holes/07.hole:5: 'lava' is no pattern"},
         {head + "disc sand 1 2\n", "holes/07.hole:5: disc has the wrong count of numbers"},
+        {head + "disc sand 1 2 -5\n", "holes/07.hole:5: disc needs radii of 0 or more"},
+        {head + "disc sand 1 2 5 -1\n", "holes/07.hole:5: disc needs radii of 0 or more"},
         {head + "band sand 4 1 2 3\n", "holes/07.hole:5: band has the wrong count of numbers"},
         {head + "line 5 1 2 3 4\n", "holes/07.hole:5: '5' is no colour 0-3"},
         {head + "box sand 1 2 x 4\n", "holes/07.hole:5: 'x' is not a number"},

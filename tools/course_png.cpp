@@ -64,6 +64,10 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
 Decoded decode(const fs::path& path) {
     const FileRead file = readRegularFile(path, MAX_PNG_BYTES);
     if (!file.problem.empty()) throw std::runtime_error(path.string() + ": " + file.problem);
+    // The signature is looked at here: libpng's own words for it differ from the tool's.
+    if (file.bytes.size() < 8 ||
+        png_sig_cmp(reinterpret_cast<png_const_bytep>(file.bytes.data()), 0, 8) != 0)
+        throw std::runtime_error(path.string() + ": not a PNG file");
     Source source{&file.bytes};
     char message[MESSAGE_SIZE] = "not a PNG file";
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, message, pngError, pngWarning);

@@ -181,6 +181,10 @@ HoleSource parseHole(const std::string& text, const std::string& file) {
             if (n < shape.least || n > shape.most ||
                 (shape.pairs && (n - (key == "band" ? 1 : 0)) % 2 != 0))
                 fail(key + " has the wrong count of numbers");
+            // A negative radius draws nothing: a slip of the pen, not a shape.
+            if (key == "disc")
+                for (std::size_t i = 2; i < n; ++i)
+                    if (c.numbers[i] < 0) fail("disc needs radii of 0 or more");
             hole.commands.push_back(c);
         } else {
             fail("unknown keyword '" + key + "'");

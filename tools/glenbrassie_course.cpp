@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "course_check.h"
@@ -151,6 +152,15 @@ int run(const std::vector<std::string>& all) {
     }
     if (args.empty()) return usage("no command given");
     const std::string& command = args[0];
+    // An option the command does not use is a mistake of the line, not something to ignore.
+    const bool importExport = command == "import" || command == "export";
+    const bool analyse = command == "analyse" || command == "analyze";
+    if (palette && !importExport) return usage("--palette is for import and export only");
+    if (strict && command != "import") return usage("--strict is for import only");
+    for (const auto& [given, name] :
+         {std::pair{!classes.empty(), "--class"}, std::pair{!holes.empty(), "--hole"},
+          std::pair{jobs != 0, "--jobs"}, std::pair{maps.has_value(), "--maps"}})
+        if (given && !analyse) return usage(std::string(name) + " is for analyse only");
     auto needs = [&](std::size_t n) { return args.size() == n + 1; };
     auto noFolder = [](const std::string& disk) {
         if (fs::is_directory(disk)) return false;
