@@ -78,7 +78,8 @@ Exit status:
      "...: is not a regular file", "...: is N bytes, more than the M the tool reads",
      "import: N pixels are far from the four colours ..." (--strict), "the robot cannot play
      this course:" with the check's problems, "hole N: the game stopped with error E (...)"
-  2  a bad command line: "glenbrassie-course: MESSAGE" and "Try 'glenbrassie-course --help'."
+  2  a bad command line (an option the command does not use among them): "glenbrassie-course:
+     MESSAGE" and "Try 'glenbrassie-course --help'."
 )HELP";
 
 int usage(const std::string& message) {
