@@ -146,11 +146,12 @@ onePass() {  # label, build folder
     if [ "$name" = BM_WindowFrame ]; then add BM_WindowFrame_cpu "$label" "$cpu"; fi
   done
   # From exec to the first key poll: the median of eleven starts is this pass's sample.
+  # The shell's own clock (no process of its own to start), in microseconds.
   for _ in $(seq 11); do
-    local s; s=$(date +%s%N)
+    local s=${EPOCHREALTIME/[.,]/}
     "$b/glenbrassie" --headless --keys "$work/none.keys" --disk "$disk" --home "$disk" \
       >/dev/null 2>&1 || true
-    echo $(( ($(date +%s%N) - s) / 1000 ))
+    echo $(( ${EPOCHREALTIME/[.,]/} - s ))
   done | sort -n | awk '{v[NR] = $1} END {printf "%.3f\n", v[(NR + 1) / 2] / 1000}' |
     { read -r v; add startup_exec "$label" "$v"; }
   /usr/bin/time -v "$b/glenbrassie" --headless --keys "$work/none.keys" --disk "$disk" \
