@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -70,10 +71,21 @@ private:
     // Renders the screen if it changed and hands the page the picture if that changed.
     void show(const ScreenState& screen) {
         screen_ = &screen;
-        if (haveVersion_ && screen.version == version_) return;
+        // The line input's cursor blinks as in the window: drawn into the shown picture only.
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+        const bool lit = screen.textCursor && textCursorLit(now);
+        const bool cursorMoved =
+            lit && (screen.cursorRow != cursorRow_ || screen.cursorColumn != cursorColumn_);
+        if (haveVersion_ && screen.version == version_ && lit == cursorLit_ && !cursorMoved) return;
         version_ = screen.version;
         haveVersion_ = true;
+        cursorLit_ = lit;
+        cursorRow_ = screen.cursorRow;
+        cursorColumn_ = screen.cursorColumn;
         renderScreen(screen, image_);
+        if (lit) drawTextCursor(screen, image_);
         rgba_.resize(image_.pixels.size() * 4);
         std::uint8_t* out = rgba_.data();
         for (const std::uint32_t p : image_.pixels) {
@@ -92,6 +104,8 @@ private:
     const ScreenState* screen_ = nullptr;
     std::uint64_t version_ = 0;
     bool haveVersion_ = false;
+    bool cursorLit_ = false;
+    int cursorRow_ = 0, cursorColumn_ = 0;
     RgbImage image_;
     std::vector<std::uint8_t> rgba_, shown_;
     int width_ = 0;
