@@ -60,22 +60,7 @@ echo "building $base ($short) and this checkout ..." >&2
 build "$baseSrc" "$baseBuild"
 build "$root" "$thisBuild"
 
-started=()
-work=$(mktemp -d)
-cleanup() {
-  for p in "${started[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-  n=90
-  while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  started+=($!)
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-fi
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
+source bench/scratch.sh
 # No sound card here: the disk driver plays into /dev/null at the real rate, like a device.
 audioEnv=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null)
 

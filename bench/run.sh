@@ -10,21 +10,7 @@ cmake --build "$build" -j "${GLEN_JOBS:-8}" --target glen_bench glenbrassie glen
 game=$build/glenbrassie
 bench=$build/bench/glen_bench
 
-started=()
-cleanup() { for p in "${started[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"; }
-work=$(mktemp -d)
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  n=90
-  while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  started+=($!)
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-fi
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
-# The windows opened here keep their settings in the scratch folder, not the player's.
-export XDG_CONFIG_HOME=$work/config
+source bench/scratch.sh
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what building, playing, packaging and testing need, from Debian's packages. Safe to
-# run again; when nothing is missing it asks dpkg once and prints nothing.
+# Installs what building, playing, packaging and testing need, from Debian's packages, and any
+# further packages named on its command line (scripts/web.sh names the browser's). Safe to run
+# again; when nothing is missing it asks dpkg once and prints nothing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev googletest
           libbenchmark-dev clang libclang-rt-14-dev nlohmann-json3-dev libfast-float-dev xvfb xauth time
           clang-format clang-tidy
           # the Debian package: icons drawn at build time, dependencies, and its checks
-          imagemagick dpkg-dev file desktop-file-utils appstream lintian man-db)
+          imagemagick dpkg-dev file desktop-file-utils appstream lintian man-db
+          "$@")
 # dpkg-query fails when it knows one of them not at all: that one is missing, like the rest.
 installed=$({ dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true; } |
             awk '$NF == "installed" { print $1 }')

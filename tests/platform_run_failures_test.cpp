@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/run/headless.h"
 #include "platform/run/key_script.h"
 #include "platform/run/run.h"
 #include "platform/run/settings.h"
@@ -121,26 +122,21 @@ struct WindowSeen {
     std::vector<std::string> screens;
 };
 
-struct FakeWindow : con::Backend {
-    explicit FakeWindow(WindowSeen& s) : seen(s) {}
-    WindowSeen& seen;
-    std::string takeKey() override {
+// A live keyboard that types the keys, then is closed.
+std::unique_ptr<con::Backend> fakeWindow(WindowSeen& seen) {
+    auto window = std::make_unique<con::HeadlessBackend>();
+    window->live = true;
+    window->keySource = [&seen]() -> std::string {
         if (seen.next >= seen.keys.size()) return "";
         seen.screens.push_back(con::screenText(con::currentConsole().screen));
         return seen.keys[seen.next++];
-    }
-    void discardKeys() override {}
-    void idle(const con::ScreenState&) override {
+    };
+    window->hooks.onIdle = [&seen](const con::ScreenState&) {
         if (seen.next >= seen.keys.size())
             throw con::ProgramEnd{0, con::EndReason::Ended};  // closed
-    }
-    void present(const con::ScreenState&) override {}
-    void sleepSeconds(double) override {}
-    void queueTone(float, double) override {}
-    int notesWaiting() override { return 0; }
-    void beep() override {}
-    bool interactive() const override { return true; }
-};
+    };
+    return window;
+}
 
 // An error no error routine handles stands in the window with the report until a key comes,
 // as well as on standard error.
@@ -148,19 +144,15 @@ TEST(RunFailures, AnUnhandledErrorIsShownInTheWindowUntilAKey) {
     TempDir dir;  // no distance.clb
     WindowSeen window;
     window.keys = {"n", "x"};
-    con::Program program{
-        "glenbrassie",
-        [] {
-            con::pollKey();
-            con::openItemFile("distance.clb", con::FileMode::Input);
-        },
-        nullptr,
-        [&](const con::WindowOptions&) {
-            return std::unique_ptr<con::Backend>(std::make_unique<FakeWindow>(window));
-        },
-        [&] {
-            return con::PlayerPlaces{"", (dir.path / "config").string(), "", ""};
-        }};
+    con::Program program{"glenbrassie",
+                         [] {
+                             con::pollKey();
+                             con::openItemFile("distance.clb", con::FileMode::Input);
+                         },
+                         nullptr, [&](const con::WindowOptions&) { return fakeWindow(window); },
+                         [&] {
+                             return con::PlayerPlaces{"", (dir.path / "config").string(), "", ""};
+                         }};
     std::ostringstream out, err;
     const int status = con::runProgram(program, {"--home", dir.path.string()}, out, err);
     EXPECT_EQ(status, 1);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/run/headless.h"
 #include "platform/run/run.h"
 #include "platform/run/settings.h"
 #include "support/temp_folder.h"
@@ -198,22 +199,15 @@ struct SettingsRun : ::testing::Test {
     harness::TempDir dir;
     fs::path file = dir.path / "config" / "glenbrassie" / "settings";
     con::WindowOptions given;
-    struct ClosingBackend : con::Backend {
+    // A live window that nobody types on, reporting its size as it closes.
+    struct ClosingBackend : con::HeadlessBackend {
         con::WindowOptions options;
         int width = 0, height = 0;
         bool full = false;
+        ClosingBackend() { live = true; }
         ~ClosingBackend() override {
             if (options.closing) options.closing(width, height, full);
         }
-        std::string takeKey() override { return ""; }
-        void discardKeys() override {}
-        void idle(const con::ScreenState&) override {}
-        void present(const con::ScreenState&) override {}
-        void sleepSeconds(double) override {}
-        void queueTone(float, double) override {}
-        int notesWaiting() override { return 0; }
-        void beep() override {}
-        bool interactive() const override { return true; }
     };
 
     std::string run(const std::vector<std::string>& args, int width = 0, int height = 0,
