@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path SOURCE = fs::path(GLEN_SOURCE_DIR) / "course";
+const fs::path SOURCE = fs::path(GLEN_SOURCE_DIR) / "course" / "glenlink";
 
 struct Bundled : ::testing::Test {
     static void SetUpTestSuite() {

@@ -42,7 +42,7 @@ TEST(CourseToolAnalyse, WithoutAClubFileTheShippedClubsAreUsed) {
     harness::TempDir disk;
     harness::buildDuo(disk.path);
     ASSERT_EQ(harness::readFile(disk.path / "distance.clb"),
-              harness::readFile(fs::path(GLEN_SOURCE_DIR) / "course" / "distance.clb"));
+              harness::readFile(fs::path(GLEN_SOURCE_DIR) / "course" / "glenlink" / "distance.clb"));
     const std::string shipped =
         course::analysisTable(course::analyseDisk(disk.path, {HandicapClass::B}));
     fs::remove(disk.path / "distance.clb");
