@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "game/round.h"
+#include "program/round.h"
 #include "platform/run/run.h"
 #include "platform/run/window_module.h"
 #ifdef GLEN_HAVE_WEB

@@ -1,7 +1,7 @@
 // The club table with its file, and the saved game.
 #pragma once
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 namespace glen {
 

@@ -1,8 +1,8 @@
 // The green close-up, putting, and the status panels.
 #pragma once
 
-#include "game/game_state.h"
-#include "game/phase.h"
+#include "state/game_state.h"
+#include "state/phase.h"
 
 namespace glen {
 

@@ -1,7 +1,7 @@
 // The help screen, the one error routine and the quit question.
 #pragma once
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 namespace glen {
 

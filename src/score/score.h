@@ -1,8 +1,8 @@
 // The end of a hole and the score card.
 #pragma once
 
-#include "game/game_state.h"
-#include "game/phase.h"
+#include "state/game_state.h"
+#include "state/phase.h"
 
 namespace glen {
 

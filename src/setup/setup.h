@@ -1,8 +1,8 @@
 // Before a stroke: club, aim, power, and the command keys accepted meanwhile.
 #pragma once
 
-#include "game/game_state.h"
-#include "game/phase.h"
+#include "state/game_state.h"
+#include "state/phase.h"
 
 namespace glen {
 

@@ -1,8 +1,8 @@
 // A full stroke: the shot model, the flight, the lie.
 #pragma once
 
-#include "game/game_state.h"
-#include "game/phase.h"
+#include "state/game_state.h"
+#include "state/phase.h"
 
 namespace glen {
 

@@ -2,8 +2,8 @@
 // returns the phase that follows, so the stack stays the same depth from stroke to stroke.
 #pragma once
 
-#include "game/game_state.h"
-#include "game/phase.h"
+#include "state/game_state.h"
+#include "state/phase.h"
 
 namespace glen {
 

@@ -1,5 +1,5 @@
 #include "files/files.h"
-#include "game/round.h"
+#include "program/round.h"
 #include "help/help.h"
 #include "platform/error.h"
 

@@ -2,7 +2,7 @@
 
 #include "course/course.h"
 #include "files/files.h"
-#include "game/round.h"
+#include "program/round.h"
 #include "platform/console.h"
 
 namespace glen {

@@ -1,4 +1,4 @@
-#include "game/round.h"
+#include "program/round.h"
 
 #include "course/course.h"
 #include "green/green.h"
