@@ -5,7 +5,7 @@
 #include <string>
 
 #include "files/files.h"
-#include "game/round.h"
+#include "program/round.h"
 #include "support/mini_course.h"
 #include "support/recorded_console.h"
 #include "support/screen_reader.h"

@@ -1,5 +1,6 @@
 #include "course/course.h"
 #include "platform/console.h"
+#include "state/screen.h"
 
 namespace glen {
 

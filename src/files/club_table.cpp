@@ -3,6 +3,7 @@
 
 #include "files/files.h"
 #include "platform/console.h"
+#include "state/screen.h"
 
 namespace glen {
 

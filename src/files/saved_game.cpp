@@ -11,6 +11,7 @@
 #include "course/course.h"
 #include "help/help.h"
 #include "platform/console.h"
+#include "state/screen.h"
 
 namespace glen {
 

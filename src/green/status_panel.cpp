@@ -7,6 +7,7 @@
 #include "green/green.h"
 #include "platform/console.h"
 #include "shot/shot.h"
+#include "state/screen.h"
 
 namespace glen {
 

@@ -5,6 +5,7 @@
 #include "files/files.h"
 #include "help/help.h"
 #include "platform/console.h"
+#include "state/screen.h"
 
 namespace glen {
 

@@ -2,8 +2,9 @@
 
 #include "course/course.h"
 #include "files/files.h"
-#include "program/round.h"
 #include "platform/console.h"
+#include "program/round.h"
+#include "state/screen.h"
 
 namespace glen {
 

@@ -4,6 +4,7 @@
 #include "green/green.h"
 #include "platform/console.h"
 #include "setup/setup.h"
+#include "state/screen.h"
 
 namespace glen {
 

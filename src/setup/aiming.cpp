@@ -1,6 +1,7 @@
 // The direction pointer: a ring with a needle in the centre box, turned in coarse or fine steps.
 #include "platform/console.h"
 #include "setup/setup.h"
+#include "state/screen.h"
 
 namespace glen {
 

@@ -5,6 +5,7 @@
 #include "files/files.h"
 #include "platform/console.h"
 #include "setup/setup.h"
+#include "state/screen.h"
 
 namespace glen {
 

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "score/score.h"
 #include "setup/setup.h"
+#include "state/screen.h"
 
 namespace glen {
 

@@ -1,6 +1,7 @@
 // The power question: a tenth to full, one key, and the stroke is played at once.
 #include "platform/console.h"
 #include "setup/setup.h"
+#include "state/screen.h"
 
 namespace glen {
 

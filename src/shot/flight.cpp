@@ -7,6 +7,7 @@
 #include "score/score.h"
 #include "setup/setup.h"
 #include "shot/shot.h"
+#include "state/screen.h"
 
 namespace glen {
 

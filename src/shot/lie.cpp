@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "shot/shot.h"
+#include "state/screen.h"
 
 namespace glen {
 
