@@ -1,7 +1,7 @@
 #include "files/files.h"
-#include "program/round.h"
 #include "help/help.h"
 #include "platform/error.h"
+#include "program/round.h"
 
 namespace glen {
 

@@ -9,6 +9,8 @@ namespace glen {
 
 // The whole program on the current console: start-up, the round, the error routine.
 void runGame(GameState& g);
+// The one error routine: the message, then save for restart or end.
+[[noreturn]] void reportError(GameState& g, int errorNumber);
 
 // Start-up dialogue: the title and palette question, run before the club file is read and the
 // error routine is in force, and the rest (data drive to hole range).
