@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "files/files.h"
+#include "files/files_phases.h"
 #include "program/round.h"
 #include "support/mini_course.h"
 #include "support/program_run.h"

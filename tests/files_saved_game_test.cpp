@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/files.h"
+#include "files/files_phases.h"
 #include "program/round.h"
 #include "support/mini_course.h"
 #include "support/recorded_console.h"

@@ -1,4 +1,5 @@
 #include "course/course.h"
+#include "course/course_phases.h"
 #include "platform/console.h"
 #include "state/screen.h"
 

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "files/files.h"
+#include "files/files_phases.h"
 #include "platform/console.h"
 #include "state/screen.h"
 

@@ -1,6 +1,4 @@
-// The two status panels: the fairway panel in the lower panel of the hole screen, and the
-// green panel in the close-up's box. Values are right-aligned so they end in column 39.
-#include <algorithm>
+// The green panel in the close-up's box. Values are right-aligned so they end in column 39.
 #include <cmath>
 #include <string>
 
@@ -13,57 +11,21 @@ namespace glen {
 
 namespace {
 
-constexpr int VALUE_END_COLUMN = 39;
 constexpr float FTP_FACTOR = 0.18f;
-
-void printRightAligned(int row, const std::string& text,
-                       con::Ending ending = con::Ending::Newline) {
-    int column = VALUE_END_COLUMN + 1 - static_cast<int>(text.size());
-    printAt(row, std::max(1, column), text, ending);
-}
+constexpr int LABEL_COLUMN = 33;
+constexpr int HOLE_ROW = 18, PAR_ROW = 19, LENGTH_ROW = 20, FEET_ROW = 21, STROKE_ROW = 22,
+              SCORE_ROW = 23;
 
 }  // namespace
 
-void prepareFairwayPanel(GameState& g) {
-    // Until the hole's first stroke has measured a distance, the yards to go are the length.
-    if (g.distanceToPin == 0 || g.holeStrokes == 0) g.distanceToPin = roundToInteger(g.holeLength);
-    g.lengthText = con::numberText(g.holeLength);
-    g.parText = con::numberText(g.holePar);
-    if (g.holeStrokes == 0) g.holeStrokesText = "0";
-    if (g.roundStrokes == 0) g.roundStrokesText = "0";
-}
-
-void showFairwayPanel(GameState& g) {
-    // The name is centred on column 34. A name too long for that starts in column 1, and
-    // whatever would run past the end of the row is not printed, so it never wraps over
-    // the panel below it.
-    int column = 34 - roundToInteger(static_cast<float>(g.playerName.size()) / 2.0f);
-    column = std::max(1, column);
-    std::size_t room = static_cast<std::size_t>(con::GRAPHICS_TEXT_COLUMNS - column + 1);
-    printAt(18, column, g.playerName.substr(0, room), con::Ending::Newline);
-
-    printAt(20, 30, "Par", con::Ending::Newline);
-    printAt(21, 30, "Len", con::Ending::Newline);
-    printAt(22, 30, "YTG     ", con::Ending::Newline);  // the blanks cover a longer earlier value
-    printAt(23, 30, "Stroke", con::Ending::Newline);
-    printAt(24, 30, "Score");
-
-    if (g.holeStrokes == 0) g.holeStrokesText = trimmedNumberText(g.holeStrokes);
-    printRightAligned(20, g.parText);
-    printRightAligned(21, g.lengthText);
-    // The yards to go as prepareFairwayPanel left them; nothing changes them in between.
-    printRightAligned(22, con::numberText(static_cast<float>(g.distanceToPin)));
-    printRightAligned(23, g.holeStrokesText);
-    printRightAligned(24, g.roundStrokesText, con::Ending::Stay);
-}
-
 void showGreenPanel(GameState& g) {
-    printAt(18, 33, "Hole", con::Ending::Newline);
-    printAt(19, 33, "Par", con::Ending::Newline);
-    printAt(20, 33, "Len", con::Ending::Newline);
-    printAt(21, 33, "FTP   ", con::Ending::Newline);  // the blanks cover a longer earlier value
-    printAt(22, 33, "Str", con::Ending::Newline);
-    printAt(23, 33, "Sco");
+    printAt(HOLE_ROW, LABEL_COLUMN, "Hole", con::Ending::Newline);
+    printAt(PAR_ROW, LABEL_COLUMN, "Par", con::Ending::Newline);
+    printAt(LENGTH_ROW, LABEL_COLUMN, "Len", con::Ending::Newline);
+    // The blanks cover a longer earlier value.
+    printAt(FEET_ROW, LABEL_COLUMN, "FTP   ", con::Ending::Newline);
+    printAt(STROKE_ROW, LABEL_COLUMN, "Str", con::Ending::Newline);
+    printAt(SCORE_ROW, LABEL_COLUMN, "Sco");
 
     // Each text once, without the number's leading blank; they stay so for the hole's end.
     g.holeLabel = trimmedNumberText(g.currentHole);
@@ -75,12 +37,12 @@ void showGreenPanel(GameState& g) {
     const float base = static_cast<float>(g.distanceToPin);
     const float extra = base * FTP_FACTOR;
 
-    printRightAligned(18, g.holeLabel);
-    printRightAligned(19, g.parText);
-    printRightAligned(20, g.lengthText);
-    printRightAligned(21, trimmedNumberText(std::floor(base + extra)));
-    printRightAligned(22, g.holeStrokesText);
-    printRightAligned(23, g.roundStrokesText, con::Ending::Stay);
+    printStatusValue(HOLE_ROW, g.holeLabel);
+    printStatusValue(PAR_ROW, g.parText);
+    printStatusValue(LENGTH_ROW, g.lengthText);
+    printStatusValue(FEET_ROW, trimmedNumberText(std::floor(base + extra)));
+    printStatusValue(STROKE_ROW, g.holeStrokesText);
+    printStatusValue(SCORE_ROW, g.roundStrokesText, con::Ending::Stay);
 }
 
 }  // namespace glen

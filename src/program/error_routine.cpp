@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "files/files.h"
+#include "files/files_phases.h"
 #include "help/help.h"
 #include "platform/console.h"
 #include "program/round.h"

@@ -1,5 +1,4 @@
-#include "files/files.h"
-#include "help/help.h"
+#include "files/files_phases.h"
 #include "platform/error.h"
 #include "program/round.h"
 

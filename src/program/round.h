@@ -27,6 +27,7 @@ void playRound(GameState& g, Phase first = Phase::HoleSetUp);
 Phase openingPhase(GameState& g);
 Phase beginStroke(GameState& g);
 Phase restartStroke(GameState& g);
+Phase finishHole(GameState& g);  // HoleAdvance, on A
 Phase advanceHole(GameState& g);
 // The end test of advanceHole for the hole just finished.
 bool roundIsOver(const GameState& g, float finishedHole);

@@ -1,6 +1,8 @@
 // The direction pointer: a ring with a needle in the centre box, turned in coarse or fine steps.
+#include "overlay/overlay.h"
 #include "platform/console.h"
 #include "setup/setup.h"
+#include "setup/setup_phases.h"
 #include "state/screen.h"
 
 namespace glen {

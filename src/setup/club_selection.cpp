@@ -3,8 +3,10 @@
 #include <string>
 
 #include "files/files.h"
+#include "overlay/overlay.h"
 #include "platform/console.h"
 #include "setup/setup.h"
+#include "setup/setup_phases.h"
 #include "state/screen.h"
 
 namespace glen {

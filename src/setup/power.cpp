@@ -1,6 +1,8 @@
 // The power question: a tenth to full, one key, and the stroke is played at once.
+#include "overlay/overlay.h"
 #include "platform/console.h"
 #include "setup/setup.h"
+#include "setup/setup_phases.h"
 #include "state/screen.h"
 
 namespace glen {
@@ -30,5 +32,7 @@ Phase choosePower(GameState& g) {
         }
     }
 }
+
+void erasePowerUnderlines() { con::drawLine(30, 152, 135, 152, 0); }
 
 }  // namespace glen

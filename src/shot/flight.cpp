@@ -2,11 +2,12 @@
 // and what comes next.
 #include <cmath>
 
-#include "green/green.h"
+#include "overlay/overlay.h"
 #include "platform/console.h"
 #include "score/score.h"
 #include "setup/setup.h"
 #include "shot/shot.h"
+#include "shot/shot_phases.h"
 #include "state/screen.h"
 
 namespace glen {
@@ -40,6 +41,13 @@ void showDefaultScore() {
     con::pause(MESSAGE_PAUSE);
 }
 
+// One green-view coordinate: the pin's and ten times the ball's distance from it, on the side
+// of the pin where the ball lies.
+int magnified(float shot, float pin, float centre) {
+    float d = std::fabs(shot - pin);
+    return roundToInteger(shot <= pin ? centre - GREEN_SCALE * d : GREEN_SCALE * d + centre);
+}
+
 }  // namespace
 
 void countStroke(GameState& g) {
@@ -55,6 +63,11 @@ void measureYardsToPin(GameState& g) {
 
 void measureFeetToPin(GameState& g) {
     g.distanceToPin = roundToInteger(distance(g.ballX, g.ballY, g.pinX, g.pinY) / FEET_DIVISOR);
+}
+
+void toGreenView(GameState& g) {
+    g.greenBallX = magnified(g.shotX, g.pinX, GREEN_CENTRE_X);
+    g.greenBallY = magnified(g.shotY, g.pinY, GREEN_CENTRE_Y);
 }
 
 Phase playShot(GameState& g) {

@@ -1,6 +1,7 @@
 #include "state/screen.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace glen {
 
@@ -8,6 +9,12 @@ const std::string& pollUntilKey(GameState& g) {
     do g.keyPressed = con::pollKey();
     while (g.keyPressed.empty());
     return g.keyPressed;
+}
+
+bool isKey(const GameState& g, char lower) {
+    // Whole texts only: an extended key ("\0" and a scan code) never matches a letter.
+    return g.keyPressed.size() == 1 &&
+        std::tolower(static_cast<unsigned char>(g.keyPressed[0])) == lower;
 }
 
 void printAt(int row, int column, std::string_view text, con::Ending ending) {

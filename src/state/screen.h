@@ -22,6 +22,9 @@ constexpr int COMMAND_ROW = 24;
 // Polls the keyboard into keyPressed until a key comes, and returns that key.
 const std::string& pollUntilKey(GameState& g);
 
+// keyPressed is that letter in either case.
+bool isKey(const GameState& g, char lower);
+
 // Moves the cursor to (row, column), from 1, and prints the text there; as printText, it stays
 // after the text unless the ending says Newline.
 void printAt(int row, int column, std::string_view text, con::Ending ending = con::Ending::Stay);
