@@ -8,8 +8,8 @@
 namespace glen {
 
 Phase choosePower(GameState& g) {
-    printAt(18, 2, "How Hard..?", con::Ending::Newline);
-    printAt(19, 6, "1-9 or Full", con::Ending::Newline);
+    printAt(PROMPT_ROW_1, 2, "How Hard..?", con::Ending::Newline);
+    printAt(PROMPT_ROW_2, 6, "1-9 or Full", con::Ending::Newline);
     con::drawLine(39, 152, 46, 152, 1);
     con::drawLine(55, 152, 62, 152, 1);
     con::drawLine(95, 152, 102, 152, 1);

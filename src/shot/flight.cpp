@@ -36,8 +36,8 @@ void paintHazardMark(GameState& g) {
 void showDefaultScore() {
     con::beep();
     clearLowerPromptRows();
-    printAt(21, 2, " ** Default Score ** ", con::Ending::Newline);
-    printAt(22, 6, "9-Strokes", con::Ending::Newline);
+    printAt(LOWER_PROMPT_ROW_1, 2, " ** Default Score ** ", con::Ending::Newline);
+    printAt(LOWER_PROMPT_ROW_2, 6, "9-Strokes", con::Ending::Newline);
     con::pause(MESSAGE_PAUSE);
 }
 
@@ -117,8 +117,8 @@ Phase awaitGreen(GameState& g) {
     drawCommandBar(g);
     clearPromptRows();
     clearCentreBox();
-    printAt(18, 2, "On the GREEN ", con::Ending::Newline);
-    printAt(19, 2, "Press <SPACE>", con::Ending::Newline);
+    printAt(PROMPT_ROW_1, 2, "On the GREEN ", con::Ending::Newline);
+    printAt(PROMPT_ROW_2, 2, "Press <SPACE>", con::Ending::Newline);
     for (;;) {
         pollUntilKey(g);
         if (g.keyPressed == " ") return Phase::Green;

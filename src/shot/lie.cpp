@@ -54,8 +54,8 @@ Lie classifyLie(GameState& g) {
 }
 
 void chargePenalty(GameState& g) {
-    printAt(18, 2, " **** PENALTY ***** ", con::Ending::Newline);
-    printAt(19, 2, "   1-Stroke Added   ", con::Ending::Newline);
+    printAt(PROMPT_ROW_1, 2, " **** PENALTY ***** ", con::Ending::Newline);
+    printAt(PROMPT_ROW_2, 2, "   1-Stroke Added   ", con::Ending::Newline);
     erasePowerUnderlines();
     con::tone(130, 4);
     con::tone(0, 2);
