@@ -2,8 +2,6 @@
 // and the ball's offset from the pin magnified ten times.
 #include "green/green.h"
 
-#include <cmath>
-
 #include "platform/console.h"
 
 namespace glen {
