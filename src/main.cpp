@@ -31,7 +31,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE double glen_web_time_green(int times, int afresh
 
 int main(int argc, char** argv) {
     glen::GameState g;
-    con::Program program{"glenbrassie", [&] { glen::runGame(g); },
+    // Each run from a fresh state: a watched round runs the game once for each of its parts.
+    con::Program program{"glenbrassie",
+                         [&] {
+                             g = glen::GameState{};
+                             glen::runGame(g);
+                         },
                          [&] { return glen::stateJson(g); }, nullptr, nullptr};
 #ifdef GLEN_WINDOW_MODULE
     program.makeWindow = [](const con::WindowOptions& options) {
@@ -39,11 +44,6 @@ int main(int argc, char** argv) {
     };
 #endif
 #ifdef GLEN_HAVE_WEB
-    // The page runs the game again and again without a reload: each run from a fresh state.
-    program.run = [&] {
-        g = glen::GameState{};
-        glen::runGame(g);
-    };
     (void)argc;
     (void)argv;
     pageGame = &g;

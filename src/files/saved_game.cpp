@@ -11,6 +11,7 @@
 #include "course/course.h"
 #include "help/help.h"
 #include "platform/console.h"
+#include "score/score.h"
 
 namespace glen {
 
@@ -94,6 +95,7 @@ void writeSavedGame(GameState& g) {
     // The old file is replaced only here, once the new one is complete.
     con::closeItemFile(file);
     con::setUnsavedWork(false);
+    reportRound(g, false);
 }
 
 void restoreSavedGame(GameState& g) {

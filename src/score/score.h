@@ -13,4 +13,8 @@ Phase finishHole(GameState& g);  // HoleAdvance, on A
 
 void showScoreCard(GameState& g);
 
+// Tells the console's table of rounds where the round stands: at its summary (finished) or
+// stored to be continued.
+void reportRound(const GameState& g, bool finished);
+
 }  // namespace glen
