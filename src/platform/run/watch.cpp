@@ -131,18 +131,24 @@ void WatchBackend::takeDirectives() {
     gap_ = 0;
     while (next_ < events_.size() && events_[next_].kind != ScriptEvent::Kind::Key) {
         const ScriptEvent& e = events_[next_++];
-        ConsoleIo* io = currentIo();
-        if (e.kind == ScriptEvent::Kind::Time && io) io->fixedTime = e.text;
-        if (e.kind == ScriptEvent::Kind::Date && io) io->fixedDate = e.text;
-        if (e.kind == ScriptEvent::Kind::Wait)
+        if (e.kind == ScriptEvent::Kind::Wait) {
             gap_ = watchedPause(std::atof(e.text.c_str()) / 1000);
+        } else if (e.kind == ScriptEvent::Kind::Time || e.kind == ScriptEvent::Kind::Date) {
+            ConsoleIo* io = currentIo();
+            if (!io) continue;
+            (e.kind == ScriptEvent::Kind::Time ? io->fixedTime : io->fixedDate) = e.text;
+        }
     }
 }
 
 void WatchBackend::watcherKey(const std::string& key) {
     if (key == " ") {
+        // The time paused does not count as waiting for the next key.
         paused_ = !paused_;
-        last_ = now_();  // the pause does not count as waiting
+        if (paused_)
+            pausedAt_ = now_();
+        else
+            last_ += now_() - pausedAt_;
     } else if (key == RIGHT_KEY) {
         speed_ = speed_ >= 8 ? 1 : speed_ * 2;
     } else if (key == "n" || key == "N") {

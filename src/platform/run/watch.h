@@ -80,6 +80,7 @@ private:
     std::size_t next_ = 0;
     std::function<Clock::time_point()> now_;
     Clock::time_point last_;  // when the last key was given to the game
+    Clock::time_point pausedAt_;
     double gap_ = 0;          // the recorded seconds before the next key
     int speed_ = 1;
     bool paused_ = false;
