@@ -69,17 +69,20 @@ WatchSandbox::WatchSandbox(const RecordingPart& part, const std::map<char, std::
     for (const RecordedFile& f : part.courseFiles) {
         const std::string folder = sourceOf(f.folder);
         const std::string path = findIn(folder, f.name);
-        const std::string course = "the course " + part.course + " that this round was played on";
-        if (path.empty())
-            throw std::runtime_error(course + " is not here: " + f.name + " is missing from " +
-                                     folder);
+        // Said before the run, once: the message is built only on the way out.
+        auto refuse = [&](const std::string& why) {
+            std::string message = "the course ";
+            message += part.course;
+            message += " that this round was played on ";
+            message += why;
+            throw std::runtime_error(message);
+        };
+        if (path.empty()) refuse("is not here: " + f.name + " is missing from " + folder);
         std::ifstream in(path, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.eof() && in.fail())
-            throw std::runtime_error(course + " cannot be read here: " + path);
+        if (!in.eof() && in.fail()) refuse("cannot be read here: " + path);
         if (checksumText(bytes) != f.checksum)
-            throw std::runtime_error(course + " is different here: " + path +
-                                     " is not the file the round was played with");
+            refuse("is different here: " + path + " is not the file the round was played with");
         copies.emplace_back(&f, path);
     }
     root_ = makeTemporaryFolder();

@@ -81,7 +81,7 @@ private:
     std::function<Clock::time_point()> now_;
     Clock::time_point last_;  // when the last key was given to the game
     Clock::time_point pausedAt_;
-    double gap_ = 0;          // the recorded seconds before the next key
+    double gap_ = 0;  // the recorded seconds before the next key
     int speed_ = 1;
     bool paused_ = false;
     bool skipping_ = false;  // N: at once, silent, until the next hole is set up
