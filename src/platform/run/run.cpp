@@ -260,7 +260,7 @@ int shareRound(const std::string& home, int number, const std::string& page, std
                    << ", cannot be read\n";
             return 1;
         }
-#ifdef GLEN_HAVE_WEB
+#ifdef __EMSCRIPTEN__
         (void)page;
         (void)out;
         errors << name << ": the page makes its links itself\n";
