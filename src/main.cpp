@@ -10,7 +10,12 @@
 
 int main(int argc, char** argv) {
     glen::GameState g;
-    con::Program program{"glenbrassie", [&] { glen::runGame(g); },
+    // Each run from a fresh state: a watched round runs the game once for each of its parts.
+    con::Program program{"glenbrassie",
+                         [&] {
+                             g = glen::GameState{};
+                             glen::runGame(g);
+                         },
                          [&] { return glen::stateJson(g); }, nullptr, nullptr};
 #ifdef GLEN_WINDOW_MODULE
     program.makeWindow = [](const con::WindowOptions& options) {
@@ -18,11 +23,6 @@ int main(int argc, char** argv) {
     };
 #endif
 #ifdef GLEN_HAVE_WEB
-    // The page runs the game again and again without a reload: each run from a fresh state.
-    program.run = [&] {
-        g = glen::GameState{};
-        glen::runGame(g);
-    };
     (void)argc;
     (void)argv;
     con::web::runPage(program);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "course/course.h"
 #include "course/course_phases.h"
 #include "platform/console.h"
@@ -20,6 +22,7 @@ void readHoleValues(GameState& g) {
 }
 
 void setUpHole(GameState& g) {
+    con::noteHoleStarted(static_cast<int>(std::nearbyint(g.currentHole)));
     readHoleValues(g);
     g.teeX = g.ballX;
     g.teeY = g.ballY;

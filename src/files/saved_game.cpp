@@ -13,6 +13,7 @@
 
 #include "platform/console.h"
 #include "state/screen.h"
+#include "score/score.h"
 
 namespace glen {
 
@@ -96,6 +97,7 @@ void writeSavedGame(GameState& g) {
     // The old file is replaced only here, once the new one is complete.
     con::closeItemFile(file);
     con::setUnsavedWork(false);
+    reportRound(g, false);
 }
 
 void restoreSavedGame(GameState& g) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/error.h"
 
@@ -112,6 +113,20 @@ void saveScreenImage(std::string_view name, int offset, int length);
 // Whether ending the program now would lose the player's round (played, not stored): while it
 // is set, closing the window asks first.
 void setUnsavedWork(bool unsaved);
+
+// What the player's table of rounds keeps of a round. The game says it when a round reaches its
+// summary or is stored to be continued; a run keeps the last it was told, with the run's keys.
+struct RoundFacts {
+    bool finished = false;  // at the summary; else stored to be continued
+    std::string player, course;
+    float handicap = 0;
+    char handicapClass = 'A';
+    int firstHole = 0;              // the hole of strokes[0]
+    std::vector<int> strokes, par;  // one per hole finished, in the order played
+};
+void noteRound(const RoundFacts& facts);
+// A hole is being set up: where a watched round's "next hole" stops.
+void noteHoleStarted(int hole);
 
 // The number at the start of a text: blanks skipped, sign, digits, point, exponent; 0 if none.
 float textValue(std::string_view text);

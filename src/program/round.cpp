@@ -120,6 +120,7 @@ bool roundIsOver(const GameState& g, float finishedHole) {
 }
 
 void showRoundSummary(GameState& g) {
+    reportRound(g, true);
     for (;;) {
         con::clearScreen();
         printAt(1, 1, "      You finished");

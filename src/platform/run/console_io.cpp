@@ -1,5 +1,7 @@
 #include "platform/run/console_io.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "platform/run/snapshot.h"
@@ -25,6 +27,15 @@ void KeyRecorder::write(const std::string& text) {
 
 void KeyRecorder::key(const std::string& key) {
     std::string text = keyScriptText(key);
+    if (paceClock_) {
+        // The pace as typed; a key quicker than a twentieth of a second is given at once, and the
+        // recording stays short.
+        const double now = paceClock_();
+        const long ms = std::lround((now - lastKeyAt_) * 1000);
+        if (ms >= MIN_PACE_MS)
+            text = "{wait " + std::to_string(std::min(ms, 99999999L)) + "}" + text;
+        lastKeyAt_ = now;
+    }
     write(key == "\r" ? text + "\n" : text);
     timeInGap_ = dateInGap_ = false;
 }
@@ -54,6 +65,7 @@ void ConsoleIo::takeDirectives() {
         case ScriptEvent::Kind::Time: fixedTime = e.text; break;
         case ScriptEvent::Kind::Date: fixedDate = e.text; break;
         case ScriptEvent::Kind::Snap: pendingSnaps.push_back(e.text); break;
+        case ScriptEvent::Kind::Wait:  // typed at once: only a watched replay keeps the pace
         case ScriptEvent::Kind::Key: break;
         }
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -27,6 +28,12 @@ public:
     bool finish();
     void timeRead(const std::string& time) { clockRead("time", time, replayTime_, timeInGap_); }
     void dateRead(const std::string& date) { clockRead("date", date, replayDate_, dateInGap_); }
+    // Writes the pace of the keys as typed ({wait MS} before a key), by this clock in seconds.
+    void keepPace(std::function<double()> clock) {
+        paceClock_ = std::move(clock);
+        lastKeyAt_ = paceClock_();
+    }
+    static constexpr long MIN_PACE_MS = 50;
 
 private:
     void clockRead(const char* name, const std::string& value, std::optional<std::string>& replay,
@@ -36,6 +43,8 @@ private:
     bool atLineStart_ = true;
     std::optional<std::string> replayTime_, replayDate_;  // what a replay reads at this point
     bool timeInGap_ = false, dateInGap_ = false;          // a line written since the last key
+    std::function<double()> paceClock_;
+    double lastKeyAt_ = 0;
 };
 
 struct ConsoleIo {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +20,11 @@
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
 #include "platform/run/options.h"
+#include "platform/run/round_keeper.h"
+#include "platform/run/rounds.h"
 #include "platform/run/settings.h"
 #include "platform/run/snapshot.h"
+#include "platform/run/watch.h"
 
 namespace con {
 namespace {
@@ -33,6 +38,9 @@ struct Options {
     // The window's options given on the command line: each overrides the settings file's.
     std::optional<int> scale;
     std::optional<bool> fullscreen, integerScaling, mute;
+    bool rounds = false, keepRounds = false;
+    std::optional<std::string> watch, page;
+    std::optional<int> share;
 };
 
 constexpr int STATUS_SCRIPT_ENDED = 3;
@@ -91,7 +99,21 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.record = value;
         else if (name == "home")
             o.home = value;
-        else if (name == "drive") {
+        else if (name == "rounds")
+            o.rounds = true;
+        else if (name == "keep-rounds")
+            o.keepRounds = true;
+        else if (name == "watch")
+            o.watch = value;
+        else if (name == "page")
+            o.page = value;
+        else if (name == "share") {
+            int n = 0;
+            if (value.size() <= 6 && value.find_first_not_of("0123456789") == std::string::npos)
+                n = std::stoi(value);
+            if (n < 1) throw UsageError{"--share must be the number of a kept round"};
+            o.share = n;
+        } else if (name == "drive") {
             char letter = value.size() >= 3 && value[1] == '='
                 ? static_cast<char>(std::tolower(static_cast<unsigned char>(value[0])))
                 : '\0';
@@ -132,10 +154,11 @@ bool readBounded(std::istream& in, std::string& text) {
     return true;
 }
 
-std::optional<std::string> readKeyScript(const std::string& file, std::string& problem) {
+std::optional<std::string> readKeyScript(const std::string& file, std::string& problem,
+                                         const std::string& what = "key script") {
     std::string text;
     const std::string shown = file == "-" ? "from standard input" : file;
-    const std::string tooLong = "the key script " + shown + " is longer than " +
+    const std::string tooLong = "the " + what + " " + shown + " is longer than " +
         std::to_string(MAX_KEY_SCRIPT_BYTES >> 20) + " MiB";
     if (file == "-") {
         if (!readBounded(std::cin, text)) {
@@ -143,7 +166,7 @@ std::optional<std::string> readKeyScript(const std::string& file, std::string& p
             return std::nullopt;
         }
         if (std::cin.bad()) {
-            problem = "cannot read the key script from standard input";
+            problem = "cannot read the " + what + " from standard input";
             return std::nullopt;
         }
         return text;
@@ -151,12 +174,12 @@ std::optional<std::string> readKeyScript(const std::string& file, std::string& p
     // A folder opens as a stream that reads nothing, which would pass for an empty script.
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
-        problem = "cannot read the key script " + file + ": it is a folder";
+        problem = "cannot read the " + what + " " + file + ": it is a folder";
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        problem = "cannot read the key script " + file + ": " + std::strerror(errno);
+        problem = "cannot read the " + what + " " + file + ": " + std::strerror(errno);
         return std::nullopt;
     }
     if (!readBounded(in, text)) {
@@ -164,7 +187,7 @@ std::optional<std::string> readKeyScript(const std::string& file, std::string& p
         return std::nullopt;
     }
     if (in.bad()) {
-        problem = "cannot read the key script " + file;
+        problem = "cannot read the " + what + " " + file;
         return std::nullopt;
     }
     return text;
@@ -196,6 +219,118 @@ void showReport(Console& console, const std::string& report) {
     } catch (const ProgramEnd&) {  // the window was closed
     } catch (const std::exception&) {}
 }
+
+// The table of rounds in the home folder, read as it stands ("" when there is none yet).
+bool readRoundTable(const std::string& home, RoundTable& table, std::string& problem) {
+    std::string text;
+    if (!readPlayerFile(home + "/" + ROUNDS_TABLE, text)) {
+        problem = "cannot read " + home + "/" + ROUNDS_TABLE;
+        return false;
+    }
+    table = parseRoundTable(text);
+    return true;
+}
+
+int listRounds(const std::string& home, std::ostream& out, std::ostream& errors,
+               const std::string& name) {
+    RoundTable table;
+    std::string problem;
+    if (!readRoundTable(home, table, problem)) {
+        errors << name << ": " << printableText(problem) << "\n";
+        return 1;
+    }
+    out << roundListing(table, home);
+    return 0;
+}
+
+int shareRound(const std::string& home, int number, const std::string& page, std::ostream& out,
+               std::ostream& errors, const std::string& name) {
+    RoundTable table;
+    std::string problem;
+    if (!readRoundTable(home, table, problem)) {
+        errors << name << ": " << printableText(problem) << "\n";
+        return 1;
+    }
+    for (const RoundRow& row : table.rows) {
+        if (row.number != number) continue;
+        std::string recording;
+        const std::string file = home + "/" + ROUNDS_FOLDER + "/" + row.recording;
+        if (!readPlayerFile(file, recording) || recording.empty()) {
+            errors << name << ": the recording of round " << number << ", " << printableText(file)
+                   << ", cannot be read\n";
+            return 1;
+        }
+#ifdef __EMSCRIPTEN__
+        (void)page;
+        (void)out;
+        errors << name << ": the page makes its links itself\n";
+        return 1;
+#else
+        out << page << "#watch=" << recordingToFragment(recording) << "\n";
+        return 0;
+#endif
+    }
+    errors << name << ": there is no round " << number << " in " << printableText(home) << "/"
+           << ROUNDS_TABLE << " (--rounds lists them)\n";
+    return 1;
+}
+
+// The date and time of the run's clock: fixed by --clock and --date or a key script's, else the
+// local time, without a reading the recording would take down.
+std::string clockText(const std::optional<std::string>& fixed, const char* format) {
+    if (fixed) return *fixed;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+// Writes into both streams; either may be missing.
+class TeeBuffer final : public std::streambuf {
+public:
+    TeeBuffer(std::ostream* a, std::ostream* b) : a_(a), b_(b) {}
+
+protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) return traits_type::not_eof(c);
+        const char ch = static_cast<char>(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        bool good = true;
+        if (a_) good = static_cast<bool>(a_->write(s, n)) && good;
+        if (b_) good = static_cast<bool>(b_->write(s, n)) && good;
+        return good ? n : 0;
+    }
+    int sync() override {
+        bool good = true;
+        if (a_) good = static_cast<bool>(a_->flush()) && good;
+        if (b_) good = static_cast<bool>(b_->flush()) && good;
+        return good ? 0 : -1;
+    }
+
+private:
+    std::ostream* a_;
+    std::ostream* b_;
+};
+
+class TeeStream final : public std::ostream {
+public:
+    TeeStream(std::unique_ptr<std::ostream> file, std::shared_ptr<std::ostringstream> copy)
+        : std::ostream(nullptr),
+          file_(std::move(file)),
+          copy_(std::move(copy)),
+          buffer_(file_.get(), copy_.get()) {
+        rdbuf(&buffer_);
+    }
+
+private:
+    std::unique_ptr<std::ostream> file_;
+    std::shared_ptr<std::ostringstream> copy_;
+    TeeBuffer buffer_;
+};
 
 }  // namespace
 
@@ -254,6 +389,32 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         return 0;
     }
 
+    const std::string home = options.home.value_or(".");
+    if (options.rounds) return listRounds(home, out, errors, name);
+    if (options.share)
+        return shareRound(home, *options.share, options.page.value_or(GLEN_PAGE_ADDRESS), out,
+                          errors, name);
+    std::vector<RecordingPart> watchParts;
+    std::vector<std::unique_ptr<WatchSandbox>> sandboxes;
+    if (options.watch) {
+        if (options.keys || options.record)
+            return refuse("--watch plays the recording's own keys: it takes no --keys or --record");
+        std::string problem;
+        std::optional<std::string> text = readKeyScript(*options.watch, problem, "recording");
+        if (!text) return refuse(problem);
+        try {
+            watchParts = parseRecording(*text);
+            for (RecordingPart& part : watchParts) {
+                parseKeyScript(part.keys);  // a damaged key is said before the window opens
+                sandboxes.push_back(std::make_unique<WatchSandbox>(part, options.drives, home));
+            }
+        } catch (const KeyScriptError& e) {
+            return refuse("the recording " + *options.watch + " is damaged: " + e.what());
+        } catch (const std::exception& e) { return refuse(*options.watch + ": " + e.what()); }
+    }
+    // A played round is kept where the player plays; a headless run only when asked.
+    const bool keeping = !options.watch && (!options.headless || options.keepRounds);
+
     auto io = std::make_shared<ConsoleIo>();
     io->errors = &errors;
     io->fixedTime = options.clock;
@@ -279,9 +440,17 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         io->soundLog = openOutput(*options.soundLog, problem);
         if (!io->soundLog) return refuse(problem);
     }
-    if (options.record) {
-        std::unique_ptr<std::ostream> record = openOutput(*options.record, problem);
-        if (!record) return refuse(problem);
+    std::shared_ptr<std::ostringstream> keptKeys;
+    if (options.record || keeping) {
+        std::unique_ptr<std::ostream> record;
+        if (options.record) {
+            record = openOutput(*options.record, problem);
+            if (!record) return refuse(problem);
+        }
+        if (keeping) {
+            keptKeys = std::make_shared<std::ostringstream>();
+            record = std::make_unique<TeeStream>(std::move(record), keptKeys);
+        }
         io->recorder = std::make_unique<KeyRecorder>(std::move(record));
     }
 
@@ -329,18 +498,30 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         }
     }
 
-    Console console;
-    console.backend = backend.get();
-    useOneFolder(console, ".");
-    for (const auto& [letter, folder] : options.drives) console.drives[letter] = folder;
-    if (options.home) console.homeFolder = *options.home;
-    console.claimsHome = true;
-    console.stateJson = program.stateJson;
-    console.io = io;
+    // The pace of the keys, where a person types them.
+    if (io->recorder && !options.headless)
+        io->recorder->keepPace([] {
+            return std::chrono::duration<double>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        });
 
-    ExitInfo exit;
-    {
+    // One run of the game on a console: the whole run, or one part of a watched round.
+    auto play = [&](Backend* playBackend, const std::map<char, std::string>& drives,
+                    const std::string& homeFolder, RoundKeeper* keeper, bool last) {
+        Console console;
+        console.backend = playBackend;
+        useOneFolder(console, ".");
+        for (const auto& [letter, folder] : drives) console.drives[letter] = folder;
+        console.homeFolder = homeFolder;
+        console.claimsHome = true;
+        console.stateJson = program.stateJson;
+        console.io = io;
+
+        ExitInfo exit;
         ConsoleScope scope(console);
+        std::optional<FileWatch> files;
+        if (keeper) files.emplace();
         io->start();
         io::removeStaleTemporaries(console);
         try {
@@ -348,7 +529,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         } catch (const ProgramEnd& end) {
             exit.status = end.status;
             exit.reason = end.reason;
-            if (end.reason == EndReason::ScriptEnded && !options.keys)
+            if (end.reason == EndReason::ScriptEnded && !options.keys && !options.watch)
                 errors << name << ": the game waited for a key, and --headless without --keys "
                        << "has none to type\n";
         } catch (const ConsoleError& e) {
@@ -372,18 +553,29 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         // log cut short by a full disk would otherwise pass for the whole run.
         bool outputFailed = io->outputFailed;
         if (io->recorder && !io->recorder->finish()) {
-            errors << name << ": the recording " << printableText(*options.record)
+            errors << name << ": the recording "
+                   << printableText(options.record.value_or("of the round"))
                    << " could not be written completely\n";
             outputFailed = true;
         }
-        if (io->soundLog && !io->soundLog->flush()) {
+        if (keeper && keeper->haveRound()) {
+            const std::string kept =
+                keeper->keep(console, *files, clockText(io->fixedDate, "%m-%d-%Y"),
+                             clockText(io->fixedTime, "%H:%M:%S"));
+            if (!kept.empty()) {
+                errors << name << ": the round is not kept: " << printableText(kept) << "\n";
+                outputFailed = true;
+            }
+        }
+        files.reset();
+        if (last && io->soundLog && !io->soundLog->flush()) {
             errors << name << ": the sound log " << printableText(*options.soundLog)
                    << " could not be written completely\n";
             outputFailed = true;
         }
         if (outputFailed && (exit.status == 0 || exit.status == STATUS_SCRIPT_ENDED))
             exit.status = STATUS_OUTPUT_FAILED;
-        if (!io->dumpFolder.empty()) {
+        if (last && !io->dumpFolder.empty()) {
             try {
                 writeSnapshot(console, io->dumpFolder, "final", &exit);
             } catch (const std::exception& e) {
@@ -392,6 +584,38 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
                     exit.status = STATUS_OUTPUT_FAILED;
             }
         }
+        return exit;
+    };
+
+    if (!options.watch) {
+        std::optional<RoundKeeper> keeper;
+        if (keeping) keeper.emplace(keptKeys);
+        const RoundListenerScope listening(keeper ? &*keeper : nullptr);
+        return play(backend.get(), options.drives, home, keeper ? &*keeper : nullptr, true).status;
+    }
+
+    // A watched round: each part a run of its own on the copies of its sandbox, on one backend.
+    ExitInfo exit;
+    for (std::size_t i = 0; i < watchParts.size(); ++i) {
+        const WatchSandbox& sandbox = *sandboxes[i];
+        std::map<char, std::string> drives;
+        for (int d = 0; d < 4; ++d) drives[static_cast<char>('a' + d)] = sandbox.driveFolder(d);
+        const KeyScript keys = parseKeyScript(watchParts[i].keys);
+        const bool last = i + 1 == watchParts.size();
+        io->next = 0;
+        io->pendingSnaps.clear();
+        io->fixedTime = options.clock;
+        io->fixedDate = options.date;
+        if (options.headless) {
+            io->script = keys;
+            exit = play(backend.get(), drives, sandbox.homeFolder(), nullptr, last);
+            continue;
+        }
+        io->script = KeyScript{};
+        WatchBackend watching(*backend, keys, [] { return std::chrono::steady_clock::now(); });
+        const RoundListenerScope listening(&watching);
+        exit = play(&watching, drives, sandbox.homeFolder(), nullptr, last || false);
+        if (watching.ended()) break;
     }
     return exit.status;
 }
