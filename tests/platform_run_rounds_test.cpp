@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/round.h"
+#include "program/round.h"
 #include "platform/machine/keys.h"
 #include "platform/run/rounds.h"
 #include "platform/run/run.h"
