@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "game/round.h"
 #include "platform/run/run.h"
 #include "platform/run/window_module.h"
@@ -31,8 +32,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE double glen_web_time_green(int times, int afresh
 
 int main(int argc, char** argv) {
     glen::GameState g;
-    con::Program program{"glenbrassie", [&] { glen::runGame(g); },
-                         [&] { return glen::stateJson(g); }, nullptr, nullptr};
+    con::Program program{
+        "glenbrassie", [&] { glen::runGame(g); },       [&] { return glen::stateJson(g); }, nullptr,
+        nullptr,       [&] { glen::writeSavedGame(g); }};
 #ifdef GLEN_WINDOW_MODULE
     program.makeWindow = [](const con::WindowOptions& options) {
         return con::loadWindowModule(GLEN_WINDOW_MODULE, GLEN_WINDOW_MODULE_DIR, options);
