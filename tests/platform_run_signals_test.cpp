@@ -7,9 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "files/files.h"
-#include "game/round.h"
 #include "platform/run/run.h"
+#include "program/round.h"
 #include "support/mini_course.h"
 #include "support/temp_folder.h"
 
@@ -35,7 +34,7 @@ int runUntilSignal(const harness::MiniCourse& mini, const std::string& keys, int
                          },
                          nullptr,
                          nullptr,
-                         [&] { glen::writeSavedGame(g); }};
+                         [&] { glen::storeRound(g); }};
     std::ostringstream out, errors;
     return con::runProgram(program, args, out, errors);
 }

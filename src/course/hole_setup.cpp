@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "course/course_phases.h"
 #include "platform/console.h"
+#include "state/screen.h"
 
 namespace glen {
 
