@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -38,7 +39,8 @@ ino_t inodeOf(const fs::path& path) {
 
 bool hasTemporaries(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().front() == '.') return true;
+        if (entry.path().filename().string().find(".glen-partial-") != std::string::npos)
+            return true;
     return false;
 }
 
@@ -100,6 +102,64 @@ TEST(Launcher, ReplacesLinksAndNeverWritesThroughThem) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(fs::is_symlink(data / name));
         EXPECT_EQ(harness::readFile(data / name), harness::readFile(COURSE / name));
+    }
+}
+
+// What a killed game or launcher left of its temporaries goes at the next start; a player's
+// file of a like name stays. An upgrade removes from the copy what the shipped course no longer
+// holds (listed as copied before, or a picture named after the course), never the player's own.
+TEST(Launcher, CleansStaleTemporariesAndFilesTheCourseNoLongerHas) {
+    harness::TempDir xdg;
+    const fs::path data = xdg.path / "glenbrassie";
+    ASSERT_EQ(startOnce(xdg.path), 3);
+    const std::vector<std::string> stale = {".COURSE.DAT.glen-partial-AbC123",
+                                            ".GLENLINK.u3.glen-partial-x9Y8z7"};
+    const std::vector<std::string> kept = {".notes.glen-backup", "notes.txt", ".hidden",
+                                           "OTHER.u1"};
+    for (const auto& name : stale) harness::writeFile(data / name, "half");
+    for (const auto& name : kept) harness::writeFile(data / name, "mine");
+    harness::writeFile(data / "GLENLINK.u19", "an old hole");
+    harness::writeFile(data / "OLDCOURSE.DAT", "an old file");
+    harness::writeFile(data / ".course-files",
+                       harness::readFile(data / ".course-files") + "OLDCOURSE.DAT\n");
+
+    ASSERT_EQ(startOnce(xdg.path), 3);
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(data / name)) << name;
+    for (const auto& name : {"GLENLINK.u19", "OLDCOURSE.DAT"})
+        EXPECT_FALSE(fs::exists(data / name)) << name;
+    for (const auto& name : kept) EXPECT_EQ(harness::readFile(data / name), "mine") << name;
+    EXPECT_EQ(harness::readFile(data / "GLENLINK.u18"), harness::readFile(COURSE / "GLENLINK.u18"));
+}
+
+// The data folder follows the XDG rules: a relative XDG_DATA_HOME is ignored for HOME's; with
+// neither to go by, the launcher says so and touches nothing.
+TEST(Launcher, ARelativeDataHomeIsIgnored) {
+    harness::TempDir home, work;
+    const struct {
+        std::string environment;
+        int status;
+        bool inHome;
+    } cases[] = {
+        {"HOME='" + home.path.string() + "' XDG_DATA_HOME=relative", 3, true},
+        {"HOME='" + home.path.string() + "' XDG_DATA_HOME=", 3, true},
+        {"-u HOME XDG_DATA_HOME=relative", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        harness::writeFile(work.path / "start.keys", "n3 ");
+        const std::string command = "cd '" + work.path.string() + "' && env " + c.environment +
+            " '" GLEN_LAUNCHER "' --headless --keys start.keys >/dev/null 2>said.txt </dev/null";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status);
+        if (c.inHome) {
+            EXPECT_TRUE(fs::exists(home.path / ".local/share/glenbrassie/COURSE.DAT"));
+        }
+        EXPECT_FALSE(fs::exists(work.path / "relative"));
+        if (!c.inHome) {
+            EXPECT_EQ(harness::readFile(work.path / "said.txt"),
+                      "glenbrassie-play: no folder for your files: set HOME or XDG_DATA_HOME to an "
+                      "absolute path\n");
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "course_source.h"
 #include "support/duo_course.h"
 #include "support/temp_folder.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -263,6 +264,33 @@ TEST(CourseToolCheck, OptionsOfOtherCommandsAreABadCommandLine) {
     for (const auto& c : cases) EXPECT_EQ(runTool(c.line), c.status) << c.line;
     EXPECT_FALSE(fs::exists(disk.path / "maps"));
     EXPECT_FALSE(fs::exists(disk.path / "out"));
+}
+
+// What the tool finds wrong ends in status 1 and a plain reason, never in a quiet 0: a build
+// whose own check finds a problem, a hole the course does not have.
+TEST(CourseToolCheck, ProblemsAfterTheWorkAreFailures) {
+    harness::TempDir work;
+    const fs::path src = work.path / "src", out = work.path / "out";
+    fs::create_directories(src / "holes");
+    harness::writeFile(src / "course.txt", "name OUT\n");
+    harness::writeFile(src / "holes" / "01.hole",
+                       "name Sunk\npar 3\ntee 2 2\npin 100 40\npaint rough\n");
+    const harness::ToolRun build =
+        harness::runCourseTool("build " + src.string() + " " + out.string());
+    EXPECT_EQ(build.status, 1);
+    EXPECT_NE(build.out.find("check: hole 1: tee (2, 2) lies outside"), std::string::npos)
+        << build.out;
+    EXPECT_NE(build.err.find("build: the check found"), std::string::npos) << build.err;
+
+    harness::TempDir disk;
+    buildDuo(disk.path);
+    const harness::ToolRun beyond =
+        harness::runCourseTool("analyse --class A --hole 3 " + disk.path.string());
+    EXPECT_EQ(beyond.status, 1);
+    EXPECT_EQ(beyond.out, "");
+    EXPECT_NE(beyond.err.find("there is no hole 3: DUO has 2 holes"), std::string::npos)
+        << beyond.err;
+    EXPECT_EQ(harness::runCourseTool("analyse --class A --hole 2 " + disk.path.string()).status, 0);
 }
 
 }  // namespace

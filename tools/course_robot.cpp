@@ -385,6 +385,11 @@ Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& cla
                     tasks.push_back({analysis.holes.size(), c, n});
             analysis.holes.push_back(summary);
         }
+        for (int hole : onlyHoles)
+            if (hole > holes)
+                throw std::runtime_error("there is no hole " + std::to_string(hole) + ": " +
+                                         escaped(course.start.courseName) + " has " +
+                                         counted(holes, "hole"));
     }
 
     // Each thread plays on a console and a course of its own (the current console is one a

@@ -80,9 +80,12 @@ format of a course is described in README.md, "Making courses".
 Exit status:
   0  done (check: no problems; import: far-off pixels are reported on standard error but the
      picture is stored unless --strict)
-  1  check found a problem; or a command failed, its message on standard error:
+  1  check (or the check after build) found a problem; or a command failed, its message on
+     standard error:
      "glenbrassie-course: FILE: the picture is WxH, not 320x200", "...: not a PNG file",
      "...: is not a regular file", "...: is N bytes, more than the M the tool reads",
+     "...: the pixel at (X, Y) has colour index K, beyond its colour table of N",
+     "there is no hole N: NAME has M holes" (analyse --hole),
      "import: N pixels are far from the four colours ..." (--strict), "the robot cannot play
      this course:" with the check's problems, "hole N: the game stopped with error E (...)"
   2  a bad command line (an option the command does not use among them): "glenbrassie-course:
@@ -207,12 +210,17 @@ int run(const std::vector<std::string>& all) {
         if (clubs == course::ClubFile::Default)
             std::cout << "wrote the default club values into "
                       << (fs::path(args[2]) / "distance.clb").string() << "\n";
-        // What the check would say, at once; the build itself has succeeded.
+        // What the check would say, at once: the files are written, but a course with a
+        // problem is not one to ship, and a script must see that in the status.
         const course::CheckReport report = course::checkDisk(args[2]);
         for (const std::string& p : report.problems) std::cout << "check: " << p << "\n";
         for (const std::string& w : report.warnings) std::cout << "check: warning: " << w << "\n";
         for (const std::string& n : report.notes) std::cout << "check: note: " << n << "\n";
-        return 0;
+        if (report.problems.empty()) return 0;
+        std::cerr << "glenbrassie-course: build: the check found "
+                  << course::counted(static_cast<long>(report.problems.size()), "problem") << " in "
+                  << args[2] << "\n";
+        return 1;
     }
     if (command == "import") {
         if (!needs(3)) return usage("import needs PNG DISK HOLE");

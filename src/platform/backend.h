@@ -34,6 +34,8 @@ struct ScreenState {
     int graphicsX = 0, graphicsY = 0;  // the graphics cursor
     std::uint64_t version = 0;         // grows whenever anything visible changes
     bool unsavedWork = false;          // setUnsavedWork's: a window asks before closing
+    bool roundStored = false;          // an earlier point of the round is stored
+    bool storePoint = false;           // setStorePoint's: ending now can store the round
 };
 
 // A drawing as drawKept keeps it: the frame before and after it, where it left the graphics
@@ -100,7 +102,17 @@ struct Console {
     bool claimsHome = false;
     std::shared_ptr<void> homeLock;
     std::map<std::string, KeptPicture, std::less<>> keptPictures;  // drawKept's, by name
+    // Stores the round as the game's own save would, at a store point (setStorePoint).
+    std::function<void()> storeRound;
 };
+
+// An end asked for from outside the game (a signal, the window's "store and quit"), taken at
+// the game's next poll for a key: at a store point the round is stored first, then the program
+// ends with `status`. Safe to call from a signal handler.
+void requestEnd(int status);
+// The status of the end asked for, or -1 for none; the request stays until taken.
+int pendingEnd();
+int takeEndRequest();
 
 // Makes a console the current one for the console calls, for the life of the scope.
 class ConsoleScope {

@@ -65,8 +65,15 @@ struct Echo {
 std::string pollKey() {
     Console& console = currentConsole();
     ConsoleIo* io = console.io.get();
+    if (io) writePendingSnapshots(console);
+    if (const int status = takeEndRequest(); status >= 0) {
+        if (console.screen.storePoint && console.storeRound) {
+            console.screen.storePoint = false;  // an error while storing ends as any other
+            console.storeRound();
+        }
+        throw ProgramEnd{status, EndReason::Ended};
+    }
     if (io) {
-        writePendingSnapshots(console);
         if (!io->scriptUsedUp()) return delivered(io, io->takeScriptKey());
     }
     Backend* backend = console.backend;

@@ -1,9 +1,11 @@
 #include "platform/run/run.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -202,6 +204,28 @@ std::unique_ptr<std::ostream> openOutput(const std::string& file, std::string& p
     return out;
 }
 
+// A logout, a closed terminal or Ctrl+C end the game as its own quitting does: at the game's
+// next poll for a key the round is stored if it stands at a store point, then the program
+// ends with 128 + the signal's number. The old handlers come back after the run.
+class SignalWatch {
+public:
+    SignalWatch() {
+        struct sigaction action {};
+        action.sa_handler = [](int signal) { requestEnd(128 + signal); };
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < SIGNALS.size(); ++i) sigaction(SIGNALS[i], &action, &old_[i]);
+    }
+    ~SignalWatch() {
+        for (std::size_t i = 0; i < SIGNALS.size(); ++i) sigaction(SIGNALS[i], &old_[i], nullptr);
+    }
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+private:
+    static constexpr std::array<int, 3> SIGNALS = {SIGHUP, SIGINT, SIGTERM};
+    std::array<struct sigaction, 3> old_{};
+};
+
 // An error that ends the run is shown in the window as well, where the player looks, until a
 // key is pressed or the window is closed; standard error may be nowhere to be seen.
 void showReport(Console& console, const std::string& report) {
@@ -361,7 +385,9 @@ std::string usageText(const std::string& n) {
         "\n"
         "Exit status: 0 the game ended, 1 an error that no error routine handled, 2 a bad\n"
         "command line or key script, 3 the key script was used up in a headless run, 4 a\n"
-        "recording, sound log or snapshot could not be written completely.\n";
+        "recording, sound log or snapshot could not be written completely, 128 + N signal N\n"
+        "(a hang-up, Ctrl+C, a terminate) ended the game: at the club-type question the round\n"
+        "is stored first, as G and Y store it; elsewhere the round stored last is kept.\n";
 }
 
 int runProgram(const Program& program, const std::vector<std::string>& args) {
@@ -516,9 +542,12 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         console.homeFolder = homeFolder;
         console.claimsHome = true;
         console.stateJson = program.stateJson;
+        console.storeRound = program.storeRound;
         console.io = io;
 
         ExitInfo exit;
+        takeEndRequest();  // none of an earlier run's
+        const SignalWatch signals;
         ConsoleScope scope(console);
         std::optional<FileWatch> files;
         if (keeper) files.emplace();
@@ -548,6 +577,9 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
             showReport(console, report);
             exit = {EndReason::Error, 1, 0};
         }
+        // A signal that came after the game's last poll still ends the run as a signal.
+        if (const int status = takeEndRequest(); status >= 0 && exit.status == 0)
+            exit.status = status;
         writePendingSnapshots(console);
         // What the run leaves behind must be whole, or the run says it is not: a recording or
         // log cut short by a full disk would otherwise pass for the whole run.

@@ -153,7 +153,8 @@ private:
     void toggleFullscreen();
     void takeScreenshot();
     void noteWindowEvent(const SDL_WindowEvent& event);
-    bool confirmClose();
+    enum class CloseAnswer { Back, Quit, StoreAndQuit };
+    CloseAnswer confirmClose();
     void drawCloseQuestion();
     void showTitleMessage(const std::string& message);
     void endIfClosed() const {
@@ -304,7 +305,17 @@ void WindowBackend::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             // A round not stored would be lost: the window asks, the game waiting meanwhile.
-            if (!closed_ && (!screen_ || !screen_->unsavedWork || confirmClose())) closed_ = true;
+            // Storing is left to the game's next poll for a key, where the game stores it.
+            if (closed_) break;
+            if (!screen_ || !screen_->unsavedWork) {
+                closed_ = true;
+                break;
+            }
+            switch (confirmClose()) {
+            case CloseAnswer::Quit: closed_ = true; break;
+            case CloseAnswer::StoreAndQuit: requestEnd(0); break;
+            case CloseAnswer::Back: break;
+            }
         } else {
             noteWindowEvent(event.window);
         }
@@ -351,17 +362,18 @@ void WindowBackend::noteWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
-// The close question over the screen, until it is answered: Y (or closing again) quits, any
+// The close question over the screen, until it is answered: S stores the round and quits
+// (offered only where the game can store it), Q (or closing again) quits without storing, any
 // other key goes back to the game as it was. The key answers the question only: neither it
 // nor its text reaches the game.
-bool WindowBackend::confirmClose() {
+WindowBackend::CloseAnswer WindowBackend::confirmClose() {
     drawCloseQuestion();
     for (;;) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, IDLE_WAIT_MS) != 1) continue;
-        if (event.type == SDL_QUIT) return true;
+        if (event.type == SDL_QUIT) return CloseAnswer::Quit;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
-            return true;
+            return CloseAnswer::Quit;
         if (event.type == SDL_KEYDOWN) {
             const SDL_Keycode key = event.key.keysym.sym;
             const bool modifier = (key >= SDLK_LCTRL && key <= SDLK_RGUI) || key == SDLK_CAPSLOCK ||
@@ -370,7 +382,9 @@ bool WindowBackend::confirmClose() {
             dropAnswerText_ = true;  // the text of this key, which follows it
             pictureCurrent_ = false;
             redraw_ = true;
-            return key == SDLK_y;
+            if (key == SDLK_q) return CloseAnswer::Quit;
+            if (key == SDLK_s && screen_ && screen_->storePoint) return CloseAnswer::StoreAndQuit;
+            return CloseAnswer::Back;
         }
         if (event.type == SDL_TEXTINPUT || event.type == SDL_TEXTEDITING || event.type == SDL_KEYUP)
             continue;
@@ -383,9 +397,19 @@ bool WindowBackend::confirmClose() {
 void WindowBackend::drawCloseQuestion() {
     RgbImage question = shown_;
     if (question.width == 0) question = {320, 200, std::vector<std::uint32_t>(320 * 200, 0)};
-    static constexpr const char* LINES[] = {"Quit Glenbrassie?", "", "This round is not stored.",
-                                            "Y quits; any other key", "goes back to the game."};
-    constexpr int COLUMNS = 25, ROWS = 5, CELL = 8, MARGIN = 8;
+    // What is stored now, and what each key does; S only where the game can store the round.
+    const bool stored = screen_ && screen_->roundStored;
+    const bool canStore = screen_ && screen_->storePoint;
+    const char* const LINES[] = {
+        "Quit Glenbrassie?",
+        "",
+        stored ? "An earlier point of this" : "This round is not stored.",
+        stored ? "round is stored." : "",
+        canStore ? "S stores it here, quits;" : "",
+        "Q quits without storing;",
+        "any other key goes back.",
+    };
+    constexpr int COLUMNS = 25, ROWS = 7, CELL = 8, MARGIN = 8;
     const int boxWidth = COLUMNS * CELL + 2 * MARGIN, boxHeight = ROWS * CELL + 2 * MARGIN;
     const int left = (question.width - boxWidth) / 2, top = (question.height - boxHeight) / 2;
     auto pixel = [&](int x, int y) -> std::uint32_t& {
