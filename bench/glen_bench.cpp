@@ -21,6 +21,8 @@
 #include "green/green.h"
 #include "help/help.h"
 #include "platform/backend.h"
+#include "platform/console_state.h"
+#include "platform/media/render.h"
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
 #include "platform/run/snapshot.h"

@@ -8,7 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include "green/green.h"
-#include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/web/web.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/run/headless.h"
 
 namespace harness {

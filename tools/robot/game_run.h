@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/error.h"
 #include "platform/run/console_io.h"
+#include "platform/screen_state.h"
 
 namespace robot {
 

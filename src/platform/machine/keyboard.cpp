@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/machine/screen.h"
 #include "platform/run/console_io.h"
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/machine/decimal.h"
 #include "platform/run/console_io.h"
 

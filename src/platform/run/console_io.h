@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/run/key_script.h"
 
 namespace con {

@@ -13,7 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/machine/file_system.h"
+#include "platform/media/render.h"
 #include "platform/run/snapshot.h"
 #include "platform/web/web.h"
 
