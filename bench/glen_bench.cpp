@@ -71,14 +71,14 @@ DiskCopy& disk() {
 // before the first stroke.
 struct Links {
     con::HeadlessBackend backend;
+    con::RunBackend run{&backend};
     con::Console console;
     std::unique_ptr<con::ConsoleScope> scope;
     glen::GameState g;
     Links() {
-        console.backend = &backend;
+        console.backend = &run;
         con::useOneFolder(console, disk().folder.string());
-        console.io = std::make_shared<con::ConsoleIo>();
-        console.io->fixedTime = "10:00:00";
+        run.fixedTime = "10:00:00";
         scope = std::make_unique<con::ConsoleScope>(console);
         glen::setSharedTexts(g);
         g.dataDrive = "a";

@@ -20,7 +20,7 @@
 #include "files/files.h"
 #include "game/round.h"
 #include "green/green.h"
-#include "platform/run/console_io.h"
+#include "platform/run/run_backend.h"
 #include "robot/keys.h"
 #include "setup/setup.h"
 #include "tool_console.h"
@@ -134,7 +134,7 @@ StrokePlan planStroke(const GameState& g) {
 // A console with the course loaded, on which the robot plays hole after hole.
 struct RobotCourse {
     explicit RobotCourse(const fs::path& disk) : tool(disk), robot(tool.backend) {
-        tool.console.io = std::make_shared<con::ConsoleIo>();
+        tool.console.backend = &run;
         glen::setSharedTexts(start);
         start.dataDrive = "a";
         start.playerName = "ROBOT";
@@ -145,6 +145,7 @@ struct RobotCourse {
         glen::loadCourse(start);
     }
     ToolConsole tool;
+    con::RunBackend run{&tool.backend};  // the clock the robot fixes for each hole
     Robot robot;
     GameState start;
 };
@@ -158,7 +159,7 @@ HolePlay play(RobotCourse& course, int hole, HandicapClass c, int second) {
     g.holeLabel = glen::trimmedNumberText(g.currentHole);
     char time[16];
     std::snprintf(time, sizeof time, "10:00:%02d", second);
-    course.tool.console.io->fixedTime = time;
+    course.run.fixedTime = time;
 
     HolePlay result;
     int swings = 0;

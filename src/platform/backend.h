@@ -8,7 +8,8 @@ namespace con {
 
 struct ScreenState;
 
-// One backend: the window, the browser or headless.
+// One backend: the window, the browser or headless, or the run's devices over one of them
+// (run/run_backend.h).
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -27,6 +28,12 @@ public:
     virtual void queueTone(float frequencyHz, double seconds) = 0;
     virtual int notesWaiting() = 0;  // queued notes not yet started
     virtual void beep() = 0;
+    // The console's tone, in its own ticks (18.2 a second): waits while two notes are queued,
+    // then queues this one.
+    virtual void tone(float frequencyHz, float durationTicks);
+    // The time of day, hh:mm:ss, and the date, mm-dd-yyyy: the machine's local clock.
+    virtual std::string timeText();
+    virtual std::string dateText();
     // False for headless: no live keyboard, no time passes.
     virtual bool interactive() const = 0;
 };

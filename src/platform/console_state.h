@@ -14,7 +14,6 @@
 namespace con {
 
 class Backend;
-struct ConsoleIo;  // key script, fixed clock, sound log, recording, snapshots (run/console_io.h)
 
 // A drawing as drawKept keeps it: the frame before and after it, where it left the graphics
 // cursor, and the changes it made.
@@ -32,7 +31,6 @@ struct Console {
     std::map<char, std::string> drives;      // 'a'-'d' to a folder; a missing letter is error 71
     std::string homeFolder = ".";            // where bare names (distance.clb, hold.dat) live
     std::function<std::string()> stateJson;  // the game's state for snapshots, if any
-    std::shared_ptr<ConsoleIo> io;           // the console's own devices above the backend, if any
     std::map<std::string, std::string, std::less<>> macros;  // defineMacro's, by upper-case name
     // A game's run claims its home folder at its first file there (file_system.h); consoles of
     // tests and of the course tool claim nothing.

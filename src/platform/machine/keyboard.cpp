@@ -4,17 +4,11 @@
 #include "platform/backend.h"
 #include "platform/console_state.h"
 #include "platform/machine/screen.h"
-#include "platform/run/console_io.h"
 
 namespace con {
 namespace {
 
 constexpr std::size_t MAX_LINE = 255;
-
-std::string delivered(ConsoleIo* io, std::string key) {
-    if (io && io->recorder && !key.empty()) io->recorder->key(key);
-    return key;
-}
 
 // Shows the text cursor while a line is typed, and hides it however the typing ends.
 class TextCursorShown {
@@ -65,11 +59,6 @@ struct Echo {
 
 std::string pollKey() {
     Console& console = currentConsole();
-    ConsoleIo* io = console.io.get();
-    if (io) {
-        writePendingSnapshots(console);
-        if (!io->scriptUsedUp()) return delivered(io, io->takeScriptKey());
-    }
     Backend* backend = console.backend;
     if (!backend) throw ProgramEnd{3, EndReason::ScriptEnded};
     std::string key = backend->takeKey();
@@ -78,10 +67,9 @@ std::string pollKey() {
         key = backend->takeKey();
     }
     if (key.empty() && !backend->interactive()) throw ProgramEnd{3, EndReason::ScriptEnded};
-    return delivered(io, key);
+    return key;
 }
 
-// Script keys are typed at the poll that asks for them, so there are none waiting to drop.
 void flushKeyboard() {
     if (Backend* backend = currentConsole().backend) backend->discardKeys();
 }

@@ -14,10 +14,10 @@
 #include <sstream>
 
 #include "platform/machine/file_system.h"
-#include "platform/run/console_io.h"
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
 #include "platform/run/options.h"
+#include "platform/run/run_backend.h"
 #include "platform/run/settings.h"
 #include "platform/run/snapshot.h"
 
@@ -180,9 +180,9 @@ std::unique_ptr<std::ostream> openOutput(const std::string& file, std::string& p
 }
 
 // An error that ends the run is shown in the window as well, where the player looks, until a
-// key is pressed or the window is closed; standard error may be nowhere to be seen.
-void showReport(Console& console, const std::string& report) {
-    Backend* backend = console.backend;
+// key is pressed or the window is closed; standard error may be nowhere to be seen. The key
+// is the live keyboard's: neither the script nor the recording has it.
+void showReport(Console& console, Backend* backend, const std::string& report) {
     if (!backend || !backend->interactive()) return;
     try {
         setTextMode();
@@ -254,16 +254,16 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         return 0;
     }
 
-    auto io = std::make_shared<ConsoleIo>();
-    io->errors = &errors;
-    io->fixedTime = options.clock;
-    io->fixedDate = options.date;
+    RunBackend run;
+    run.errors = &errors;
+    run.fixedTime = options.clock;
+    run.fixedDate = options.date;
     std::string problem;
     if (options.keys) {
         std::optional<std::string> text = readKeyScript(*options.keys, problem);
         if (!text) return refuse(problem);
         try {
-            io->script = parseKeyScript(*text);
+            run.script = parseKeyScript(*text);
         } catch (const KeyScriptError& e) {
             return refuse("key script " + *options.keys + ": " + e.what());
         }
@@ -273,16 +273,16 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         std::filesystem::create_directories(*options.dump, error);
         if (error || !std::filesystem::is_directory(*options.dump))
             return refuse("cannot make the dump folder " + *options.dump + ": " + error.message());
-        io->dumpFolder = *options.dump;
+        run.dumpFolder = *options.dump;
     }
     if (options.soundLog) {
-        io->soundLog = openOutput(*options.soundLog, problem);
-        if (!io->soundLog) return refuse(problem);
+        run.soundLog = openOutput(*options.soundLog, problem);
+        if (!run.soundLog) return refuse(problem);
     }
     if (options.record) {
         std::unique_ptr<std::ostream> record = openOutput(*options.record, problem);
         if (!record) return refuse(problem);
-        io->recorder = std::make_unique<KeyRecorder>(std::move(record));
+        run.recorder = std::make_unique<KeyRecorder>(std::move(record));
     }
 
     // The settings file is the window's: a headless run neither reads nor writes it. It
@@ -330,18 +330,18 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
     }
 
     Console console;
-    console.backend = backend.get();
+    run.live = backend.get();
+    console.backend = &run;
     useOneFolder(console, ".");
     for (const auto& [letter, folder] : options.drives) console.drives[letter] = folder;
     if (options.home) console.homeFolder = *options.home;
     console.claimsHome = true;
     console.stateJson = program.stateJson;
-    console.io = io;
 
     ExitInfo exit;
     {
         ConsoleScope scope(console);
-        io->start();
+        run.start();
         io::removeStaleTemporaries(console);
         try {
             if (program.run) program.run();
@@ -354,38 +354,38 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         } catch (const ConsoleError& e) {
             const std::string report = name + ": " + e.what();  // the detail is escaped
             errors << report << "\n";
-            showReport(console, report);
+            showReport(console, backend.get(), report);
             exit = {EndReason::Error, 1, e.number};
         } catch (const io::FolderInUse& e) {
             const std::string report = name + ": " + printableText(e.what());
             errors << report << "\n";
-            showReport(console, report);
+            showReport(console, backend.get(), report);
             exit = {EndReason::Error, 1, 0};
         } catch (const std::exception& e) {
             const std::string report = name + ": internal error: " + printableText(e.what());
             errors << report << "\n";
-            showReport(console, report);
+            showReport(console, backend.get(), report);
             exit = {EndReason::Error, 1, 0};
         }
-        writePendingSnapshots(console);
+        run.writePendingSnapshots(console);
         // What the run leaves behind must be whole, or the run says it is not: a recording or
         // log cut short by a full disk would otherwise pass for the whole run.
-        bool outputFailed = io->outputFailed;
-        if (io->recorder && !io->recorder->finish()) {
+        bool outputFailed = run.outputFailed;
+        if (run.recorder && !run.recorder->finish()) {
             errors << name << ": the recording " << printableText(*options.record)
                    << " could not be written completely\n";
             outputFailed = true;
         }
-        if (io->soundLog && !io->soundLog->flush()) {
+        if (run.soundLog && !run.soundLog->flush()) {
             errors << name << ": the sound log " << printableText(*options.soundLog)
                    << " could not be written completely\n";
             outputFailed = true;
         }
         if (outputFailed && (exit.status == 0 || exit.status == STATUS_SCRIPT_ENDED))
             exit.status = STATUS_OUTPUT_FAILED;
-        if (!io->dumpFolder.empty()) {
+        if (!run.dumpFolder.empty()) {
             try {
-                writeSnapshot(console, io->dumpFolder, "final", &exit);
+                writeSnapshot(console, run.dumpFolder, "final", &exit);
             } catch (const std::exception& e) {
                 errors << name << ": snapshot final: " << printableText(e.what()) << "\n";
                 if (exit.status == 0 || exit.status == STATUS_SCRIPT_ENDED)
