@@ -19,7 +19,6 @@
 #include "platform/media/picture_layout.h"
 #include "platform/media/png_file.h"
 #include "platform/media/sharp_scaler.h"
-#include "platform/run/settings.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/sdl_sound.h"
 
@@ -35,10 +34,8 @@ constexpr const char* TITLE = "Glenbrassie";
 constexpr int IDLE_WAIT_MS = 50;
 constexpr float BEEP_HZ = 800;
 constexpr double BEEP_SECONDS = 0.25;
-// A window larger than this is not drawn into: SDL's renderers fail beyond 32767 pixels, and
-// the window's surface alone would take gigabytes. The picture is made at most MAX_PICTURE
-// pixels wide or high and stretched by the renderer the rest of the way.
-constexpr int MAX_WINDOW = 16384;
+// The picture is made at most MAX_PICTURE pixels wide or high and stretched by the renderer
+// the rest of the way.
 constexpr int MAX_PICTURE = 4096;
 constexpr auto TITLE_MESSAGE_TIME = std::chrono::seconds(3);
 
@@ -191,14 +188,14 @@ private:
 WindowBackend::WindowBackend(const WindowOptions& options)
     : options_(options), sound_(options.mute) {
     // Shrunk, keeping its shape, until it fits on the desktop (a size kept from a larger one).
-    int width = std::clamp(options.width, 320, 16384);
-    int height = std::clamp(options.height, 240, 16384);
+    int width = std::clamp(options.width, MIN_WINDOW_WIDTH, MAX_WINDOW_SIDE);
+    int height = std::clamp(options.height, MIN_WINDOW_HEIGHT, MAX_WINDOW_SIDE);
     SDL_Rect desk;
     if (SDL_GetDisplayUsableBounds(0, &desk) == 0 && desk.w > 0 && desk.h > 0 &&
         (width > desk.w || height > desk.h)) {
         const double fit = std::min(double(desk.w) / width, double(desk.h) / height);
-        width = std::max(320, static_cast<int>(width * fit));
-        height = std::max(240, static_cast<int>(height * fit));
+        width = std::max(MIN_WINDOW_WIDTH, static_cast<int>(width * fit));
+        height = std::max(MIN_WINDOW_HEIGHT, static_cast<int>(height * fit));
     }
     windowedWidth_ = width;
     windowedHeight_ = height;
@@ -207,8 +204,8 @@ WindowBackend::WindowBackend(const WindowOptions& options)
     window_.reset(SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                    height, flags));
     if (!window_) sdlFailure();
-    SDL_SetWindowMinimumSize(window_.get(), 320, 240);
-    SDL_SetWindowMaximumSize(window_.get(), MAX_WINDOW, MAX_WINDOW);
+    SDL_SetWindowMinimumSize(window_.get(), MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+    SDL_SetWindowMaximumSize(window_.get(), MAX_WINDOW_SIDE, MAX_WINDOW_SIDE);
     if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
     // No PRESENTVSYNC: nothing in the game is paced by the display.
@@ -339,9 +336,9 @@ void WindowBackend::noteWindowEvent(const SDL_WindowEvent& event) {
     redraw_ = true;  // exposed, resized, shown, restored: cheap to draw again
     // A window manager that ignores the largest size is asked once more.
     if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-        (event.data1 > MAX_WINDOW || event.data2 > MAX_WINDOW)) {
-        SDL_SetWindowSize(window_.get(), std::min(event.data1, MAX_WINDOW),
-                          std::min(event.data2, MAX_WINDOW));
+        (event.data1 > MAX_WINDOW_SIDE || event.data2 > MAX_WINDOW_SIDE)) {
+        SDL_SetWindowSize(window_.get(), std::min(event.data1, MAX_WINDOW_SIDE),
+                          std::min(event.data2, MAX_WINDOW_SIDE));
         return;
     }
     if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
@@ -453,7 +450,7 @@ void WindowBackend::draw() {
     // Asked before the renderer, which would make the window's surface at its full size.
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
-    if (windowWidth > MAX_WINDOW || windowHeight > MAX_WINDOW) return;
+    if (windowWidth > MAX_WINDOW_SIDE || windowHeight > MAX_WINDOW_SIDE) return;
     SDL_Renderer* renderer = renderer_.get();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -510,10 +507,8 @@ void WindowBackend::toggleFullscreen() {
 // like the snapshots of a headless run.
 void WindowBackend::takeScreenshot() {
     if (screen_) show(*screen_);
-    if (shown_.width == 0) return;
-    const std::filesystem::path folder = options_.screenshotFolder.empty()
-        ? screenshotFolder(playerPlacesFromEnvironment())
-        : std::filesystem::path(options_.screenshotFolder);
+    if (shown_.width == 0 || options_.screenshotFolder.empty()) return;
+    const std::filesystem::path folder(options_.screenshotFolder);
     try {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
