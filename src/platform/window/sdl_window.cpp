@@ -18,6 +18,7 @@
 #include "platform/machine/font.h"
 #include "platform/media/picture_layout.h"
 #include "platform/media/png_file.h"
+#include "platform/media/screen_picture.h"
 #include "platform/media/sharp_scaler.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/sdl_sound.h"
@@ -29,11 +30,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* TITLE = "Glenbrassie";
-// The longest sleep of a poll that finds no key: events wake it at once, so this only bounds
-// how late a drawing made between polls (the flag marker) can show.
-constexpr int IDLE_WAIT_MS = 50;
-constexpr float BEEP_HZ = 800;
-constexpr double BEEP_SECONDS = 0.25;
 // The picture is made at most MAX_PICTURE pixels wide or high and stretched by the renderer
 // the rest of the way.
 constexpr int MAX_PICTURE = 4096;
@@ -137,7 +133,7 @@ public:
     // The console's beep holds the program while it sounds, so the screen it was made for
     // (an error's message) stands at least that long.
     void beep() override {
-        sound_.queue(BEEP_HZ, BEEP_SECONDS);
+        sound_.queue(media::BEEP_HZ, media::BEEP_SECONDS);
         sleepSeconds(sound_.secondsLeft());
     }
     bool interactive() const override { return true; }
@@ -169,11 +165,7 @@ private:
     bool redraw_ = true;           // the window needs drawing again
 
     const ScreenState* screen_ = nullptr;  // the console's screen, from the last idle or present
-    std::uint64_t version_ = 0;
-    bool haveVersion_ = false;
-    // The text cursor as last rendered: lit or not, and its cell.
-    bool cursorLit_ = false;
-    int cursorRow_ = 0, cursorColumn_ = 0;
+    media::ScreenPicture screenPicture_;
     RgbImage shown_, fresh_;  // what the window shows; the latest rendering
 
     sdl::KeyBuffer keys_;
@@ -250,7 +242,7 @@ void WindowBackend::discardKeys() {
 void WindowBackend::idle(const ScreenState& screen) {
     endIfClosed();
     show(screen);
-    pump(keys_.size() > 0 ? 0 : IDLE_WAIT_MS);
+    pump(keys_.size() > 0 ? 0 : media::IDLE_WAIT_MS);
     endIfClosed();
 }
 
@@ -268,7 +260,7 @@ void WindowBackend::sleepSeconds(double seconds) {
         const Clock::duration left = end - Clock::now();
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
         if (ms >= 1) {
-            pump(static_cast<int>(std::min<long long>(ms, IDLE_WAIT_MS)));
+            pump(static_cast<int>(std::min<long long>(ms, media::IDLE_WAIT_MS)));
         } else {
             if (left > Clock::duration::zero()) std::this_thread::sleep_for(left);
             pump(0);
@@ -355,7 +347,7 @@ bool WindowBackend::confirmClose() {
     drawCloseQuestion();
     for (;;) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, IDLE_WAIT_MS) != 1) continue;
+        if (SDL_WaitEventTimeout(&event, media::IDLE_WAIT_MS) != 1) continue;
         if (event.type == SDL_QUIT) return true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
             return true;
@@ -420,20 +412,7 @@ void WindowBackend::drawCloseQuestion() {
 // Renders the screen if it changed; draws the window if the picture differs from what it shows.
 void WindowBackend::show(const ScreenState& screen) {
     screen_ = &screen;
-    const auto now =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
-            .count();
-    const bool lit = screen.textCursor && textCursorLit(now);
-    const bool cursorMoved =
-        lit && (screen.cursorRow != cursorRow_ || screen.cursorColumn != cursorColumn_);
-    if (!haveVersion_ || screen.version != version_ || lit != cursorLit_ || cursorMoved) {
-        renderScreen(screen, fresh_);
-        if (lit) drawTextCursor(screen, fresh_);
-        cursorLit_ = lit;
-        cursorRow_ = screen.cursorRow;
-        cursorColumn_ = screen.cursorColumn;
-        version_ = screen.version;
-        haveVersion_ = true;
+    if (screenPicture_.update(screen, fresh_)) {
         // Redrawing the same picture (a marker drawn on every pass of a key loop) costs nothing.
         if (fresh_.width != shown_.width || fresh_.height != shown_.height ||
             fresh_.pixels != shown_.pixels) {
