@@ -11,7 +11,7 @@
 #include "course_disk.h"
 #include "course_files.h"
 #include "course_render.h"
-#include "platform/backend.h"
+#include "platform/media/render.h"
 
 namespace course {
 

@@ -20,7 +20,7 @@
 #include "course_person.h"
 #include "files/files_phases.h"
 #include "green/green_phases.h"
-#include "platform/run/console_io.h"
+#include "platform/run/run_backend.h"
 #include "program/round.h"
 #include "robot/keys.h"
 #include "setup/setup_phases.h"
@@ -196,7 +196,7 @@ std::vector<std::string> personPuttKeys(const GameState& g, PersonDice& dice,
 // A console with the course loaded, on which the robot plays hole after hole.
 struct RobotCourse {
     explicit RobotCourse(const fs::path& disk) : tool(disk), robot(tool.backend) {
-        tool.console.io = std::make_shared<con::ConsoleIo>();
+        tool.console.backend = &run;
         glen::setSharedTexts(start);
         start.dataDrive = "a";
         start.playerName = "ROBOT";
@@ -207,6 +207,7 @@ struct RobotCourse {
         glen::loadCourse(start);
     }
     ToolConsole tool;
+    con::RunBackend run{&tool.backend};  // the clock the robot fixes for each hole
     Robot robot;
     GameState start;
 };
@@ -214,7 +215,7 @@ struct RobotCourse {
 void setClock(RobotCourse& course, int second) {
     char time[16];
     std::snprintf(time, sizeof time, "10:00:%02d", second);
-    course.tool.console.io->fixedTime = time;
+    course.run.fixedTime = time;
 }
 
 HolePlay play(RobotCourse& course, int hole, HandicapClass c, int number, PlayerModel player) {

@@ -1,4 +1,4 @@
-#include "platform/backend.h"
+#include "platform/console_state.h"
 
 #include <atomic>
 #include <stdexcept>

@@ -16,7 +16,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/machine/file_system.h"
 
 namespace con {

@@ -18,12 +18,12 @@
 #include <sstream>
 
 #include "platform/machine/file_system.h"
-#include "platform/run/console_io.h"
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
 #include "platform/run/options.h"
 #include "platform/run/round_keeper.h"
 #include "platform/run/rounds.h"
+#include "platform/run/run_backend.h"
 #include "platform/run/settings.h"
 #include "platform/run/snapshot.h"
 #include "platform/run/watch.h"
@@ -227,9 +227,9 @@ private:
 };
 
 // An error that ends the run is shown in the window as well, where the player looks, until a
-// key is pressed or the window is closed; standard error may be nowhere to be seen.
-void showReport(Console& console, const std::string& report) {
-    Backend* backend = console.backend;
+// key is pressed or the window is closed; standard error may be nowhere to be seen. The key
+// is the live keyboard's: neither the script nor the recording has it.
+void showReport(Console& console, Backend* backend, const std::string& report) {
     if (!backend || !backend->interactive()) return;
     try {
         setTextMode();
@@ -441,16 +441,16 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
     // A played round is kept where the player plays; a headless run only when asked.
     const bool keeping = !options.watch && (!options.headless || options.keepRounds);
 
-    auto io = std::make_shared<ConsoleIo>();
-    io->errors = &errors;
-    io->fixedTime = options.clock;
-    io->fixedDate = options.date;
+    RunBackend run;
+    run.errors = &errors;
+    run.fixedTime = options.clock;
+    run.fixedDate = options.date;
     std::string problem;
     if (options.keys) {
         std::optional<std::string> text = readKeyScript(*options.keys, problem);
         if (!text) return refuse(problem);
         try {
-            io->script = parseKeyScript(*text);
+            run.script = parseKeyScript(*text);
         } catch (const KeyScriptError& e) {
             return refuse("key script " + *options.keys + ": " + e.what());
         }
@@ -460,11 +460,11 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         std::filesystem::create_directories(*options.dump, error);
         if (error || !std::filesystem::is_directory(*options.dump))
             return refuse("cannot make the dump folder " + *options.dump + ": " + error.message());
-        io->dumpFolder = *options.dump;
+        run.dumpFolder = *options.dump;
     }
     if (options.soundLog) {
-        io->soundLog = openOutput(*options.soundLog, problem);
-        if (!io->soundLog) return refuse(problem);
+        run.soundLog = openOutput(*options.soundLog, problem);
+        if (!run.soundLog) return refuse(problem);
     }
     std::shared_ptr<std::ostringstream> keptKeys;
     if (options.record || keeping) {
@@ -477,7 +477,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
             keptKeys = std::make_shared<std::ostringstream>();
             record = std::make_unique<TeeStream>(std::move(record), keptKeys);
         }
-        io->recorder = std::make_unique<KeyRecorder>(std::move(record));
+        run.recorder = std::make_unique<KeyRecorder>(std::move(record));
     }
 
     // The settings file is the window's: a headless run neither reads nor writes it. It
@@ -525,8 +525,8 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
     }
 
     // The pace of the keys, where a person types them.
-    if (io->recorder && !options.headless)
-        io->recorder->keepPace([] {
+    if (run.recorder && !options.headless)
+        run.recorder->keepPace([] {
             return std::chrono::duration<double>(
                        std::chrono::steady_clock::now().time_since_epoch())
                 .count();
@@ -536,14 +536,14 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
     auto play = [&](Backend* playBackend, const std::map<char, std::string>& drives,
                     const std::string& homeFolder, RoundKeeper* keeper, bool last) {
         Console console;
-        console.backend = playBackend;
+        run.live = playBackend;
+        console.backend = &run;
         useOneFolder(console, ".");
         for (const auto& [letter, folder] : drives) console.drives[letter] = folder;
         console.homeFolder = homeFolder;
         console.claimsHome = true;
         console.stateJson = program.stateJson;
         console.storeRound = program.storeRound;
-        console.io = io;
 
         ExitInfo exit;
         takeEndRequest();  // none of an earlier run's
@@ -551,7 +551,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         ConsoleScope scope(console);
         std::optional<FileWatch> files;
         if (keeper) files.emplace();
-        io->start();
+        run.start();
         io::removeStaleTemporaries(console);
         try {
             if (program.run) program.run();
@@ -564,27 +564,27 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         } catch (const ConsoleError& e) {
             const std::string report = name + ": " + e.what();  // the detail is escaped
             errors << report << "\n";
-            showReport(console, report);
+            showReport(console, backend.get(), report);
             exit = {EndReason::Error, 1, e.number};
         } catch (const io::FolderInUse& e) {
             const std::string report = name + ": " + printableText(e.what());
             errors << report << "\n";
-            showReport(console, report);
+            showReport(console, backend.get(), report);
             exit = {EndReason::Error, 1, 0};
         } catch (const std::exception& e) {
             const std::string report = name + ": internal error: " + printableText(e.what());
             errors << report << "\n";
-            showReport(console, report);
+            showReport(console, backend.get(), report);
             exit = {EndReason::Error, 1, 0};
         }
         // A signal that came after the game's last poll still ends the run as a signal.
         if (const int status = takeEndRequest(); status >= 0 && exit.status == 0)
             exit.status = status;
-        writePendingSnapshots(console);
+        run.writePendingSnapshots(console);
         // What the run leaves behind must be whole, or the run says it is not: a recording or
         // log cut short by a full disk would otherwise pass for the whole run.
-        bool outputFailed = io->outputFailed;
-        if (io->recorder && !io->recorder->finish()) {
+        bool outputFailed = run.outputFailed;
+        if (run.recorder && !run.recorder->finish()) {
             errors << name << ": the recording "
                    << printableText(options.record.value_or("of the round"))
                    << " could not be written completely\n";
@@ -592,24 +592,24 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         }
         if (keeper && keeper->haveRound()) {
             const std::string kept =
-                keeper->keep(console, *files, clockText(io->fixedDate, "%m-%d-%Y"),
-                             clockText(io->fixedTime, "%H:%M:%S"));
+                keeper->keep(console, *files, clockText(run.fixedDate, "%m-%d-%Y"),
+                             clockText(run.fixedTime, "%H:%M:%S"));
             if (!kept.empty()) {
                 errors << name << ": the round is not kept: " << printableText(kept) << "\n";
                 outputFailed = true;
             }
         }
         files.reset();
-        if (last && io->soundLog && !io->soundLog->flush()) {
+        if (last && run.soundLog && !run.soundLog->flush()) {
             errors << name << ": the sound log " << printableText(*options.soundLog)
                    << " could not be written completely\n";
             outputFailed = true;
         }
         if (outputFailed && (exit.status == 0 || exit.status == STATUS_SCRIPT_ENDED))
             exit.status = STATUS_OUTPUT_FAILED;
-        if (last && !io->dumpFolder.empty()) {
+        if (last && !run.dumpFolder.empty()) {
             try {
-                writeSnapshot(console, io->dumpFolder, "final", &exit);
+                writeSnapshot(console, run.dumpFolder, "final", &exit);
             } catch (const std::exception& e) {
                 errors << name << ": snapshot final: " << printableText(e.what()) << "\n";
                 if (exit.status == 0 || exit.status == STATUS_SCRIPT_ENDED)
@@ -634,16 +634,16 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         for (int d = 0; d < 4; ++d) drives[static_cast<char>('a' + d)] = sandbox.driveFolder(d);
         const KeyScript keys = parseKeyScript(watchParts[i].keys);
         const bool last = i + 1 == watchParts.size();
-        io->next = 0;
-        io->pendingSnaps.clear();
-        io->fixedTime = options.clock;
-        io->fixedDate = options.date;
+        run.next = 0;
+        run.pendingSnaps.clear();
+        run.fixedTime = options.clock;
+        run.fixedDate = options.date;
         if (options.headless) {
-            io->script = keys;
+            run.script = keys;
             exit = play(backend.get(), drives, sandbox.homeFolder(), nullptr, last);
             continue;
         }
-        io->script = KeyScript{};
+        run.script = KeyScript{};
         WatchBackend watching(*backend, keys, [] { return std::chrono::steady_clock::now(); });
         const RoundListenerScope listening(&watching);
         exit = play(&watching, drives, sandbox.homeFolder(), nullptr, last || false);

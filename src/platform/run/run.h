@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/run/settings.h"
-#include "platform/window/window.h"
+#include "platform/run/window_options.h"
 
 namespace con {
 
