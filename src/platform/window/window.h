@@ -15,6 +15,8 @@ struct WindowOptions {
     bool fullscreen = false;
     bool integerScaling = false;
     bool mute = false;
+    // The window's title: what is on each drive ("Glenbrassie - A: GLENLINK ..."); "": the name.
+    std::string title;
     // Where F12 saves screenshots (made when the first is saved); "": the player's pictures.
     std::string screenshotFolder;
     // Told, as the window closes, its size out of full screen and whether it was full screen.
