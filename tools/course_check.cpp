@@ -165,12 +165,13 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
         for (const ParYards& p : PAR_YARDS) {
             usual = usual || (p.par == holePar && value[1] >= p.least && value[1] <= p.most);
             bounds += std::string(bounds.empty() ? "" : ", ") + "par " + std::to_string(p.par) +
-                " " + (p.least == 0 ? "up to " + std::to_string(p.most)
-                                    : std::to_string(p.least) + "-" + std::to_string(p.most));
+                " " +
+                (p.least == 0 ? "up to " + std::to_string(p.most)
+                              : std::to_string(p.least) + "-" + std::to_string(p.most));
         }
         if (!usual && holePar >= 1 && holePar <= MAX_PAR)
-            problem("the par " + item(6) + " is far from the length of " + item(1) +
-                    " yards (" + bounds + " yards)");
+            problem("the par " + item(6) + " is far from the length of " + item(1) + " yards (" +
+                    bounds + " yards)");
     }
 
     std::vector<Point> via;

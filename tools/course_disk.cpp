@@ -20,8 +20,8 @@ std::string pictureFileName(const std::string& courseName, int hole, bool evenRo
     return courseName + (evenRows ? ".u" : ".l") + std::to_string(hole);
 }
 
-ClubFile buildCourse(const CourseSource& source, const fs::path& sourceFolder,
-                     const fs::path& out, std::vector<std::string>* warnings) {
+ClubFile buildCourse(const CourseSource& source, const fs::path& sourceFolder, const fs::path& out,
+                     std::vector<std::string>* warnings) {
     fs::create_directories(out);
     // The console's writer would put a file in place of a device or FIFO of the name: every
     // name the build writes is looked at before the first is written.

@@ -122,8 +122,8 @@ void packCourse(const fs::path& disk, const fs::path& zip) {
             readRegularFile(fileInFolder(disk, "distance.clb"), MAX_CLUB_FILE_BYTES);
         clubs.problem.empty())
         entries["distance.clb"] = clubs.bytes;
-    entries["course.txt"] = "# " + c.name + ", packed by glenbrassie-course pack.\nname " +
-        c.name + "\n";
+    entries["course.txt"] =
+        "# " + c.name + ", packed by glenbrassie-course pack.\nname " + c.name + "\n";
     for (int hole = 1; hole <= static_cast<int>(c.holes.size()); ++hole) {
         char stem[16];
         std::snprintf(stem, sizeof stem, "holes/%02d", hole % 100);
@@ -174,7 +174,8 @@ void unpackCourse(const fs::path& zip, const fs::path& folder) {
     };
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(read.bytes.data(), read.bytes.size(), 0, &error);
+    zip_source_t* source =
+        zip_source_buffer_create(read.bytes.data(), read.bytes.size(), 0, &error);
     if (!source) refuse(zip_error_strerror(&error));
     std::unique_ptr<zip_t, ZipCloser> archive(zip_open_from_source(source, ZIP_RDONLY, &error));
     if (!archive) {
@@ -205,7 +206,8 @@ void unpackCourse(const fs::path& zip, const fs::path& folder) {
     for (zip_int64_t i = 0; i < count; ++i) {
         std::string name = names[static_cast<std::size_t>(i)].substr(top.size());
         if (name.empty() || name == "holes/") continue;  // the folders themselves
-        if (!safeEntryName(name)) refuse("it holds \"" + escaped(name) + "\", which no course does");
+        if (!safeEntryName(name))
+            refuse("it holds \"" + escaped(name) + "\", which no course does");
         zip_stat_t st;
         if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
             !(st.valid & ZIP_STAT_SIZE))
@@ -250,8 +252,8 @@ std::vector<std::string> installCourse(const fs::path& given, const fs::path& dr
     }
     const CheckReport report = checkDisk(disk);
     if (!report.problems.empty())
-        throw std::runtime_error(given.string() + " is not a sound course; nothing was changed:" +
-                                 problemsText(report));
+        throw std::runtime_error(
+            given.string() + " is not a sound course; nothing was changed:" + problemsText(report));
     const DiskCourse c = readDiskCourse(disk);
 
     // Read whole before the drive is touched.
@@ -301,15 +303,16 @@ std::vector<std::string> installCourse(const fs::path& given, const fs::path& dr
     if (otherCourse)
         for (std::size_t hole = 1; hole <= oldHoles; ++hole)
             for (bool even : {true, false})
-                fs::remove(fileInFolder(drive, pictureFileName(oldName, static_cast<int>(hole), even)));
+                fs::remove(
+                    fileInFolder(drive, pictureFileName(oldName, static_cast<int>(hole), even)));
     const fs::path kept = fileInFolder(drive, c.name + ".GME");
     if (fs::exists(kept) && !fs::exists(fileInFolder(drive, "CONTINUE.GME"))) {
         fs::rename(kept, drive / "CONTINUE.GME");
         said.push_back("the round stored for " + c.name + " is back on the drive");
     }
-    said.insert(said.begin(), "put " + c.name + " (" +
-                                  counted(static_cast<long>(c.holes.size()), "hole") + ") on " +
-                                  drive.string());
+    said.insert(said.begin(),
+                "put " + c.name + " (" + counted(static_cast<long>(c.holes.size()), "hole") +
+                    ") on " + drive.string());
     return said;
 }
 

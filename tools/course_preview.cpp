@@ -48,10 +48,9 @@ con::ScreenState previewScreen(const fs::path& disk, int hole) {
     // No to the palette, drive A, any key, handicap 1, a new round of this hole alone.
     const std::string number = std::to_string(hole);
     std::vector<std::string> keys;
-    for (const con::ScriptEvent& e :
-         con::parseKeyScript("n1x1{Enter}nPREVIEW{Enter}n" + number + "{Enter}" + number +
-                             "{Enter}")
-             .events)
+    for (const con::ScriptEvent& e : con::parseKeyScript("n1x1{Enter}nPREVIEW{Enter}n" + number +
+                                                         "{Enter}" + number + "{Enter}")
+                                         .events)
         if (e.kind == con::ScriptEvent::Kind::Key) keys.push_back(e.text);
     std::size_t next = 0;
     std::string stopped;  // row 1 where the game waited elsewhere: its error routine
@@ -84,15 +83,13 @@ con::ScreenState previewScreen(const fs::path& disk, int hole) {
     setup.state = &g;
     try {
         const robot::Outcome outcome = robot::runGame(setup);
-        throw std::runtime_error("hole " + number + ": the game ended before the hole (" +
-                                 (outcome.internal.empty() ? con::errorName(outcome.error)
-                                                           : outcome.internal) +
-                                 ")");
-    } catch (const Reached&) {
-    }
+        throw std::runtime_error(
+            "hole " + number + ": the game ended before the hole (" +
+            (outcome.internal.empty() ? con::errorName(outcome.error) : outcome.internal) + ")");
+    } catch (const Reached&) {}
     if (!stopped.empty())
-        throw std::runtime_error("hole " + number + ": the game stopped at \"" +
-                                 escaped(stopped) + "\"");
+        throw std::runtime_error("hole " + number + ": the game stopped at \"" + escaped(stopped) +
+                                 "\"");
     return shown;
 }
 

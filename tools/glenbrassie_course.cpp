@@ -225,7 +225,8 @@ int run(const std::vector<std::string>& all) {
         const course::CourseSource source = course::readCourseSource(from);
         std::vector<std::string> warnings;
         const course::ClubFile clubs = course::buildCourse(source, from, args[2], &warnings);
-        for (const std::string& w : warnings) std::cerr << "glenbrassie-course: warning: " << w << "\n";
+        for (const std::string& w : warnings)
+            std::cerr << "glenbrassie-course: warning: " << w << "\n";
         std::cout << "built " << source.name << " ("
                   << course::counted(static_cast<long>(source.holes.size()), "hole") << ") in "
                   << args[2] << "\n";
@@ -302,8 +303,9 @@ int run(const std::vector<std::string>& all) {
             std::cout << "wrote " << png->string() << "\n";
             return 0;
         }
-        return showInWindow(screen, "Glenbrassie - preview: " + diskCourseName(args[1]) +
-                                        " hole " + std::to_string(*hole));
+        return showInWindow(
+            screen,
+            "Glenbrassie - preview: " + diskCourseName(args[1]) + " hole " + std::to_string(*hole));
     }
     if (command == "check") {
         if (!needs(1)) return usage("check needs DISK");

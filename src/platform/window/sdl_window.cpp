@@ -205,8 +205,8 @@ WindowBackend::WindowBackend(const WindowOptions& options)
     windowedHeight_ = height;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow(title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, flags));
+    window_.reset(SDL_CreateWindow(title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width, height, flags));
     if (!window_) sdlFailure();
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
     SDL_SetWindowMaximumSize(window_.get(), MAX_WINDOW, MAX_WINDOW);
