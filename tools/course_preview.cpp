@@ -47,10 +47,11 @@ con::ScreenState previewScreen(const fs::path& disk, int hole) {
 
     // No to the palette, drive A, any key, handicap 1, a new round of this hole alone.
     const std::string number = std::to_string(hole);
+    std::string script = "n1x1{Enter}nPREVIEW{Enter}n";
+    script += number + "{Enter}";
+    script += number + "{Enter}";
     std::vector<std::string> keys;
-    for (const con::ScriptEvent& e : con::parseKeyScript("n1x1{Enter}nPREVIEW{Enter}n" + number +
-                                                         "{Enter}" + number + "{Enter}")
-                                         .events)
+    for (const con::ScriptEvent& e : con::parseKeyScript(script).events)
         if (e.kind == con::ScriptEvent::Kind::Key) keys.push_back(e.text);
     std::size_t next = 0;
     std::string stopped;  // row 1 where the game waited elsewhere: its error routine
