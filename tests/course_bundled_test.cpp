@@ -1,5 +1,6 @@
 // The course that ships with the game: it builds from its source, passes its own check, and
-// the class-A robot finishes every hole without the nine-stroke rule in 54 of the 60 seconds.
+// the exact class-A robot finishes every hole without the nine-stroke rule in 54 of the 60
+// seconds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path SOURCE = fs::path(GLEN_SOURCE_DIR) / "course";
+const fs::path SOURCE = fs::path(GLEN_SOURCE_DIR) / "course" / "glenlink";
 
 struct Bundled : ::testing::Test {
     static void SetUpTestSuite() {
@@ -88,7 +89,8 @@ TEST_F(Bundled, TheRobotsKeysPlayAWholeRoundThroughTheProgram) {
 }
 
 TEST_F(Bundled, TheClassARobotFinishesEveryHoleInAtLeast54Seconds) {
-    const course::Analysis a = course::analyseDisk(disk->path, {glen::HandicapClass::A});
+    const course::Analysis a = course::analyseDisk(disk->path, {glen::HandicapClass::A}, {}, 1,
+                                                   course::PlayerModel::Exact);
     ASSERT_EQ(a.holes.size(), 18u);
     for (const course::HoleSummary& h : a.holes) {
         const course::ClassSummary& s = h.byClass[0];

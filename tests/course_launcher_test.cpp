@@ -44,7 +44,7 @@ int playLauncher(const fs::path& xdg, const std::string& keys, const std::string
 
 // GLENLINK under another name: a second course for the tests.
 fs::path otherCourse(const fs::path& where, const std::string& name) {
-    const fs::path folder = where / name;
+    fs::path folder = where / name;
     fs::create_directories(folder);
     for (const auto& entry : fs::directory_iterator(COURSE)) {
         std::string file = entry.path().filename().string();

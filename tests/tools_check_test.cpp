@@ -260,6 +260,13 @@ TEST(CourseToolCheck, OptionsOfOtherCommandsAreABadCommandLine) {
         {"export --jobs 2 " + d + " 1 " + png, 2},
         {"build --hole 1 " + DUO_SOURCE.string() + " " + (disk.path / "out").string(), 2},
         {"analyse --palette 0 --class A " + d, 2},
+        {"check --player exact " + d, 2},
+        {"check --plays 5 " + d, 2},
+        {"analyse --player exact --plays 5 " + d, 2},  // the exact robot plays each second once
+        {"analyse --player nobody " + d, 2},
+        {"analyse --plays 0 " + d, 2},
+        {"analyse --player exact --class A --hole 1 " + d, 0},
+        {"analyse --plays 3 --class A --hole 1 " + d, 0},
         {"export --palette 1 " + d + " 1 " + png, 0},
         {"import --strict --palette 1 " + png + " " + d + " 1", 0},
     };

@@ -128,7 +128,7 @@ void writeOneHoleSource(const fs::path& src) {
 // the source's, else the one its player may have saved in OUT, else the shipped values.
 TEST(CourseToolSource, ABuiltCourseHasClubValuesToStartWith) {
     const std::string shipped =
-        harness::readFile(fs::path(GLEN_SOURCE_DIR) / "course" / "distance.clb");
+        harness::readFile(fs::path(GLEN_SOURCE_DIR) / "course" / "glenlink" / "distance.clb");
     const std::string own =
         " 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 \r\n 10 , 11 , 12 , 13 , 14 , 15 , 16 , 17 \r\n";
     const struct {

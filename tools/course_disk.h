@@ -25,7 +25,7 @@ constexpr std::size_t MAX_PICTURE_FILE_BYTES = 7 + 65535 + 1;
 constexpr std::size_t MAX_COURSE_FILE_BYTES = 1 << 20;
 constexpr std::size_t MAX_CLUB_FILE_BYTES = 1 << 16;
 
-// The club values the game ships with (course/distance.clb), Driver to Putter.
+// The club values the game ships with (course/glenlink/distance.clb), Driver to Putter.
 constexpr std::array<float, glen::CLUB_COUNT> DEFAULT_CLUB_YARDS = {
     250, 235, 220, 210, 200, 200, 190, 180, 170, 160, 150, 140, 130, 120, 110, 90, 30};
 

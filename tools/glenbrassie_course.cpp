@@ -60,19 +60,26 @@ Commands:
                            FILE instead.
   check DISK               Report every problem of the course in DISK. Exit status 1 when
                            there is one. A missing distance.clb is only noted.
-  analyse DISK             A robot plays every hole through the game's own code, once for each
-                           second 0-59 of the clock and each handicap class (--class A to play
-                           one class only); prints per hole and in total the mean strokes against
-                           par, the penalty strokes and how often the nine-stroke rule closed the
-                           hole (--hole N for some holes only). The clubs are DISK/distance.clb,
-                           or the game's defaults. A course whose check finds a file that
-                           cannot be read or a value beyond range is refused.
+  analyse DISK             A robot plays every hole through the game's own code for each
+                           handicap class (--class A to play one class only); prints per hole
+                           and in total the mean strokes against par, the penalty strokes and
+                           how often the nine-stroke rule closed the hole (--hole N for some
+                           holes only). The player is the person (--player person, the
+                           default), who misjudges yards, aim and putts a little more in each
+                           class and swings at any second, its errors from the tool's own
+                           seeded dice (--plays N plays of each hole, 60 unless given); or the
+                           exact robot (--player exact), which judges everything exactly and
+                           plays each hole once for each second 0-59 of the clock. The clubs
+                           are DISK/distance.clb, or the game's defaults. A course whose check
+                           finds a file that cannot be read or a value beyond range is refused.
 
 Options:
   --palette N              0 (green, red, brown) or 1 (cyan, magenta, white) for import/export.
   --strict                 import: refuse a picture with pixels far from the four colours.
   --class X                A, B, C or D for analyse; may be given more than once.
   --hole N                 a hole for analyse; may be given more than once.
+  --player P               analyse: person (the default) or exact.
+  --plays N                analyse --player person: plays of each hole by each class (1-100000).
   --jobs N                 analyse: play on N threads (1-256; default one a core). The report
                            is the same for every N.
   --maps DIR               analyse: also write DIR/holeNN.png for each hole, its picture with
@@ -151,6 +158,8 @@ int run(const std::vector<std::string>& all) {
     bool strict = false;
     unsigned jobs = 0;
     std::optional<fs::path> maps, png;
+    std::optional<course::PlayerModel> player;
+    std::optional<int> plays;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const std::string& a = all[i];
         if (a == "--help" || a == "-h") {
@@ -181,6 +190,21 @@ int run(const std::vector<std::string>& all) {
                 std::stoi(n) > 256)
                 return usage("--jobs needs a number from 1 to 256");
             jobs = static_cast<unsigned>(std::stoi(n));
+        } else if (a == "--player") {
+            const std::string p = i + 1 < all.size() ? all[++i] : "";
+            if (p == "person")
+                player = course::PlayerModel::Person;
+            else if (p == "exact")
+                player = course::PlayerModel::Exact;
+            else
+                return usage("--player needs person or exact");
+        } else if (a == "--plays") {
+            const std::string n = i + 1 < all.size() ? all[++i] : "";
+            if (n.empty() || n.size() > 6 ||
+                n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1 ||
+                std::stoi(n) > 100000)
+                return usage("--plays needs a number from 1 to 100000");
+            plays = std::stoi(n);
         } else if (a == "--maps") {
             if (i + 1 == all.size() || all[i + 1].empty()) return usage("--maps needs a folder");
             maps = all[++i];
@@ -203,8 +227,12 @@ int run(const std::vector<std::string>& all) {
     if (png && command != "preview") return usage("--png is for preview only");
     for (const auto& [given, name] :
          {std::pair{!classes.empty(), "--class"}, std::pair{!holes.empty(), "--hole"},
-          std::pair{jobs != 0, "--jobs"}, std::pair{maps.has_value(), "--maps"}})
+          std::pair{jobs != 0, "--jobs"}, std::pair{maps.has_value(), "--maps"},
+          std::pair{player.has_value(), "--player"}, std::pair{plays.has_value(), "--plays"}})
         if (given && !analyse) return usage(std::string(name) + " is for analyse only");
+    // The exact robot's plays are the sixty seconds of the clock, no more and no fewer.
+    if (plays && player == course::PlayerModel::Exact)
+        return usage("--plays is for --player person only");
     auto needs = [&](std::size_t n) { return args.size() == n + 1; };
     auto noFolder = [](const std::string& disk) {
         if (fs::is_directory(disk)) return false;
@@ -327,7 +355,9 @@ int run(const std::vector<std::string>& all) {
         if (classes.empty())
             classes = {glen::HandicapClass::A, glen::HandicapClass::B, glen::HandicapClass::C,
                        glen::HandicapClass::D};
-        const course::Analysis analysis = course::analyseDisk(args[1], classes, holes, jobs);
+        const course::Analysis analysis = course::analyseDisk(
+            args[1], classes, holes, jobs, player.value_or(course::PlayerModel::Person),
+            plays.value_or(course::SECONDS));
         std::cout << course::analysisTable(analysis);
         if (maps) {
             course::writeMaps(args[1], analysis, *maps, jobs);
