@@ -15,19 +15,19 @@
 #include <stdexcept>
 #include <string>
 
-#include "course/course.h"
-#include "files/files.h"
-#include "game/round.h"
+#include "course/course_phases.h"
+#include "files/files_phases.h"
 #include "green/green.h"
 #include "help/help.h"
 #include "platform/backend.h"
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
 #include "platform/run/snapshot.h"
+#include "program/round.h"
 #include "robot/game_run.h"
 #include "robot/player.h"
-#include "setup/setup.h"
-#include "shot/shot.h"
+#include "setup/setup_phases.h"
+#include "shot/shot_phases.h"
 #ifdef GLEN_HAVE_WINDOW
 #include <SDL.h>
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "course/course.h"
+#include "course/course_phases.h"
 #include "support/mini_course.h"
 #include "support/program_run.h"
 #include "support/recorded_console.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "files/files.h"
-#include "game/round.h"
+#include "files/files_phases.h"
+#include "program/round.h"
 #include "support/mini_course.h"
 #include "support/program_run.h"
 #include "support/recorded_console.h"

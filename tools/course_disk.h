@@ -10,8 +10,8 @@
 
 #include "course/course.h"
 #include "course_source.h"
-#include "game/game_state.h"
 #include "platform/console.h"
+#include "state/game_state.h"
 
 namespace course {
 

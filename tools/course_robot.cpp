@@ -13,17 +13,18 @@
 #include <stdexcept>
 #include <thread>
 
-#include "course/course.h"
+#include "course/course_phases.h"
 #include "course_check.h"
 #include "course_disk.h"
 #include "course_files.h"
 #include "course_person.h"
-#include "files/files.h"
-#include "game/round.h"
-#include "green/green.h"
+#include "files/files_phases.h"
+#include "green/green_phases.h"
 #include "platform/run/console_io.h"
+#include "program/round.h"
 #include "robot/keys.h"
-#include "setup/setup.h"
+#include "setup/setup_phases.h"
+#include "shot/shot_phases.h"
 #include "tool_console.h"
 
 namespace course {

@@ -1,5 +1,7 @@
 #include "course/course.h"
+#include "course/course_phases.h"
 #include "platform/console.h"
+#include "state/screen.h"
 
 namespace glen {
 

@@ -1,6 +1,9 @@
 // The saved game CONTINUE.GME on the data drive: where the round stands, the player, the stroke
 // total and the score-card rows of the holes finished, taken up again at the next start.
+#include "course/course.h"
 #include "files/files.h"
+#include "files/files_phases.h"
+#include "help/help.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "course/course.h"
-#include "help/help.h"
 #include "platform/console.h"
+#include "state/screen.h"
 
 namespace glen {
 

@@ -1,16 +1,13 @@
-// The end of a hole and the score card.
+// The result of a hole and the score card.
 #pragma once
 
-#include "game/game_state.h"
-#include "game/phase.h"
+#include "state/game_state.h"
 
 namespace glen {
 
 void classifyHole(GameState& g);
 void playHoleSweep();
 void clearResultColumn();
-Phase finishHole(GameState& g);  // HoleAdvance, on A
-
 void showScoreCard(GameState& g);
 
 }  // namespace glen

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "game/round.h"
 #include "platform/run/run.h"
+#include "program/round.h"
 
 namespace harness {
 

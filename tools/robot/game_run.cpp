@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "game/round.h"
 #include "platform/run/headless.h"
 #include "platform/run/snapshot.h"
+#include "program/round.h"
 
 namespace robot {
 

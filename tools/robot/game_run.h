@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "game/game_state.h"
 #include "platform/backend.h"
 #include "platform/error.h"
 #include "platform/run/console_io.h"
+#include "state/game_state.h"
 
 namespace robot {
 

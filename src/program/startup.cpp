@@ -1,9 +1,11 @@
 #include <string>
 
-#include "course/course.h"
+#include "course/course_phases.h"
 #include "files/files.h"
-#include "game/round.h"
+#include "files/files_phases.h"
 #include "platform/console.h"
+#include "program/round.h"
+#include "state/screen.h"
 
 namespace glen {
 

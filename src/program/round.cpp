@@ -1,16 +1,24 @@
-#include "game/round.h"
+#include "program/round.h"
 
-#include "course/course.h"
+#include "course/course_phases.h"
 #include "green/green.h"
+#include "green/green_phases.h"
 #include "help/help.h"
+#include "overlay/overlay.h"
 #include "platform/console.h"
 #include "score/score.h"
 #include "setup/setup.h"
-#include "shot/shot.h"
+#include "setup/setup_phases.h"
+#include "shot/shot_phases.h"
+#include "state/screen.h"
 
 namespace glen {
 
 using con::Ending;
+
+namespace {
+constexpr int RESULT_ROW = 23;  // the result of the hole, below the lower prompt box
+}  // namespace
 
 void playRound(GameState& g, Phase first) {
     // One loop for the whole round: every phase returns the next, so the stack is as deep at
@@ -62,6 +70,28 @@ Phase restartStroke(GameState& g) {
     con::beep();
     g.penaltyTaken = 0;
     return Phase::ClubChoice;
+}
+
+// The end of a hole: its result, the green panel, and the advance key.
+Phase finishHole(GameState& g) {
+    if (!g.resultMessage.empty()) printAt(RESULT_ROW, 7, g.resultMessage, con::Ending::Newline);
+    showGreenPanel(g);
+    for (;;) {
+        clearTitleRow(g);
+        con::printText("<A>dvance", con::Ending::Newline);
+        for (;;) {
+            pollUntilKey(g);
+            if (isKey(g, 'a')) return Phase::HoleAdvance;
+            if (isKey(g, 'h'))
+                g.overlayScreen = OVERLAY_HELP;
+            else if (isKey(g, 'c'))
+                g.overlayScreen = OVERLAY_CARD;  // no V: the club values are not offered here
+            else
+                continue;
+            showOverlay(g);
+            break;  // the snapshot holds the prompt, but it is printed again
+        }
+    }
 }
 
 Phase advanceHole(GameState& g) {

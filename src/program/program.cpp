@@ -1,7 +1,6 @@
-#include "files/files.h"
-#include "game/round.h"
-#include "help/help.h"
+#include "files/files_phases.h"
 #include "platform/error.h"
+#include "program/round.h"
 
 namespace glen {
 

@@ -1,18 +1,19 @@
+// The one error routine: every file or device error from the data-drive menu on ends here.
 #include <algorithm>
 #include <iterator>
 #include <string_view>
 
-#include "files/files.h"
+#include "files/files_phases.h"
 #include "help/help.h"
 #include "platform/console.h"
+#include "program/round.h"
+#include "state/screen.h"
 
 namespace glen {
 
 using con::Ending;
 
 namespace {
-
-constexpr int ERROR_PAUSE = 4000;  // the error routine holds its messages longer than the game's
 
 struct ErrorMessage {
     int number;
@@ -66,22 +67,5 @@ void reportError(GameState& g, int errorNumber) {
         }
     }
 }
-
-void confirmQuit(GameState& g) {
-    clearTitleRow(g);
-    g.answerText = con::inputLine("Want to Quit (Y/N) ");
-    if (isYesAnswer(g.answerText)) {
-        con::clearScreen();
-        con::beep();
-        con::printText("We hope you enjoyed Glenbrassie", Ending::Newline);
-        con::printText("", Ending::Newline);
-        con::printText("Returning to system...", Ending::Newline);
-        con::pause(ERROR_PAUSE);
-        endProgram();
-    }
-    con::beep();
-}
-
-void endProgram() { throw con::ProgramEnd{0, con::EndReason::Ended}; }
 
 }  // namespace glen

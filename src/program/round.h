@@ -2,13 +2,15 @@
 // returns the phase that follows, so the stack stays the same depth from stroke to stroke.
 #pragma once
 
-#include "game/game_state.h"
-#include "game/phase.h"
+#include "state/game_state.h"
+#include "state/phase.h"
 
 namespace glen {
 
 // The whole program on the current console: start-up, the round, the error routine.
 void runGame(GameState& g);
+// The one error routine: the message, then save for restart or end.
+[[noreturn]] void reportError(GameState& g, int errorNumber);
 
 // Start-up dialogue: the title and palette question, run before the club file is read and the
 // error routine is in force, and the rest (data drive to hole range).
@@ -25,6 +27,7 @@ void playRound(GameState& g, Phase first = Phase::HoleSetUp);
 Phase openingPhase(GameState& g);
 Phase beginStroke(GameState& g);
 Phase restartStroke(GameState& g);
+Phase finishHole(GameState& g);  // HoleAdvance, on A
 Phase advanceHole(GameState& g);
 // The end test of advanceHole for the hole just finished.
 bool roundIsOver(const GameState& g, float finishedHole);

@@ -1,4 +1,4 @@
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -118,31 +118,10 @@ std::string stateJson(const GameState& g) {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-const std::string& pollUntilKey(GameState& g) {
-    do g.keyPressed = con::pollKey();
-    while (g.keyPressed.empty());
-    return g.keyPressed;
-}
-
 bool isYesAnswer(const std::string& answer) { return answer == "Y" || answer == "y"; }
 
 // The start hole is at least 1 once chosen, and a saved game sets the hole after its last
 // finished one; until then currentHole is 0.
 bool roundHasBegun(const GameState& g) { return g.currentHole >= 1; }
-
-void printAt(int row, int column, std::string_view text, con::Ending ending) {
-    con::moveCursor(row, column);
-    con::printText(text, ending);
-}
-
-void clearTitleRow(const GameState& g) {
-    printAt(1, 1, g.blankLine);
-    con::moveCursor(1, 1);
-}
-
-void clearLowerPanel() { con::fillBox(5, 131, 314, 194, 0); }
-void clearPromptRows() { con::fillBox(6, 132, 170, 156, 0); }
-void clearCentreBox() { con::fillBox(172, 132, 226, 177, 0); }
-void clearLowerPromptRows() { con::fillBox(6, 158, 170, 177, 0); }
 
 }  // namespace glen

@@ -4,9 +4,6 @@
 
 #include <array>
 #include <string>
-#include <string_view>
-
-#include "platform/console.h"
 
 namespace glen {
 
@@ -123,26 +120,10 @@ int roundToInteger(float value);
 // Every field under its own name, as one JSON object (for snapshots).
 std::string stateJson(const GameState& g);
 
-// Polls the keyboard into keyPressed until a key comes, and returns that key.
-const std::string& pollUntilKey(GameState& g);
-
 // Whether a round is under way: the start-up has chosen its holes or taken up a saved game.
 bool roundHasBegun(const GameState& g);
 
 // A yes answer is exactly "Y" or "y"; anything else is no.
 bool isYesAnswer(const std::string& answer);
-
-// Moves the cursor to (row, column), from 1, and prints the text there; as printText, it stays
-// after the text unless the ending says Newline.
-void printAt(int row, int column, std::string_view text, con::Ending ending = con::Ending::Stay);
-
-// Row 1 is the message line: blank it with blankLine and leave the cursor at its start.
-void clearTitleRow(const GameState& g);
-
-// The parts of the lower panel of the hole screen, cleared to colour 0.
-void clearLowerPanel();
-void clearPromptRows();
-void clearCentreBox();
-void clearLowerPromptRows();
 
 }  // namespace glen
