@@ -152,10 +152,20 @@ const std::vector<Damage>& damages() {
           "hole 2: no green around the pin (140, 70)"}},
         {"a pin without a green",
          [](const fs::path& d) { paintPicture(d, 1, 260, 40, 280, 60, 3); },
-         {"hole 1: no green around the pin (270, 50)"}},
+         {"hole 1: no green around the pin (270, 50)",
+          "hole 1: the pin (270, 50) does not stand on the green: 7 pixels around it"}},
+        // The square around it is still mostly colour 1: only the cup's own pixels tell.
+        {"a green painted over where the pin stands",
+         [](const fs::path& d) { paintPicture(d, 1, 269, 50, 271, 51, 3); },
+         {"hole 1: the pin (270, 50) does not stand on the green: 5 pixels around it are not "
+          "colour 1 (one is colour 3)"}},
+        {"a par far from the length",
+         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", ",50,5", ",50,9"); },
+         {"hole 1: the par 9 is far from the length of 511 yards (par 3 up to 260, par 4 "
+          "220-490, par 5 430-720 yards)"}},
         {"a length far from the line of play",
-         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", ",511,", ",400,"); },
-         {"hole 1: the length of 400 yards is far from its line of play, 511 yards"}},
+         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", ",511,", ",460,"); },
+         {"hole 1: the length of 460 yards is far from its line of play, 511 yards"}},
         {"a dog-leg lost from item 1",
          [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", "Pond|160 110,", "Pond,"); },
          {"hole 1: the length of 511 yards is far from its line of play, 460 yards"}},

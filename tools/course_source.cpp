@@ -167,6 +167,18 @@ HoleSource parseHole(const std::string& text, const std::string& file) {
             havePin = true;
         } else if (key == "via") {
             hole.via.push_back(point());
+        } else if (key == "picture") {
+            hole.picture = stripLine(line.substr(7));
+            // Only a file inside the source folder: a shared course must not read elsewhere.
+            const std::filesystem::path path(hole.picture);
+            bool inside = !hole.picture.empty() && path.is_relative();
+            for (const auto& part : path) inside = inside && part != "..";
+            if (!inside) fail("picture needs a PNG file inside the course's folder");
+        } else if (key == "length") {
+            const auto n = numbersFrom(1);
+            if (n.size() != 1 || n[0] < 1 || n[0] != std::floor(n[0]))
+                fail("length needs a whole number of yards from 1 to 65535");
+            hole.length = static_cast<int>(n[0]);
         } else if (key == "green") {
             const auto n = numbersFrom(1);
             if (n.size() != 1 || n[0] < 8 || n[0] > 40) fail("green needs a radius from 8 to 40");
@@ -206,6 +218,8 @@ HoleSource parseHole(const std::string& text, const std::string& file) {
     if (!havePar) missing("par");
     if (!haveTee) missing("tee");
     if (!havePin) missing("pin");
+    if (!hole.picture.empty() && !hole.commands.empty())
+        throw SourceError(file + ": a hole with a picture has no drawing commands");
     return hole;
 }
 
@@ -263,6 +277,10 @@ int lengthInYards(const std::vector<Point>& line) {
     for (std::size_t i = 1; i < line.size(); ++i)
         pixels += std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
     return static_cast<int>(std::lround(2 * pixels));
+}
+
+int holeLength(const HoleSource& hole) {
+    return hole.length > 0 ? hole.length : lengthInYards(lineOfPlay(hole.tee, hole.via, hole.pin));
 }
 
 std::string spareItem(const HoleSource& hole) {

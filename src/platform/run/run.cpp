@@ -356,7 +356,48 @@ private:
     TeeBuffer buffer_;
 };
 
+// The course's name: the first item of COURSE.DAT (found as the game finds it, without regard
+// to case), or "-" when there is none to show.
+std::string courseNameIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (io::fileSystem().listFolder(folder, names) != 0) return "-";
+    std::sort(names.begin(), names.end());
+    std::string found;
+    for (const std::string& n : names) {
+        std::string lower = n;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == "course.dat" && (found.empty() || n == "COURSE.DAT")) found = n;
+    }
+    std::string data;
+    if (found.empty() || io::fileSystem().readFile(folder + "/" + found, data) != 0) return "-";
+    std::size_t at = data.find_first_not_of(' ');
+    if (at == std::string::npos) return "-";
+    std::string name;
+    if (data[at] == '"') {
+        const std::size_t end = data.find('"', at + 1);
+        name = data.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+    } else {
+        name = data.substr(at, data.find_first_of(",\r\n", at) - at);
+    }
+    // A course name names files: 1-8 plain characters. Anything else is no name to show.
+    if (name.empty() || name.size() > 8 ||
+        !std::all_of(name.begin(), name.end(), [](unsigned char c) { return c > 32 && c < 127; }))
+        return "-";
+    return name;
+}
+
 }  // namespace
+
+std::string driveTitle(const std::map<char, std::string>& drives) {
+    std::string title = "Glenbrassie -";
+    for (char letter = 'a'; letter <= 'd'; ++letter) {
+        const auto it = drives.find(letter);
+        title += std::string(letter == 'a' ? " " : "  ") +
+            static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) + ": " +
+            courseNameIn(it == drives.end() ? "." : it->second);
+    }
+    return title;
+}
 
 std::string usageText(const std::string& n) {
     // One line an option: "  --keys FILE" in a column of 21, then what it does.
@@ -501,6 +542,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         window.integerScaling = options.integerScaling.value_or(settings.integerScaling);
         window.mute = options.mute.value_or(settings.mute);
         window.screenshotFolder = screenshotFolder(places).string();
+        window.title = driveTitle(options.drives);
         // What the player changed in the window is kept, unless the command line set it.
         window.closing = [&settingsFile, settings, scale = options.scale,
                           fullscreen = options.fullscreen](int width, int height, bool full) {

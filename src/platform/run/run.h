@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@ int runProgram(const Program& program, const std::vector<std::string>& args);
 // The same, writing --help to `out` and every message to `errors` (tests capture them).
 int runProgram(const Program& program, const std::vector<std::string>& args, std::ostream& out,
                std::ostream& errors);
+
+// The window's title: the program's name and the course on each data drive, read from the
+// first item of its COURSE.DAT ("Glenbrassie - A: GLENLINK  B: LAKES  C: ...  D: ..."); a
+// drive without a readable course shows "-". Drives not given are the current folder.
+std::string driveTitle(const std::map<char, std::string>& drives);
 
 // The text of --help.
 std::string usageText(const std::string& programName);

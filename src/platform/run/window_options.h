@@ -19,6 +19,8 @@ struct WindowOptions {
     bool mute = false;
     // Where F12 saves screenshots (made when the first is saved); "": none are saved.
     std::string screenshotFolder;
+    // The window's title: what is on each drive ("Glenbrassie - A: GLENLINK ..."); "": the name.
+    std::string title;
     // Told, as the window closes, its size out of full screen and whether it was full screen.
     std::function<void(int width, int height, bool fullscreen)> closing;
 };

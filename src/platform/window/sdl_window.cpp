@@ -150,6 +150,7 @@ private:
     CloseAnswer confirmClose();
     void drawCloseQuestion();
     void showTitleMessage(const std::string& message);
+    std::string title() const { return options_.title.empty() ? TITLE : options_.title; }
     void endIfClosed() const {
         if (closed_) throw ProgramEnd{0, EndReason::Ended};
     }
@@ -194,8 +195,8 @@ WindowBackend::WindowBackend(const WindowOptions& options)
     windowedHeight_ = height;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, flags));
+    window_.reset(SDL_CreateWindow(title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width, height, flags));
     if (!window_) sdlFailure();
     SDL_SetWindowMinimumSize(window_.get(), MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     SDL_SetWindowMaximumSize(window_.get(), MAX_WINDOW_SIDE, MAX_WINDOW_SIDE);
@@ -282,7 +283,7 @@ void WindowBackend::pump(int timeoutMs) {
     }
     sound_.rest(Clock::now());
     if (titleRestore_ && Clock::now() >= *titleRestore_) {
-        SDL_SetWindowTitle(window_.get(), TITLE);
+        SDL_SetWindowTitle(window_.get(), title().c_str());
         titleRestore_.reset();
     }
     if (redraw_) draw();
@@ -531,7 +532,7 @@ void WindowBackend::takeScreenshot() {
 }
 
 void WindowBackend::showTitleMessage(const std::string& message) {
-    SDL_SetWindowTitle(window_.get(), (std::string(TITLE) + " - " + message).c_str());
+    SDL_SetWindowTitle(window_.get(), (title() + " - " + message).c_str());
     titleRestore_ = Clock::now() + TITLE_MESSAGE_TIME;
 }
 
