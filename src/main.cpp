@@ -16,7 +16,10 @@ int main(int argc, char** argv) {
                              g = glen::GameState{};
                              glen::runGame(g);
                          },
-                         [&] { return glen::stateJson(g); }, nullptr, nullptr};
+                         [&] { return glen::stateJson(g); },
+                         nullptr,
+                         nullptr,
+                         [&] { glen::storeRound(g); }};
 #ifdef GLEN_WINDOW_MODULE
     program.makeWindow = [](const con::WindowOptions& options) {
         return con::loadWindowModule(GLEN_WINDOW_MODULE, GLEN_WINDOW_MODULE_DIR, options);

@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/run/console_io.h"
+#include "platform/run/run_backend.h"
 #include "platform/run/headless.h"
 #include "platform/run/snapshot.h"
 #include "robot/game_run.h"
@@ -291,11 +291,11 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
         }
         glen::GameState g;
         Monkey monkey(seed + static_cast<std::uint32_t>(runs), g);
-        auto io = std::make_shared<con::ConsoleIo>();
+        auto run = std::make_shared<con::RunBackend>();
         if (!record.empty()) {
             char name[32];
             std::snprintf(name, sizeof name, "run-%05ld.keys", runs);
-            io->recorder = std::make_unique<con::KeyRecorder>(
+            run->recorder = std::make_unique<con::KeyRecorder>(
                 std::make_unique<std::ofstream>(record / name, std::ios::binary));
             runList << runs << " " << change << "\n";
         }
@@ -321,7 +321,7 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
                 std::snprintf(
                     time, sizeof time, "%02u:%02u:%02u", static_cast<unsigned>(clockRng() % 24),
                     static_cast<unsigned>(clockRng() % 60), static_cast<unsigned>(clockRng() % 60));
-                io->fixedTime = time;
+                run->fixedTime = time;
             }
             const con::ScreenState& screen = robot::currentScreen();
             // A screen unchanged since the last key is the screen it was.
@@ -336,7 +336,7 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
         setup.folder = data.string();
         setup.home = home.string();
         setup.backend = &backend;
-        setup.io = io;
+        setup.run = run;
         setup.state = &g;
         robot::Outcome outcome = robot::runGame(setup);
         ASSERT_EQ(outcome.internal, "") << "run " << runs << ", key " << delivered;

@@ -168,3 +168,31 @@ TEST(CourseToolSource, ACourseBuiltWithoutAClubFilePlays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A form feed, a vertical tab or a carriage return is a blank like a space: a line of nothing
+// else is empty, and between words it separates them.
+TEST(CourseToolSource, EveryKindOfBlankIsABlank) {
+    const std::string head = "name A\npar 3\ntee 40 40\npin 100 40\n";
+    const struct {
+        std::string text;
+        std::size_t commands;
+    } cases[] = {
+        {head + "\f\n", 0},
+        {head + "\v\n", 0},
+        {head + " \f \v \r\n", 0},
+        {"\f" + head + "\v\n", 0},
+        {head + "disc\fsand\v1\r2\t3\n", 1},
+        {head + "\vpaint rough\f\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const course::HoleSource h = parseHole(c.text, "holes/01.hole");
+        EXPECT_EQ(h.name, "A");
+        EXPECT_EQ(h.commands.size(), c.commands);
+    }
+    EXPECT_EQ(parseHole("name\fAuld\vKirk\r\npar 3\ntee 1 1\npin 2 2\n", "h").name, "Auld Kirk");
+}
+
+}  // namespace

@@ -34,9 +34,11 @@ enum class ClubFile { Copied, Default, Kept };
 
 // Renders the course source into OUT: COURSE.DAT and the picture files, and a distance.clb
 // beside them, without which the game cannot start: the source's, else one already in OUT,
-// else the default yardages. Throws SourceError or con::ConsoleError.
+// else the default yardages. A painted hole's far-off pixels are told in `warnings`. Throws
+// SourceError, con::ConsoleError or std::runtime_error (a picture that cannot be read).
 ClubFile buildCourse(const CourseSource& source, const std::filesystem::path& sourceFolder,
-                     const std::filesystem::path& out);
+                     const std::filesystem::path& out,
+                     std::vector<std::string>* warnings = nullptr);
 
 // The file name of a hole picture in a disk folder: "GLENLINK.u7" or "GLENLINK.l7".
 std::string pictureFileName(const std::string& courseName, int hole, bool evenRows);

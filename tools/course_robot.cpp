@@ -21,7 +21,7 @@
 #include "files/files_phases.h"
 #include "green/green_phases.h"
 #include "kept_reads.h"
-#include "platform/run/console_io.h"
+#include "platform/run/run_backend.h"
 #include "program/round.h"
 #include "robot/keys.h"
 #include "setup/setup_phases.h"
@@ -197,7 +197,7 @@ std::vector<std::string> personPuttKeys(const GameState& g, PersonDice& dice,
 // A console with the course loaded, on which the robot plays hole after hole.
 struct RobotCourse {
     explicit RobotCourse(const fs::path& disk) : tool(disk), robot(tool.backend) {
-        tool.console.io = std::make_shared<con::ConsoleIo>();
+        tool.console.backend = &run;
         glen::setSharedTexts(start);
         start.dataDrive = "a";
         start.playerName = "ROBOT";
@@ -208,6 +208,7 @@ struct RobotCourse {
         glen::loadCourse(start);
     }
     ToolConsole tool;
+    con::RunBackend run{&tool.backend};  // the clock the robot fixes for each hole
     Robot robot;
     GameState start;
 };
@@ -215,7 +216,7 @@ struct RobotCourse {
 void setClock(RobotCourse& course, int second) {
     char time[16];
     std::snprintf(time, sizeof time, "10:00:%02d", second);
-    course.tool.console.io->fixedTime = time;
+    course.run.fixedTime = time;
 }
 
 HolePlay play(RobotCourse& course, int hole, HandicapClass c, int number, PlayerModel player) {
@@ -386,6 +387,11 @@ Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& cla
                     tasks.push_back({analysis.holes.size(), c, n});
             analysis.holes.push_back(summary);
         }
+        for (int hole : onlyHoles)
+            if (hole > holes)
+                throw std::runtime_error("there is no hole " + std::to_string(hole) + ": " +
+                                         escaped(course.start.courseName) + " has " +
+                                         counted(holes, "hole"));
     }
 
     // Each thread plays on a console and a course of its own (the current console is one a

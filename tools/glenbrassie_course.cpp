@@ -12,9 +12,12 @@
 #include "course_disk.h"
 #include "course_files.h"
 #include "course_maps.h"
+#include "course_pack.h"
 #include "course_png.h"
+#include "course_preview.h"
 #include "course_robot.h"
 #include "course_source.h"
+#include "platform/run/window_module.h"
 
 namespace {
 
@@ -42,6 +45,19 @@ Commands:
                            not stored.
   export DISK HOLE PNG     Write the picture of hole HOLE as an indexed PNG in the colours of
                            palette 0 (or --palette 1).
+  pack DISK FILE.zip       Pack the course in DISK, which must pass check, into one zip to
+                           give away: the data disk to play it (glenbrassie-play --course,
+                           the page's upload) and a source of it whose holes are its pictures
+                           as PNGs (build takes the zip as its SRC).
+  install COURSE FOLDER    Put the course COURSE (a data-disk folder or a zip from pack) into
+                           FOLDER, a drive of the player's, if check finds no problem in it;
+                           else nothing is changed. The folder's old course goes; a round
+                           stored there for another course is kept as OLDNAME.GME and comes
+                           back when that course is put there again.
+  preview DISK HOLE        Show hole HOLE in a window as the game shows it at the first
+                           stroke, with the ball on the tee and the flag, without playing; any
+                           key or closing the window ends it. --png FILE writes the picture to
+                           FILE instead.
   check DISK               Report every problem of the course in DISK. Exit status 1 when
                            there is one. A missing distance.clb is only noted.
   analyse DISK             A robot plays every hole through the game's own code for each
@@ -70,6 +86,7 @@ Options:
                            the robot's ball paths and landing points (one colour per class;
                            crosses for penalties, squares for nine-stroke closes), and
                            DIR/index.html with every map and its figures.
+  --png FILE               preview: write the picture to FILE, no window.
   --help                   This text.
   --version                The version.
 
@@ -80,9 +97,12 @@ format of a course is described in README.md, "Making courses".
 Exit status:
   0  done (check: no problems; import: far-off pixels are reported on standard error but the
      picture is stored unless --strict)
-  1  check found a problem; or a command failed, its message on standard error:
+  1  check (or the check after build) found a problem; or a command failed, its message on
+     standard error:
      "glenbrassie-course: FILE: the picture is WxH, not 320x200", "...: not a PNG file",
      "...: is not a regular file", "...: is N bytes, more than the M the tool reads",
+     "...: the pixel at (X, Y) has colour index K, beyond its colour table of N",
+     "there is no hole N: NAME has M holes" (analyse --hole),
      "import: N pixels are far from the four colours ..." (--strict), "the robot cannot play
      this course:" with the check's problems, "hole N: the game stopped with error E (...)"
   2  a bad command line (an option the command does not use among them): "glenbrassie-course:
@@ -111,6 +131,28 @@ std::string diskCourseName(const fs::path& disk) {
     return c.name;
 }
 
+// Shows a screen until a key is typed or the window is closed.
+int showInWindow(const con::ScreenState& screen, const std::string& title) {
+#ifdef GLEN_WINDOW_MODULE
+    con::WindowOptions options;
+    options.title = title;
+    options.mute = true;
+    std::unique_ptr<con::Backend> window =
+        con::loadWindowModule(GLEN_WINDOW_MODULE, GLEN_WINDOW_MODULE_DIR, options);
+    try {
+        window->present(screen);
+        while (window->takeKey().empty()) window->idle(screen);
+    } catch (const con::ProgramEnd&) {  // the window was closed
+    }
+    return 0;
+#else
+    (void)screen;
+    (void)title;
+    std::cerr << "glenbrassie-course: this build has no window; use --png FILE\n";
+    return 1;
+#endif
+}
+
 int run(const std::vector<std::string>& all) {
     std::vector<std::string> args;
     std::optional<int> palette;
@@ -118,7 +160,7 @@ int run(const std::vector<std::string>& all) {
     std::vector<int> holes;
     bool strict = false;
     unsigned jobs = 0;
-    std::optional<fs::path> maps;
+    std::optional<fs::path> maps, png;
     std::optional<course::PlayerModel> player;
     std::optional<int> plays;
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -169,6 +211,9 @@ int run(const std::vector<std::string>& all) {
         } else if (a == "--maps") {
             if (i + 1 == all.size() || all[i + 1].empty()) return usage("--maps needs a folder");
             maps = all[++i];
+        } else if (a == "--png") {
+            if (i + 1 == all.size() || all[i + 1].empty()) return usage("--png needs a file");
+            png = all[++i];
         } else if (a.size() > 1 && a[0] == '-') {
             return usage("unknown option " + a);
         } else {
@@ -182,6 +227,7 @@ int run(const std::vector<std::string>& all) {
     const bool analyse = command == "analyse" || command == "analyze";
     if (palette && !importExport) return usage("--palette is for import and export only");
     if (strict && command != "import") return usage("--strict is for import only");
+    if (png && command != "preview") return usage("--png is for preview only");
     for (const auto& [given, name] :
          {std::pair{!classes.empty(), "--class"}, std::pair{!holes.empty(), "--hole"},
           std::pair{jobs != 0, "--jobs"}, std::pair{maps.has_value(), "--maps"},
@@ -199,20 +245,36 @@ int run(const std::vector<std::string>& all) {
 
     if (command == "build") {
         if (!needs(2)) return usage("build needs SRC OUT");
-        const course::CourseSource source = course::readCourseSource(args[1]);
-        const course::ClubFile clubs = course::buildCourse(source, args[1], args[2]);
+        // A course zip holds a source beside its disk.
+        std::optional<course::ScratchFolder> unpacked;
+        fs::path from = args[1];
+        if (course::isZipFile(from)) {
+            unpacked.emplace();
+            course::unpackCourse(from, unpacked->path);
+            from = unpacked->path;
+        }
+        const course::CourseSource source = course::readCourseSource(from);
+        std::vector<std::string> warnings;
+        const course::ClubFile clubs = course::buildCourse(source, from, args[2], &warnings);
+        for (const std::string& w : warnings)
+            std::cerr << "glenbrassie-course: warning: " << w << "\n";
         std::cout << "built " << source.name << " ("
                   << course::counted(static_cast<long>(source.holes.size()), "hole") << ") in "
                   << args[2] << "\n";
         if (clubs == course::ClubFile::Default)
             std::cout << "wrote the default club values into "
                       << (fs::path(args[2]) / "distance.clb").string() << "\n";
-        // What the check would say, at once; the build itself has succeeded.
+        // What the check would say, at once: the files are written, but a course with a
+        // problem is not one to ship, and a script must see that in the status.
         const course::CheckReport report = course::checkDisk(args[2]);
         for (const std::string& p : report.problems) std::cout << "check: " << p << "\n";
         for (const std::string& w : report.warnings) std::cout << "check: warning: " << w << "\n";
         for (const std::string& n : report.notes) std::cout << "check: note: " << n << "\n";
-        return 0;
+        if (report.problems.empty()) return 0;
+        std::cerr << "glenbrassie-course: build: the check found "
+                  << course::counted(static_cast<long>(report.problems.size()), "problem") << " in "
+                  << args[2] << "\n";
+        return 1;
     }
     if (command == "import") {
         if (!needs(3)) return usage("import needs PNG DISK HOLE");
@@ -247,6 +309,39 @@ int run(const std::vector<std::string>& all) {
                                 palette.value_or(0));
         std::cout << "wrote " << args[3] << "\n";
         return 0;
+    }
+    if (command == "pack") {
+        if (!needs(2)) return usage("pack needs DISK FILE.zip");
+        if (noFolder(args[1])) return 1;
+        course::packCourse(args[1], args[2]);
+        std::cout << "packed " << diskCourseName(args[1]) << " into " << args[2] << "\n";
+        return 0;
+    }
+    if (command == "install") {
+        if (!needs(2)) return usage("install needs COURSE FOLDER");
+        for (const std::string& line : course::installCourse(args[1], args[2]))
+            std::cout << line << "\n";
+        return 0;
+    }
+    if (command == "preview") {
+        if (!needs(2)) return usage("preview needs DISK HOLE");
+        const auto hole = holeNumber(args[2]);
+        if (!hole) return usage("HOLE must be a number from 1 to 19");
+        if (noFolder(args[1])) return 1;
+        if (const std::size_t count = course::readDiskCourse(args[1]).holes.size();
+            static_cast<std::size_t>(*hole) > count)
+            throw std::runtime_error("the course has " +
+                                     course::counted(static_cast<long>(count), "hole") +
+                                     ", no hole " + std::to_string(*hole));
+        const con::ScreenState screen = course::previewScreen(args[1], *hole);
+        if (png) {
+            course::writePicturePng(*png, screen.frame, screen.palette);
+            std::cout << "wrote " << png->string() << "\n";
+            return 0;
+        }
+        return showInWindow(
+            screen,
+            "Glenbrassie - preview: " + diskCourseName(args[1]) + " hole " + std::to_string(*hole));
     }
     if (command == "check") {
         if (!needs(1)) return usage("check needs DISK");

@@ -133,6 +133,7 @@ void restoreSavedGame(GameState& g) {
     // The hole set-up reads them again when the hole starts. After the table's last row the
     // round opens at its summary and there is no hole to read.
     if (isHoleNumber(g.currentHole)) readHoleValues(g);
+    con::setUnsavedWork(false);  // the round is stored up to here
 }
 
 }  // namespace glen

@@ -113,6 +113,10 @@ void saveScreenImage(std::string_view name, int offset, int length);
 // Whether ending the program now would lose the player's round (played, not stored): while it
 // is set, closing the window asks first.
 void setUnsavedWork(bool unsaved);
+// Whether the game stands where storing the round is what its own save would store (the
+// club-type question): an end from outside (a signal, the window's close box) stores it then;
+// elsewhere the point stored last is kept.
+void setStorePoint(bool here);
 
 // What the player's table of rounds keeps of a round. The game says it when a round reaches its
 // summary or is stored to be continued; a run keeps the last it was told, with the run's keys.

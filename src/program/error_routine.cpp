@@ -42,7 +42,7 @@ void reportError(GameState& g, int errorNumber) {
         printAt(1, 1, known->text, Ending::Newline);
         con::beep();
         // The beep alone is too short to read the message by: it stands as long as a number.
-        con::pause(4000);
+        con::pause(ERROR_PAUSE);
     } else {
         con::beep();
         printAt(1, 1, "Error No. ");

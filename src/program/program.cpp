@@ -18,4 +18,6 @@ void runGame(GameState& g) {
     }
 }
 
+void storeRound(GameState& g) { writeSavedGame(g); }
+
 }  // namespace glen

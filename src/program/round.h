@@ -11,6 +11,9 @@ namespace glen {
 void runGame(GameState& g);
 // The one error routine: the message, then save for restart or end.
 [[noreturn]] void reportError(GameState& g, int errorNumber);
+// Stores the round as G and Y store it: for an end from outside the game (a signal, the
+// window's close box) at the club-type question.
+void storeRound(GameState& g);
 
 // Start-up dialogue: the title and palette question, run before the club file is read and the
 // error routine is in force, and the rest (data drive to hole range).

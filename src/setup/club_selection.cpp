@@ -68,6 +68,13 @@ MenuEnd chooseNumber(GameState& g, int firstEntry, int highest, bool wedges) {
 
 // The club-type menu; Restart is never its own answer, only that of the number menus.
 MenuEnd chooseClubType(GameState& g) {
+    // Here G, Q and Esc store the round: so does an end from outside (a signal, the close box).
+    struct StorePoint {
+        StorePoint() { con::setStorePoint(true); }
+        ~StorePoint() { con::setStorePoint(false); }
+        StorePoint(const StorePoint&) = delete;
+        StorePoint& operator=(const StorePoint&) = delete;
+    } storePoint;
     showClubTypeMenu();
     for (;;) {
         do {

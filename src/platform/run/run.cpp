@@ -1,9 +1,11 @@
 #include "platform/run/run.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -16,12 +18,12 @@
 #include <sstream>
 
 #include "platform/machine/file_system.h"
-#include "platform/run/console_io.h"
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
 #include "platform/run/options.h"
 #include "platform/run/round_keeper.h"
 #include "platform/run/rounds.h"
+#include "platform/run/run_backend.h"
 #include "platform/run/settings.h"
 #include "platform/run/snapshot.h"
 #include "platform/run/watch.h"
@@ -202,10 +204,32 @@ std::unique_ptr<std::ostream> openOutput(const std::string& file, std::string& p
     return out;
 }
 
+// A logout, a closed terminal or Ctrl+C end the game as its own quitting does: at the game's
+// next poll for a key the round is stored if it stands at a store point, then the program
+// ends with 128 + the signal's number. The old handlers come back after the run.
+class SignalWatch {
+public:
+    SignalWatch() {
+        struct sigaction action {};
+        action.sa_handler = [](int signal) { requestEnd(128 + signal); };
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < SIGNALS.size(); ++i) sigaction(SIGNALS[i], &action, &old_[i]);
+    }
+    ~SignalWatch() {
+        for (std::size_t i = 0; i < SIGNALS.size(); ++i) sigaction(SIGNALS[i], &old_[i], nullptr);
+    }
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+private:
+    static constexpr std::array<int, 3> SIGNALS = {SIGHUP, SIGINT, SIGTERM};
+    std::array<struct sigaction, 3> old_{};
+};
+
 // An error that ends the run is shown in the window as well, where the player looks, until a
-// key is pressed or the window is closed; standard error may be nowhere to be seen.
-void showReport(Console& console, const std::string& report) {
-    Backend* backend = console.backend;
+// key is pressed or the window is closed; standard error may be nowhere to be seen. The key
+// is the live keyboard's: neither the script nor the recording has it.
+void showReport(Console& console, Backend* backend, const std::string& report) {
     if (!backend || !backend->interactive()) return;
     try {
         setTextMode();
@@ -332,7 +356,48 @@ private:
     TeeBuffer buffer_;
 };
 
+// The course's name: the first item of COURSE.DAT (found as the game finds it, without regard
+// to case), or "-" when there is none to show.
+std::string courseNameIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (io::fileSystem().listFolder(folder, names) != 0) return "-";
+    std::sort(names.begin(), names.end());
+    std::string found;
+    for (const std::string& n : names) {
+        std::string lower = n;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == "course.dat" && (found.empty() || n == "COURSE.DAT")) found = n;
+    }
+    std::string data;
+    if (found.empty() || io::fileSystem().readFile(folder + "/" + found, data) != 0) return "-";
+    std::size_t at = data.find_first_not_of(' ');
+    if (at == std::string::npos) return "-";
+    std::string name;
+    if (data[at] == '"') {
+        const std::size_t end = data.find('"', at + 1);
+        name = data.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+    } else {
+        name = data.substr(at, data.find_first_of(",\r\n", at) - at);
+    }
+    // A course name names files: 1-8 plain characters. Anything else is no name to show.
+    if (name.empty() || name.size() > 8 ||
+        !std::all_of(name.begin(), name.end(), [](unsigned char c) { return c > 32 && c < 127; }))
+        return "-";
+    return name;
+}
+
 }  // namespace
+
+std::string driveTitle(const std::map<char, std::string>& drives) {
+    std::string title = "Glenbrassie -";
+    for (char letter = 'a'; letter <= 'd'; ++letter) {
+        const auto it = drives.find(letter);
+        title += std::string(letter == 'a' ? " " : "  ") +
+            static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) + ": " +
+            courseNameIn(it == drives.end() ? "." : it->second);
+    }
+    return title;
+}
 
 std::string usageText(const std::string& n) {
     // One line an option: "  --keys FILE" in a column of 21, then what it does.
@@ -361,7 +426,9 @@ std::string usageText(const std::string& n) {
         "\n"
         "Exit status: 0 the game ended, 1 an error that no error routine handled, 2 a bad\n"
         "command line or key script, 3 the key script was used up in a headless run, 4 a\n"
-        "recording, sound log or snapshot could not be written completely.\n";
+        "recording, sound log or snapshot could not be written completely, 128 + N signal N\n"
+        "(a hang-up, Ctrl+C, a terminate) ended the game: at the club-type question the round\n"
+        "is stored first, as G and Y store it; elsewhere the round stored last is kept.\n";
 }
 
 int runProgram(const Program& program, const std::vector<std::string>& args) {
@@ -415,16 +482,16 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
     // A played round is kept where the player plays; a headless run only when asked.
     const bool keeping = !options.watch && (!options.headless || options.keepRounds);
 
-    auto io = std::make_shared<ConsoleIo>();
-    io->errors = &errors;
-    io->fixedTime = options.clock;
-    io->fixedDate = options.date;
+    RunBackend run;
+    run.errors = &errors;
+    run.fixedTime = options.clock;
+    run.fixedDate = options.date;
     std::string problem;
     if (options.keys) {
         std::optional<std::string> text = readKeyScript(*options.keys, problem);
         if (!text) return refuse(problem);
         try {
-            io->script = parseKeyScript(*text);
+            run.script = parseKeyScript(*text);
         } catch (const KeyScriptError& e) {
             return refuse("key script " + *options.keys + ": " + e.what());
         }
@@ -434,11 +501,11 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         std::filesystem::create_directories(*options.dump, error);
         if (error || !std::filesystem::is_directory(*options.dump))
             return refuse("cannot make the dump folder " + *options.dump + ": " + error.message());
-        io->dumpFolder = *options.dump;
+        run.dumpFolder = *options.dump;
     }
     if (options.soundLog) {
-        io->soundLog = openOutput(*options.soundLog, problem);
-        if (!io->soundLog) return refuse(problem);
+        run.soundLog = openOutput(*options.soundLog, problem);
+        if (!run.soundLog) return refuse(problem);
     }
     std::shared_ptr<std::ostringstream> keptKeys;
     if (options.record || keeping) {
@@ -451,7 +518,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
             keptKeys = std::make_shared<std::ostringstream>();
             record = std::make_unique<TeeStream>(std::move(record), keptKeys);
         }
-        io->recorder = std::make_unique<KeyRecorder>(std::move(record));
+        run.recorder = std::make_unique<KeyRecorder>(std::move(record));
     }
 
     // The settings file is the window's: a headless run neither reads nor writes it. It
@@ -475,6 +542,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         window.integerScaling = options.integerScaling.value_or(settings.integerScaling);
         window.mute = options.mute.value_or(settings.mute);
         window.screenshotFolder = screenshotFolder(places).string();
+        window.title = driveTitle(options.drives);
         // What the player changed in the window is kept, unless the command line set it.
         window.closing = [&settingsFile, settings, scale = options.scale,
                           fullscreen = options.fullscreen](int width, int height, bool full) {
@@ -499,8 +567,8 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
     }
 
     // The pace of the keys, where a person types them.
-    if (io->recorder && !options.headless)
-        io->recorder->keepPace([] {
+    if (run.recorder && !options.headless)
+        run.recorder->keepPace([] {
             return std::chrono::duration<double>(
                        std::chrono::steady_clock::now().time_since_epoch())
                 .count();
@@ -510,19 +578,22 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
     auto play = [&](Backend* playBackend, const std::map<char, std::string>& drives,
                     const std::string& homeFolder, RoundKeeper* keeper, bool last) {
         Console console;
-        console.backend = playBackend;
+        run.live = playBackend;
+        console.backend = &run;
         useOneFolder(console, ".");
         for (const auto& [letter, folder] : drives) console.drives[letter] = folder;
         console.homeFolder = homeFolder;
         console.claimsHome = true;
         console.stateJson = program.stateJson;
-        console.io = io;
+        console.storeRound = program.storeRound;
 
         ExitInfo exit;
+        takeEndRequest();  // none of an earlier run's
+        const SignalWatch signals;
         ConsoleScope scope(console);
         std::optional<FileWatch> files;
         if (keeper) files.emplace();
-        io->start();
+        run.start();
         io::removeStaleTemporaries(console);
         try {
             if (program.run) program.run();
@@ -535,24 +606,27 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         } catch (const ConsoleError& e) {
             const std::string report = name + ": " + e.what();  // the detail is escaped
             errors << report << "\n";
-            showReport(console, report);
+            showReport(console, backend.get(), report);
             exit = {EndReason::Error, 1, e.number};
         } catch (const io::FolderInUse& e) {
             const std::string report = name + ": " + printableText(e.what());
             errors << report << "\n";
-            showReport(console, report);
+            showReport(console, backend.get(), report);
             exit = {EndReason::Error, 1, 0};
         } catch (const std::exception& e) {
             const std::string report = name + ": internal error: " + printableText(e.what());
             errors << report << "\n";
-            showReport(console, report);
+            showReport(console, backend.get(), report);
             exit = {EndReason::Error, 1, 0};
         }
-        writePendingSnapshots(console);
+        // A signal that came after the game's last poll still ends the run as a signal.
+        if (const int status = takeEndRequest(); status >= 0 && exit.status == 0)
+            exit.status = status;
+        run.writePendingSnapshots(console);
         // What the run leaves behind must be whole, or the run says it is not: a recording or
         // log cut short by a full disk would otherwise pass for the whole run.
-        bool outputFailed = io->outputFailed;
-        if (io->recorder && !io->recorder->finish()) {
+        bool outputFailed = run.outputFailed;
+        if (run.recorder && !run.recorder->finish()) {
             errors << name << ": the recording "
                    << printableText(options.record.value_or("of the round"))
                    << " could not be written completely\n";
@@ -560,24 +634,24 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         }
         if (keeper && keeper->haveRound()) {
             const std::string kept =
-                keeper->keep(console, *files, clockText(io->fixedDate, "%m-%d-%Y"),
-                             clockText(io->fixedTime, "%H:%M:%S"));
+                keeper->keep(console, *files, clockText(run.fixedDate, "%m-%d-%Y"),
+                             clockText(run.fixedTime, "%H:%M:%S"));
             if (!kept.empty()) {
                 errors << name << ": the round is not kept: " << printableText(kept) << "\n";
                 outputFailed = true;
             }
         }
         files.reset();
-        if (last && io->soundLog && !io->soundLog->flush()) {
+        if (last && run.soundLog && !run.soundLog->flush()) {
             errors << name << ": the sound log " << printableText(*options.soundLog)
                    << " could not be written completely\n";
             outputFailed = true;
         }
         if (outputFailed && (exit.status == 0 || exit.status == STATUS_SCRIPT_ENDED))
             exit.status = STATUS_OUTPUT_FAILED;
-        if (last && !io->dumpFolder.empty()) {
+        if (last && !run.dumpFolder.empty()) {
             try {
-                writeSnapshot(console, io->dumpFolder, "final", &exit);
+                writeSnapshot(console, run.dumpFolder, "final", &exit);
             } catch (const std::exception& e) {
                 errors << name << ": snapshot final: " << printableText(e.what()) << "\n";
                 if (exit.status == 0 || exit.status == STATUS_SCRIPT_ENDED)
@@ -602,16 +676,16 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         for (int d = 0; d < 4; ++d) drives[static_cast<char>('a' + d)] = sandbox.driveFolder(d);
         const KeyScript keys = parseKeyScript(watchParts[i].keys);
         const bool last = i + 1 == watchParts.size();
-        io->next = 0;
-        io->pendingSnaps.clear();
-        io->fixedTime = options.clock;
-        io->fixedDate = options.date;
+        run.next = 0;
+        run.pendingSnaps.clear();
+        run.fixedTime = options.clock;
+        run.fixedDate = options.date;
         if (options.headless) {
-            io->script = keys;
+            run.script = keys;
             exit = play(backend.get(), drives, sandbox.homeFolder(), nullptr, last);
             continue;
         }
-        io->script = KeyScript{};
+        run.script = KeyScript{};
         WatchBackend watching(*backend, keys, [] { return std::chrono::steady_clock::now(); });
         const RoundListenerScope listening(&watching);
         exit = play(&watching, drives, sandbox.homeFolder(), nullptr, last || false);

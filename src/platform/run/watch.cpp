@@ -6,8 +6,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/console_state.h"
 #include "platform/machine/keys.h"
-#include "platform/run/console_io.h"
+#include "platform/run/run_backend.h"
 
 namespace con {
 namespace {
@@ -137,9 +138,10 @@ void WatchBackend::takeDirectives() {
         if (e.kind == ScriptEvent::Kind::Wait) {
             gap_ = watchedPause(std::atof(e.text.c_str()) / 1000);
         } else if (e.kind == ScriptEvent::Kind::Time || e.kind == ScriptEvent::Kind::Date) {
-            ConsoleIo* io = currentIo();
-            if (!io) continue;
-            (e.kind == ScriptEvent::Kind::Time ? io->fixedTime : io->fixedDate) = e.text;
+            // The clock the game reads is the run's, over this backend.
+            auto* run = dynamic_cast<RunBackend*>(currentConsole().backend);
+            if (!run) continue;
+            (e.kind == ScriptEvent::Kind::Time ? run->fixedTime : run->fixedDate) = e.text;
         }
     }
 }

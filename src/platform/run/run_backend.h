@@ -1,4 +1,4 @@
-// The console's own devices above the backend: the key script, the fixed clock, the sound log,
+// The run's own devices above the live backend: the key script, the fixed clock, the sound log,
 // the recording and the snapshot folder. runProgram and the test harness set them up.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/run/key_script.h"
 
 namespace con {
@@ -47,7 +48,16 @@ private:
     double lastKeyAt_ = 0;
 };
 
-struct ConsoleIo {
+// The run's own devices over the live backend (the window, the browser or headless): keys come
+// from the script until it is used up and then from the live keyboard, the clock reads what the
+// script or the command line fixed, every sound is logged, every key delivered is recorded and
+// the snapshots the script asks for are written when the game next asks for a key. With no live
+// backend there is no keyboard beyond the script and nothing is heard.
+class RunBackend final : public Backend {
+public:
+    explicit RunBackend(Backend* liveBackend = nullptr) : live(liveBackend) {}
+
+    Backend* live;  // may be none
     KeyScript script;
     std::size_t next = 0;                   // the next script event to deliver
     std::vector<std::string> pendingSnaps;  // written when the game next asks for a key
@@ -64,12 +74,24 @@ struct ConsoleIo {
     // The next script key, and the directives that follow it; "" when the script is used up.
     std::string takeScriptKey();
     void takeDirectives();
+    // Writes the snapshots asked for since the last key (the game is asking for a key now).
+    void writePendingSnapshots(Console& console);
+
+    std::string takeKey() override;
+    void discardKeys() override;
+    void idle(const ScreenState& screen) override;
+    void present(const ScreenState& screen) override;
+    void sleepSeconds(double seconds) override;
+    void queueTone(float frequencyHz, double seconds) override;
+    int notesWaiting() override;
+    void beep() override;
+    void tone(float frequencyHz, float durationTicks) override;
+    std::string timeText() override;
+    std::string dateText() override;
+    bool interactive() const override;
+
+private:
+    void logSound(const std::string& line);
 };
-
-// The current console's devices, or nullptr when it has none.
-ConsoleIo* currentIo();
-
-// Writes the snapshots asked for since the last key (the game is asking for a key now).
-void writePendingSnapshots(Console& console);
 
 }  // namespace con
