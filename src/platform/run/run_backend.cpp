@@ -168,8 +168,10 @@ void RunBackend::beep() {
 
 void RunBackend::tone(float frequencyHz, float durationTicks) {
     if (live) live->tone(frequencyHz, durationTicks);
-    logSound("tone " + decimal::shortestText(frequencyHz) + " " +
-             decimal::shortestText(durationTicks));
+    // The numbers' shortest texts cost more than the rest of a note: made only for a log.
+    if (soundLog)
+        logSound("tone " + decimal::shortestText(frequencyHz) + " " +
+                 decimal::shortestText(durationTicks));
 }
 
 std::string RunBackend::timeText() {
