@@ -47,7 +47,8 @@ TEST_F(GraphicsScreen, LinesFarOffTheScreenDrawTheirVisiblePartExactly) {
     const std::vector<std::vector<int>> lines = {
         {-5000, 30, 6000, 170},   {160, -3000, 100, 4000}, {-2000, -2000, 2500, 2300},
         {5000, -100, -4000, 260}, {-700, 199, 1000, 0},    {-100, 50, -10, 60},
-        {0, 0, 319, 199},
+        {0, 0, 319, 199},         {-5000, 30, 6000, 30},   {250, 199, 3, 199},
+        {-40, -1, 400, -1},       {77, 120, 77, 120},
     };
     for (const auto& l : lines) {
         con::clearScreen();

@@ -52,6 +52,13 @@ void line(ScreenState& s, int ax, int ay, int bx, int by, int color, std::uint16
         kLast = std::min<std::int64_t>(kLast, major0);
     }
     const bool solid = style == 0xFFFF;
+    if (solid && dy == 0) {  // a row (a box's top and bottom): its bytes at a time
+        const int left = std::max(std::min(x0, x1), 0);
+        const int right = std::min(std::max(x0, x1), SCREEN_WIDTH - 1);
+        if (y0 >= 0 && y0 < SCREEN_HEIGHT && left <= right)
+            pixels::fillRow(s, y0, left, right, color);
+        return;
+    }
     for (std::int64_t k = kFirst; k <= kLast; ++k) {
         if (!solid) {
             const std::int64_t index = fromA ? k : steps - k;  // counted from (ax, ay)
