@@ -92,6 +92,29 @@ function browserCpuSeconds(browser) {
     console.log('key to changed canvas: median ' + ms(median(delays)) + ', max ' + ms(Math.max(...delays)) + ' (a display frame is 16.7 ms)');
     await browser.close();
 
+    // A waiting tab before any key and the same tab after a stroke (whose sounds start the
+    // audio, which is suspended again after a second of silence): every Chromium process.
+    {
+      const tab = await s.openPage(url + s.QUERY);
+      const idle = async () => {
+        const cpu0 = browserCpuSeconds(tab.browser), t0 = Date.now();
+        await new Promise((r) => setTimeout(r, 10000));
+        return 100 * (browserCpuSeconds(tab.browser) - cpu0) / ((Date.now() - t0) / 1000);
+      };
+      const before = await idle();
+      const audioBefore = await tab.page.evaluate(() => window.glenbrassie.audioState);
+      await s.typeKeys(tab.page, s.NEW_GAME + 'ip........f.....{Enter}f');
+      await tab.page.evaluate(() => window.glenbrassie.waiting());
+      const audioAfterStroke = await tab.page.evaluate(() => window.glenbrassie.audioState);
+      await new Promise((r) => setTimeout(r, 2000));
+      const audioWaiting = await tab.page.evaluate(() => window.glenbrassie.audioState);
+      const after = await idle();
+      console.log('waiting tab, all of Chromium, 10 s: before any key ' + before.toFixed(2) + ' % of a core (audio ' +
+        audioBefore + '), after a stroke ' + after.toFixed(2) + ' % (audio ' + audioAfterStroke + ' at the prompt, ' +
+        audioWaiting + ' 2 s later): ' + (after / before).toFixed(2) + 'x');
+      await tab.browser.close();
+    }
+
     // The green close-up from hole 1's tee, copied as kept and drawn afresh: in the page, then
     // the native build.
     const fresh = await s.openPage(url + s.QUERY);
