@@ -2,6 +2,8 @@
 // own code, so that a changed rule or a changed sentence cannot drift apart again.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -16,6 +18,7 @@
 #include "green/green.h"
 #include "shot/shot.h"
 #include "state/game_state.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -266,6 +269,30 @@ TEST(PlayerDocuments, TheInstallCommandsNameThisVersionAndThePackagesFolders) {
     const auto named = matches(readmeText, R"(`glenbrassie-window\.so`, in `([^`]+)`)");
     ASSERT_EQ(named.size(), 1u);
     EXPECT_EQ(named[0][1].str(), prefix[0][1].str() + "/" + module[0][1].str());
+}
+
+// The README's example from the repository's folder, as written but for its dump folder (a
+// fixed folder in /tmp would be shared by every run on the machine).
+TEST(PlayerDocuments, TheReadmesExampleRunsAsWritten) {
+    const std::filesystem::path source(GLEN_SOURCE_DIR);
+    std::error_code error;
+    if (!std::filesystem::equivalent(source / "build/glenbrassie", GLEN_GAME, error))
+        GTEST_SKIP() << "the example names build/glenbrassie; this build is elsewhere";
+    const std::string readme = sourceFile("README.md");
+    const auto block =
+        matches(readme, R"(\n\n((    build/glenbrassie [^\n]*\n)(      [^\n]*\n)*))");
+    ASSERT_EQ(block.size(), 1u);
+    std::string command = replaceAll(block[0][1].str(), "\\\n", " ");
+    const harness::TempDir dump;
+    ASSERT_NE(command.find("/tmp/one-hole"), std::string::npos) << command;
+    command = replaceAll(command, "/tmp/one-hole", dump.path.string());
+    const std::string run = "cd '" + source.string() + "' && " + command + " >/dev/null 2>&1";
+    const int status = std::system(run.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << command;
+    for (const char* snapshot : {"hole", "green", "summary", "final"})
+        EXPECT_TRUE(std::filesystem::exists(dump.path / (std::string(snapshot) + ".txt")))
+            << snapshot;
 }
 
 }  // namespace
