@@ -110,6 +110,7 @@ bool KeyScriptReader::next(ScriptEvent& event) {
         if (c == '\r') continue;
         const long line = line_;
         const long column = static_cast<long>(read_ - lineStart_);
+        // [mend: nul-in-key-script]
         // A lone NUL is no key the keyboard can give (it only starts an extended key), and a
         // recording could not write it back.
         if (c == '\0')
@@ -117,6 +118,7 @@ bool KeyScriptReader::next(ScriptEvent& event) {
                                  "a NUL byte is not a key (write {Scan N} for an extended key)");
         if (c != '{') return give(ScriptEvent::Kind::Key, std::string(1, static_cast<char>(c)));
 
+        // [mend: key-scripts-in-linear-time]
         // The braces' inside, read only to their own end on this line, and kept only as far as
         // any directive can reach: a comment or a mistake may be as long as the line. The name
         // runs to the first blank; the argument is what follows, without the blanks around it.
@@ -206,6 +208,7 @@ bool isRegularFile(std::FILE* f) {
 
 }  // namespace
 
+// [mend: key-scripts-in-constant-memory]
 std::unique_ptr<KeyScriptReader> openKeyScript(const std::string& file, std::string& problem) {
     const bool standardInput = file == "-";
     const std::string shown =
