@@ -320,19 +320,25 @@ const std::vector<StampByte>* ellipseStamp(int cx, int cy, int rx, int ry) {
     const auto found = kept.find(key);
     if (found != kept.end()) return &found->second;
     if (kept.size() >= KEPT_STAMPS) return nullptr;
-    std::map<int, std::uint8_t> bytes;
+    // The bits gathered in a frame of their own, then taken in the order of the frame.
+    thread_local std::array<std::uint8_t, FRAME_BYTES> bits{};
+    std::vector<std::uint16_t> touched;
     ellipsePoints(rx, ry, [&](Point p) {
         const std::int64_t x = cx + p.x, y = cy - p.y;
         if (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT) {
-            const int px = static_cast<int>(x), py = static_cast<int>(y);
-            bytes[pixels::byteOffset(px, py)] |=
-                static_cast<std::uint8_t>(3 << pixels::bitShift(px));
+            const int px = static_cast<int>(x),
+                      offset = pixels::byteOffset(px, static_cast<int>(y));
+            if (bits[offset] == 0) touched.push_back(static_cast<std::uint16_t>(offset));
+            bits[offset] |= static_cast<std::uint8_t>(3 << pixels::bitShift(px));
         }
     });
+    std::sort(touched.begin(), touched.end());
     std::vector<StampByte> stamp;
-    stamp.reserve(bytes.size());
-    for (const auto& [offset, bits] : bytes)
-        stamp.push_back({static_cast<std::uint16_t>(offset), bits});
+    stamp.reserve(touched.size());
+    for (const std::uint16_t offset : touched) {
+        stamp.push_back({offset, bits[offset]});
+        bits[offset] = 0;
+    }
     return &kept.emplace(key, std::move(stamp)).first->second;
 }
 
