@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/companion.h"
 #include "game/round.h"
 #include "platform/run/run.h"
 #include "platform/run/window_module.h"
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
     glen::GameState g;
     con::Program program{"glenbrassie", [&] { glen::runGame(g); },
                          [&] { return glen::stateJson(g); }, nullptr, nullptr};
+    program.companion = [&](const con::ScreenReading& screen) {
+        return glen::companionJson(glen::companionFor(g, screen));
+    };
 #ifdef GLEN_WINDOW_MODULE
     program.makeWindow = [](const con::WindowOptions& options) {
         return con::loadWindowModule(GLEN_WINDOW_MODULE, GLEN_WINDOW_MODULE_DIR, options);

@@ -336,6 +336,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
     if (options.home) console.homeFolder = *options.home;
     console.claimsHome = true;
     console.stateJson = program.stateJson;
+    console.companionJson = program.companion;
     console.io = io;
 
     ExitInfo exit;

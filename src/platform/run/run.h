@@ -20,6 +20,8 @@ struct Program {
     std::function<std::unique_ptr<Backend>(const WindowOptions&)> makeWindow;
     // The player's folders (settings, screenshots) for a window run; unset: the environment's.
     std::function<PlayerPlaces()> places;
+    // The companion beside the screen, as JSON, from what the screen shows (the game's words).
+    std::function<std::string(const ScreenReading&)> companion{};
 };
 
 // Runs the program with these arguments (without argv[0]); returns the exit status:
