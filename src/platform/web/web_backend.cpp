@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/machine/file_system.h"
+#include "platform/run/companion.h"
 #include "platform/run/snapshot.h"
 #include "platform/web/web.h"
 
@@ -29,6 +30,7 @@ void glen_web_tone(double frequencyHz, double seconds);
 int glen_web_notes_waiting();
 void glen_web_file_saved(const char* path);
 int glen_web_arguments(char* out, int size);           // one argument a line
+void glen_web_companion(const char* json);             // what the companion beside it says
 void glen_web_ended(int status, const char* message);  // until the player starts again
 }
 
@@ -52,6 +54,7 @@ public:
     void discardKeys() override { glen_web_discard_keys(); }
     void idle(const ScreenState& screen) override {
         show(screen);
+        tellCompanion();
         glen_web_wait(IDLE_WAIT_MS);
     }
     void present(const ScreenState& screen) override { show(screen); }
@@ -68,6 +71,15 @@ public:
     bool interactive() const override { return true; }
 
 private:
+    // The game waits for a key: the companion beside the screen hears what it asks, when that
+    // changed. It only reads the screen, so the frame is the same whether anyone looks.
+    void tellCompanion() {
+        std::string json = companionJson(currentConsole());
+        if (json == companion_) return;
+        companion_ = std::move(json);
+        glen_web_companion(companion_.c_str());
+    }
+
     // Renders the screen if it changed and hands the page the picture if that changed.
     void show(const ScreenState& screen) {
         screen_ = &screen;
@@ -102,6 +114,7 @@ private:
     }
 
     const ScreenState* screen_ = nullptr;
+    std::string companion_;
     std::uint64_t version_ = 0;
     bool haveVersion_ = false;
     bool cursorLit_ = false;
