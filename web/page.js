@@ -438,9 +438,33 @@
     button.focus();
   }
 
+  // ---- Installed as an app -------------------------------------------------------------------
+  // The release the page belongs to: its files are asked for under its name, so a page never
+  // runs on the files of two releases. A worker that fails leaves the page on the network.
+  var releaseMeta = document.querySelector('meta[name="glen-release"]');
+  var release = releaseMeta ? releaseMeta.getAttribute('content') : '';
+  var workerReady = null;
+  if (release && 'serviceWorker' in navigator && /^https?:$/.test(window.location.protocol)) {
+    // Resolves once a worker is installed and active (null when none could be).
+    workerReady = navigator.serviceWorker.register('service_worker.js').then(function (registration) {
+      return new Promise(function (resolve) {
+        (function settled() {
+          var coming = registration.installing || registration.waiting;
+          if (!coming) resolve(registration.active ? registration : null);
+          else coming.addEventListener('statechange', settled, { once: true });
+        })();
+      });
+    }).catch(function () {
+      return null;
+    });
+  }
+
   // ---- The module ---------------------------------------------------------------------------
   window.Module = {
     canvas: canvas,
+    locateFile: function (name, prefix) {
+      return prefix + name + (release && !/^data:/.test(name) ? '?release=' + release : '');
+    },
     page: {
       takeKey: function () {
         return keys.take();
@@ -569,6 +593,11 @@
     },
     get ended() {
       return endedStatus;
+    },
+    // This page's release ('' for the one-file page), and the service worker once it is ready.
+    release: release,
+    workerReady: function () {
+      return workerReady || Promise.resolve(null);
     },
     get stored() {
       return database !== null;
