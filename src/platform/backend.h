@@ -95,8 +95,6 @@ struct Console {
     std::function<std::string()> stateJson;  // the game's state for snapshots, if any
     std::shared_ptr<ConsoleIo> io;           // the console's own devices above the backend, if any
     std::map<std::string, std::string, std::less<>> macros;  // defineMacro's, by upper-case name
-    // The companion beside the screen, as JSON, from what the screen shows; unset: none.
-    std::function<std::string(const ScreenReading&)> companionJson;
     // A game's run claims its home folder at its first file there (file_system.h); consoles of
     // tests and of the course tool claim nothing.
     bool claimsHome = false;

@@ -27,10 +27,10 @@ ScreenReading readScreen(const ScreenState& screen) {
     return reading;
 }
 
-std::string companionJson(const Console& console) {
-    if (!console.companionJson) return {};
+std::string companionJson(const CompanionSays& says, const ScreenState& screen) {
+    if (!says) return {};
     try {
-        return console.companionJson(readScreen(console.screen));
+        return says(readScreen(screen));
     } catch (const std::exception&) {
         // Words beside the screen must never stop the game.
         return {};

@@ -2,6 +2,7 @@
 // to the game's provider, which answers with the question, its keys and its lines as JSON.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/backend.h"
@@ -11,7 +12,8 @@ namespace con {
 // The screen as the companion reads it (rows as screenRowText reads them, an unknown cell "?").
 ScreenReading readScreen(const ScreenState& screen);
 
-// The console's companion as JSON; "" when the program has none or it failed.
-std::string companionJson(const Console& console);
+// What the game's companion says of the screen, as JSON; "" when there is none or it failed.
+using CompanionSays = std::function<std::string(const ScreenReading&)>;
+std::string companionJson(const CompanionSays& says, const ScreenState& screen);
 
 }  // namespace con

@@ -306,16 +306,22 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         window.integerScaling = options.integerScaling.value_or(settings.integerScaling);
         window.mute = options.mute.value_or(settings.mute);
         window.screenshotFolder = screenshotFolder(places).string();
+        window.companion = settings.companion;
+        window.companionSays = program.companion;
         // What the player changed in the window is kept, unless the command line set it.
-        window.closing = [&settingsFile, settings, scale = options.scale,
+        auto kept = std::make_shared<WindowSettings>(settings);
+        window.closing = [&settingsFile, kept, scale = options.scale,
                           fullscreen = options.fullscreen](int width, int height, bool full) {
-            WindowSettings kept = settings;
             if (!scale) {
-                kept.width = width;
-                kept.height = height;
+                kept->width = width;
+                kept->height = height;
             }
-            if (!fullscreen) kept.fullscreen = full;
-            settingsFile->save(kept);
+            if (!fullscreen) kept->fullscreen = full;
+            settingsFile->save(*kept);
+        };
+        window.companionShown = [&settingsFile, kept](bool shown) {
+            kept->companion = shown;
+            settingsFile->save(*kept);
         };
         try {
             backend = program.makeWindow(window);
@@ -336,7 +342,6 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
     if (options.home) console.homeFolder = *options.home;
     console.claimsHome = true;
     console.stateJson = program.stateJson;
-    console.companionJson = program.companion;
     console.io = io;
 
     ExitInfo exit;

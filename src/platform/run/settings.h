@@ -31,6 +31,7 @@ struct WindowSettings {
     bool fullscreen = false;
     bool integerScaling = false;
     bool mute = false;
+    bool companion = true;  // the keys and words beside the picture
     bool operator==(const WindowSettings&) const = default;
 };
 constexpr int MIN_WINDOW_WIDTH = 320, MIN_WINDOW_HEIGHT = 240, MAX_WINDOW_SIDE = 16384;

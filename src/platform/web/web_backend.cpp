@@ -45,6 +45,7 @@ constexpr double BEEP_SECONDS = 0.25;
 
 class WebBackend final : public Backend {
 public:
+    explicit WebBackend(CompanionSays says) : companionSays_(std::move(says)) {}
     std::string takeKey() override {
         if (screen_) show(*screen_);  // a loop fed by keys typed ahead never idles
         char key[8];
@@ -54,7 +55,7 @@ public:
     void discardKeys() override { glen_web_discard_keys(); }
     void idle(const ScreenState& screen) override {
         show(screen);
-        tellCompanion();
+        tellCompanion(screen);
         glen_web_wait(IDLE_WAIT_MS);
     }
     void present(const ScreenState& screen) override { show(screen); }
@@ -73,8 +74,8 @@ public:
 private:
     // The game waits for a key: the companion beside the screen hears what it asks, when that
     // changed. It only reads the screen, so the frame is the same whether anyone looks.
-    void tellCompanion() {
-        std::string json = companionJson(currentConsole());
+    void tellCompanion(const ScreenState& screen) {
+        std::string json = companionJson(companionSays_, screen);
         if (json == companion_) return;
         companion_ = std::move(json);
         glen_web_companion(companion_.c_str());
@@ -114,6 +115,7 @@ private:
     }
 
     const ScreenState* screen_ = nullptr;
+    CompanionSays companionSays_;
     std::string companion_;
     std::uint64_t version_ = 0;
     bool haveVersion_ = false;
@@ -161,8 +163,8 @@ bool running = false;  // a run's console is current
 void runPage(Program program) {
     static StoredFolder folder;
     io::setFileSystem(&folder);
-    program.makeWindow = [](const WindowOptions&) -> std::unique_ptr<Backend> {
-        return std::make_unique<WebBackend>();
+    program.makeWindow = [](const WindowOptions& options) -> std::unique_ptr<Backend> {
+        return std::make_unique<WebBackend>(options.companionSays);
     };
     for (;;) {
         std::ostringstream out, errors;

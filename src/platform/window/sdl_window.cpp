@@ -16,9 +16,11 @@
 
 #include "platform/error.h"
 #include "platform/machine/font.h"
+#include "platform/media/companion_panel.h"
 #include "platform/media/picture_layout.h"
 #include "platform/media/png_file.h"
 #include "platform/media/sharp_scaler.h"
+#include "platform/run/companion.h"
 #include "platform/run/settings.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/sdl_sound.h"
@@ -41,6 +43,9 @@ constexpr double BEEP_SECONDS = 0.25;
 constexpr int MAX_WINDOW = 16384;
 constexpr int MAX_PICTURE = 4096;
 constexpr auto TITLE_MESSAGE_TIME = std::chrono::seconds(3);
+// A pointer key held down on the companion repeats as a held key does.
+constexpr auto REPEAT_DELAY = std::chrono::milliseconds(350);
+constexpr auto REPEAT_EVERY = std::chrono::milliseconds(90);
 
 // The caller reports "cannot open the window: " and this message.
 [[noreturn]] void sdlFailure(const std::string& what = "") {
@@ -156,6 +161,13 @@ private:
     bool confirmClose();
     void drawCloseQuestion();
     void showTitleMessage(const std::string& message);
+    void tellCompanion(const ScreenState& screen);
+    void toggleCompanion();
+    void drawCompanion(SDL_Renderer* renderer, const media::Rect& area);
+    void pressCompanion(const SDL_MouseButtonEvent& button);
+    bool companionOn() const {
+        return companionShown_ && static_cast<bool>(options_.companionSays);
+    }
     void endIfClosed() const {
         if (closed_) throw ProgramEnd{0, EndReason::Ended};
     }
@@ -186,10 +198,20 @@ private:
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the size out of full screen, to keep
     bool dropAnswerText_ = false;  // the next text is that of the key that answered the question
     std::optional<Clock::time_point> titleRestore_;
+
+    // The companion beside the picture: what it says, drawn where it was last shown.
+    bool companionShown_ = true;
+    std::string companionSaid_;
+    media::CompanionPanel panel_;
+    bool panelCurrent_ = false;
+    TexturePtr panelTexture_;
+    media::Rect panelArea_;  // in output pixels; empty when hidden
+    std::string heldKey_;    // a pointer key held down with the mouse, and when it repeats
+    Clock::time_point heldRepeat_;
 };
 
 WindowBackend::WindowBackend(const WindowOptions& options)
-    : options_(options), sound_(options.mute) {
+    : options_(options), sound_(options.mute), companionShown_(options.companion) {
     // Shrunk, keeping its shape, until it fits on the desktop (a size kept from a larger one).
     int width = std::clamp(options.width, 320, 16384);
     int height = std::clamp(options.height, 240, 16384);
@@ -209,7 +231,7 @@ WindowBackend::WindowBackend(const WindowOptions& options)
     if (!window_) sdlFailure();
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
     SDL_SetWindowMaximumSize(window_.get(), MAX_WINDOW, MAX_WINDOW);
-    if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    if (options.fullscreen && !companionOn()) SDL_ShowCursor(SDL_DISABLE);
 
     // No PRESENTVSYNC: nothing in the game is paced by the display.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
@@ -252,6 +274,7 @@ void WindowBackend::discardKeys() {
 
 void WindowBackend::idle(const ScreenState& screen) {
     endIfClosed();
+    tellCompanion(screen);
     show(screen);
     pump(keys_.size() > 0 ? 0 : IDLE_WAIT_MS);
     endIfClosed();
@@ -291,6 +314,10 @@ void WindowBackend::pump(int timeoutMs) {
         got = SDL_PollEvent(&event) == 1;
     }
     sound_.rest(Clock::now());
+    if (!heldKey_.empty() && Clock::now() >= heldRepeat_) {
+        keys_.push(heldKey_);
+        heldRepeat_ += REPEAT_EVERY;
+    }
     if (titleRestore_ && Clock::now() >= *titleRestore_) {
         SDL_SetWindowTitle(window_.get(), TITLE);
         titleRestore_.reset();
@@ -322,9 +349,12 @@ void WindowBackend::handle(const SDL_Event& event) {
             const sdl::WindowKey action = sdl::windowKey(event.key);
             if (action == sdl::WindowKey::ToggleFullscreen) toggleFullscreen();
             if (action == sdl::WindowKey::Screenshot) takeScreenshot();
+            if (action == sdl::WindowKey::ToggleCompanion) toggleCompanion();
         }
         translator_.translate(event, keys_);
         break;
+    case SDL_MOUSEBUTTONDOWN: pressCompanion(event.button); break;
+    case SDL_MOUSEBUTTONUP: heldKey_.clear(); break;
     case SDL_TEXTINPUT:
         if (dropAnswerText_)
             dropAnswerText_ = false;
@@ -463,9 +493,14 @@ void WindowBackend::draw() {
     }
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-    const media::Layout layout =
-        media::layoutPicture(outputWidth, outputHeight, shown_.width, shown_.height,
+    const media::CompanionSplit split =
+        media::splitForCompanion(outputWidth, outputHeight, companionOn());
+    media::Layout layout =
+        media::layoutPicture(split.picture.w, split.picture.h, shown_.width, shown_.height,
                              options_.integerScaling, maxTexture_);
+    layout.picture.x += split.picture.x;
+    layout.picture.y += split.picture.y;
+    drawCompanion(renderer, split.panel);
     // Scaled here, in one pass, to the picture's own size: the renderer only copies it 1:1,
     // which the software renderer does far faster than it scales. A picture beyond the
     // renderer's texture limit is made at the limit and stretched the rest of the way.
@@ -501,9 +536,86 @@ void WindowBackend::draw() {
 
 void WindowBackend::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    // The game has no use for the mouse; the companion's keys have.
     if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
-        SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);  // the game has no use for the mouse
+        SDL_ShowCursor(full || companionOn() ? SDL_ENABLE : SDL_DISABLE);
     redraw_ = true;
+}
+
+// The game waits for a key: the companion hears what the screen asks, when that changed. It
+// only reads the screen: the picture is the same whether it is shown or not.
+void WindowBackend::tellCompanion(const ScreenState& screen) {
+    if (!options_.companionSays) return;
+    std::string said = companionJson(options_.companionSays, screen);
+    if (said == companionSaid_) return;
+    companionSaid_ = std::move(said);
+    panelCurrent_ = false;
+    redraw_ = true;
+}
+
+void WindowBackend::toggleCompanion() {
+    if (!options_.companionSays) return;
+    companionShown_ = !companionShown_;
+    heldKey_.clear();
+    const Uint32 flags = SDL_GetWindowFlags(window_.get());
+    if (companionShown_ && (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0) {
+        // A window of the picture's shape grows to hold the companion beside it.
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_.get(), &width, &height);
+        if (width * 3 >= height * 4 && width - height * 4 / 3 < height / 3)
+            SDL_SetWindowSize(window_.get(), std::min(MAX_WINDOW, height * 4 / 3 + height / 3),
+                              height);
+    }
+    if (flags & SDL_WINDOW_FULLSCREEN) SDL_ShowCursor(companionOn() ? SDL_ENABLE : SDL_DISABLE);
+    if (options_.companionShown) {
+        try {
+            options_.companionShown(companionShown_);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "glenbrassie: the companion's setting is not kept: %s\n",
+                         printableText(e.what()).c_str());
+        }
+    }
+    redraw_ = true;
+}
+
+void WindowBackend::drawCompanion(SDL_Renderer* renderer, const media::Rect& area) {
+    panelArea_ = area;
+    if (area.w <= 0 || area.h <= 0) return;
+    if (!panelCurrent_ || panel_.image.width != area.w || panel_.image.height != area.h) {
+        panel_ = media::drawCompanionPanel(companionSaid_, area.w, area.h);
+        if (!panelTexture_ || panel_.image.width != area.w || panel_.image.height != area.h) {
+            int w = 0, h = 0;
+            if (panelTexture_) SDL_QueryTexture(panelTexture_.get(), nullptr, nullptr, &w, &h);
+            if (w != area.w || h != area.h)
+                panelTexture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                                      SDL_TEXTUREACCESS_STREAMING, area.w, area.h));
+        }
+        if (!panelTexture_) return;  // no room for it on this renderer: the game goes on
+        SDL_UpdateTexture(panelTexture_.get(), nullptr, panel_.image.pixels.data(),
+                          area.w * static_cast<int>(sizeof(std::uint32_t)));
+        panelCurrent_ = true;
+    }
+    const SDL_Rect place{area.x, area.y, area.w, area.h};
+    SDL_RenderCopy(renderer, panelTexture_.get(), nullptr, &place);
+}
+
+// A click on a companion key types it, as the keyboard would; a pointer key held repeats.
+void WindowBackend::pressCompanion(const SDL_MouseButtonEvent& button) {
+    if (button.button != SDL_BUTTON_LEFT || panelArea_.w <= 0) return;
+    int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+    SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
+    const int x = button.x * outputWidth / std::max(1, windowWidth) - panelArea_.x;
+    const int y = button.y * outputHeight / std::max(1, windowHeight) - panelArea_.y;
+    const media::PanelKey* key = media::keyAt(panel_, x, y);
+    if (!key) return;
+    const std::string text = media::keyTextOfName(key->key);
+    if (text.empty()) return;
+    keys_.push(text);
+    if (text == "," || text == "." || text == "<" || text == ">") {
+        heldKey_ = text;
+        heldRepeat_ = Clock::now() + REPEAT_DELAY;
+    }
 }
 
 // The screen as the console shows it, one image pixel per screen pixel (320x200 or 640x200),

@@ -19,6 +19,11 @@ struct WindowOptions {
     std::string screenshotFolder;
     // Told, as the window closes, its size out of full screen and whether it was full screen.
     std::function<void(int width, int height, bool fullscreen)> closing;
+    // The companion beside the picture: shown at the start or not, what the game's companion
+    // says of the screen (JSON), and told when the player shows or hides it.
+    bool companion = true;
+    std::function<std::string(const ScreenReading&)> companionSays;
+    std::function<void(bool shown)> companionShown;
 };
 
 // Throws std::runtime_error when no window can be opened.
