@@ -88,6 +88,7 @@
     this.typeKey = options.typeKey; // (key text)
     this.said = null;
     this.keyboardShown = false;
+    this.focused = null; // the key a pad's focus stands on
     var self = this;
     doc.addEventListener('pointerup', stopAll);
     doc.addEventListener('pointercancel', stopAll);
@@ -140,6 +141,8 @@
   Companion.prototype.render = function () {
     var doc = this.doc, said = this.said || { keys: [], lines: [] }, send = this.send;
     stopAll();
+    var focusedKey = this.focused && this.focused.dataset.key;
+    this.focused = null;
     this.keysBox.textContent = '';
     this.keysBox.dataset.question = said.question || 'none';
     (said.keys || []).forEach(function (k) {
@@ -184,9 +187,112 @@
       }, this);
     }
     this.keyboardButton.setAttribute('aria-pressed', this.keyboardShown ? 'true' : 'false');
+    // A pad's focus stays on the same key where the new keys have it.
+    if (focusedKey) {
+      var again = this.root.querySelector('button.key[data-key="' + focusedKey.replace(/["\\]/g, '\\$&') + '"]');
+      if (again) this.setFocus(again);
+    }
   };
 
-  var api = { Companion: Companion, keyOfName: keyOfName, REPEATING: REPEATING };
+  // The questions where a pad's left and right turn the pointer, A hits and B goes back.
+  var POINTER_QUESTIONS = { direction: true, 'putt-direction': true };
+  var PAD_KEYS = { left: ',', right: '.', a: '\r', b: '\x1b' };
+
+  // The key button nearest the focused one in a direction (dx, dy), or the first one.
+  function nearest(buttons, from, dx, dy) {
+    if (!from || buttons.indexOf(from) < 0) return buttons[0] || null;
+    var a = from.getBoundingClientRect();
+    var ax = a.left + a.width / 2, ay = a.top + a.height / 2;
+    var best = null, bestScore = Infinity;
+    buttons.forEach(function (b) {
+      if (b === from) return;
+      var r = b.getBoundingClientRect();
+      var x = r.left + r.width / 2 - ax, y = r.top + r.height / 2 - ay;
+      var along = x * dx + y * dy, across = Math.abs(x * dy - y * dx);
+      if (along <= 0) return;
+      var score = along + 2 * across;
+      if (score < bestScore) {
+        bestScore = score;
+        best = b;
+      }
+    });
+    return best || from;
+  }
+
+  // A pad's button ('left', 'right', 'up', 'down', 'a', 'b'): at the pointer's questions left
+  // and right turn it, A hits and B goes back; at every other question the pad moves a focus
+  // over the companion's keys and A presses the focused one.
+  Companion.prototype.pad = function (button) {
+    var question = this.said && this.said.question;
+    if (POINTER_QUESTIONS[question] && PAD_KEYS[button]) {
+      this.typeKey(PAD_KEYS[button]);
+      return;
+    }
+    if (button === 'b') {
+      this.typeKey('\x1b');
+      return;
+    }
+    var buttons = Array.prototype.filter.call(this.root.querySelectorAll('button.key'), function (b) {
+      return b.offsetParent !== null;
+    });
+    if (!buttons.length) return;
+    if (button === 'a') {
+      if (this.focused && buttons.indexOf(this.focused) >= 0) this.send(this.focused.dataset.key);
+      else this.setFocus(buttons[0]);
+      return;
+    }
+    var step = { left: [-1, 0], right: [1, 0], up: [0, -1], down: [0, 1] }[button];
+    if (step) this.setFocus(nearest(buttons, this.focused, step[0], step[1]));
+  };
+  Companion.prototype.setFocus = function (button) {
+    if (this.focused) this.focused.classList.remove('pad-focus');
+    this.focused = button;
+    if (button) {
+      button.classList.add('pad-focus');
+      button.focus({ preventScroll: true });
+    }
+  };
+
+  // Polls the browser's pads on every frame: a button sends its press once, and left and right
+  // repeat while held as the pointer keys do.
+  function watchPads(companion, win) {
+    var MAP = { 14: 'left', 15: 'right', 12: 'up', 13: 'down', 0: 'a', 1: 'b' };
+    var held = {}; // pad button name: time of its next repeat
+    function poll(now) {
+      var pads = win.navigator.getGamepads ? win.navigator.getGamepads() : [];
+      var down = {};
+      Array.prototype.forEach.call(pads || [], function (pad) {
+        if (!pad || !pad.connected) return;
+        Object.keys(MAP).forEach(function (index) {
+          var b = pad.buttons[index];
+          if (b && (b.pressed || b.value > 0.5)) down[MAP[index]] = true;
+        });
+        // The left stick as the d-pad.
+        if (pad.axes && pad.axes.length >= 2) {
+          if (pad.axes[0] < -0.6) down.left = true;
+          if (pad.axes[0] > 0.6) down.right = true;
+          if (pad.axes[1] < -0.6) down.up = true;
+          if (pad.axes[1] > 0.6) down.down = true;
+        }
+      });
+      Object.keys(down).forEach(function (name) {
+        if (!(name in held)) {
+          held[name] = now + REPEAT_DELAY_MS;
+          companion.pad(name);
+        } else if ((name === 'left' || name === 'right') && now >= held[name]) {
+          held[name] = now + REPEAT_EVERY_MS;
+          companion.pad(name);
+        }
+      });
+      Object.keys(held).forEach(function (name) {
+        if (!down[name]) delete held[name];
+      });
+      win.requestAnimationFrame(poll);
+    }
+    win.requestAnimationFrame(poll);
+  }
+
+  var api = { Companion: Companion, keyOfName: keyOfName, REPEATING: REPEATING, watchPads: watchPads };
   if (typeof module !== 'undefined' && module.exports) module.exports = api;
   else root.GlenCompanion = api;
 })(this);

@@ -157,6 +157,7 @@
   // ---- The companion ------------------------------------------------------------------------
   // Shown unless the player hid it: on touch screens and for a first game it is the way in.
   var companion = new GlenCompanion.Companion({ root: document.getElementById('companion'), typeKey: typeKey });
+  GlenCompanion.watchPads(companion, window);
   var companionButton = document.getElementById('companion-button');
   var companionShown = true;
   var companionSaid = null;

@@ -263,3 +263,54 @@ test('with the companion hidden the frames are the same; the choice is remembere
     }
   });
 });
+
+// A pad the page polls: its buttons are set from the test (the standard mapping: 0 A, 1 B,
+// 12-15 the d-pad up, down, left, right).
+async function fakePad(page) {
+  await page.evaluateOnNewDocument(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+    window.testPad = { connected: true, buttons, axes: [0, 0, 0, 0], mapping: 'standard' };
+    navigator.getGamepads = () => [window.testPad];
+  });
+}
+async function padPress(page, index, ms = 80) {
+  await page.evaluate((i) => { window.testPad.buttons[i].pressed = true; }, index);
+  await new Promise((r) => setTimeout(r, ms));
+  await page.evaluate((i) => { window.testPad.buttons[i].pressed = false; }, index);
+  await new Promise((r) => setTimeout(r, 80));
+  await page.evaluate(() => window.glenbrassie.waiting());
+}
+const PAD = { a: 0, b: 1, up: 12, down: 13, left: 14, right: 15 };
+
+test('a pad turns the pointer, hits, and moves a focus over the keys', { timeout: 120000 }, async () => {
+  await s.withServer(async (url) => {
+    const { browser, page, problems } = await s.openPage(url + s.QUERY, { beforeLoad: fakePad });
+    try {
+      await s.typeKeys(page, s.NEW_GAME + 'ip');
+      const degrees = async () => (await s.browserSnapshot(page)).state.aimDegrees;
+      assert.equal(await degrees(), 90);
+      await padPress(page, PAD.right);
+      assert.equal(await degrees(), 98, 'right turns clockwise by a step');
+      await padPress(page, PAD.left);
+      assert.equal(await degrees(), 90);
+      await padPress(page, PAD.right, 1000);
+      assert.ok(await degrees() > 106, 'held, it repeats');
+      await padPress(page, PAD.a);
+      assert.equal((await page.evaluate(() => window.glenbrassie.companion)).question, 'power');
+      // At the power: the focus goes to the first key, 1, then right to 2; A presses it.
+      await padPress(page, PAD.right);
+      await padPress(page, PAD.right);
+      assert.equal(await page.$eval('.pad-focus', (e) => e.dataset.key), '2');
+      await padPress(page, PAD.a);
+      const after = await s.browserSnapshot(page);
+      assert.equal(after.state.holeStrokes, 1);
+      assert.equal((await page.evaluate(() => window.glenbrassie.companion)).question, 'club');
+      // B goes back: Esc at the club is the save-and-quit question.
+      await padPress(page, PAD.b);
+      assert.equal((await page.evaluate(() => window.glenbrassie.companion)).question, 'save');
+      assert.deepEqual(problems, []);
+    } finally {
+      await browser.close();
+    }
+  });
+});
