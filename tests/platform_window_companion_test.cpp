@@ -85,6 +85,16 @@ void pushMouse(Uint32 type, int x, int y) {
     SDL_PushEvent(&e);
 }
 
+void pushPad(SDL_GameControllerButton button) {
+    for (Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = static_cast<Uint8>(button);
+        e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+}
+
 void pushKey(SDL_Keycode sym) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -118,10 +128,11 @@ TEST(WindowCompanion, ShownClickedHeldHiddenAndRemembered) {
     options.screenshotFolder = shown.path.string();
     std::vector<bool> told;
     int asked = 0;
+    std::string says = SAYS;
     options.companionSays = [&](const con::ScreenReading& reading) {
         ++asked;
         EXPECT_EQ(reading.rows.size(), 25u);
-        return SAYS;
+        return says;
     };
     options.companionShown = [&](bool on) { told.push_back(on); };
     std::unique_ptr<con::Backend> backend = con::makeWindowBackend(options);
@@ -156,6 +167,23 @@ TEST(WindowCompanion, ShownClickedHeldHiddenAndRemembered) {
     EXPECT_EQ(held, std::vector<std::string>(held.size(), "."));
     backend->sleepSeconds(0.3);
     EXPECT_EQ(takeAll(*backend), std::vector<std::string>{});
+
+    // A pad: at the pointer's question right turns it and A hits; at another question the
+    // d-pad moves a focus over the keys and A presses the focused one; B is Esc.
+    pushPad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    pushPad(SDL_CONTROLLER_BUTTON_A);
+    backend->idle(screen);
+    EXPECT_EQ(takeAll(*backend), (std::vector<std::string>{".", "\r"}));
+    says = R"({"question":"power","keys":[{"key":"1","label":"1/10"},{"key":"2","label":"2/10"}]})";
+    backend->idle(screen);
+    pushPad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);  // the first key
+    pushPad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);  // the next
+    pushPad(SDL_CONTROLLER_BUTTON_A);
+    pushPad(SDL_CONTROLLER_BUTTON_B);
+    backend->idle(screen);
+    EXPECT_EQ(takeAll(*backend), (std::vector<std::string>{"2", "\x1b"}));
+    says = SAYS;
+    backend->idle(screen);
 
     pushKey(SDLK_F12);
     backend->idle(screen);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -93,7 +94,7 @@ CompanionSplit splitForCompanion(int outputWidth, int outputHeight, bool shown) 
     return split;
 }
 
-CompanionPanel drawCompanionPanel(const std::string& json, int width, int height) {
+CompanionPanel drawCompanionPanel(const std::string& json, int width, int height, int focus) {
     CompanionPanel panel;
     panel.image.width = std::max(0, width);
     panel.image.height = std::max(0, height);
@@ -121,6 +122,12 @@ CompanionPanel drawCompanionPanel(const std::string& json, int width, int height
             paint.fill({box.x + scale, box.y + scale, box.w - 2 * scale, box.h - 2 * scale},
                        KEY_FACE);
             paint.text(box.x + pad, box.y + pad, label, TEXT, scale);
+            if (static_cast<int>(panel.keys.size()) == focus) {
+                paint.fill({box.x, box.y, box.w, scale}, SPOILED);
+                paint.fill({box.x, box.y + box.h - scale, box.w, scale}, SPOILED);
+                paint.fill({box.x, box.y, scale, box.h}, SPOILED);
+                paint.fill({box.x + box.w - scale, box.y, scale, box.h}, SPOILED);
+            }
             panel.keys.push_back({k["key"].get<std::string>(), box});
             x += keyWidth + gap;
         }
@@ -147,6 +154,29 @@ CompanionPanel drawCompanionPanel(const std::string& json, int width, int height
             paragraph(text, SCORE);
     }
     return panel;
+}
+
+int nearestKey(const CompanionPanel& panel, int from, int dx, int dy) {
+    const int count = static_cast<int>(panel.keys.size());
+    if (count == 0) return -1;
+    if (from < 0 || from >= count) return 0;
+    auto centre = [&](int i, bool vertical) {
+        const Rect& b = panel.keys[static_cast<std::size_t>(i)].box;
+        return vertical ? b.y + b.h / 2 : b.x + b.w / 2;
+    };
+    int best = from;
+    long bestScore = -1;
+    for (int i = 0; i < count; ++i) {
+        if (i == from) continue;
+        const long x = centre(i, false) - centre(from, false);
+        const long y = centre(i, true) - centre(from, true);
+        const long along = x * dx + y * dy;
+        const long across = std::labs(x * dy - y * dx);
+        if (along <= 0) continue;
+        const long score = along + 2 * across;
+        if (bestScore < 0 || score < bestScore) bestScore = score, best = i;
+    }
+    return best;
 }
 
 const PanelKey* keyAt(const CompanionPanel& panel, int x, int y) {

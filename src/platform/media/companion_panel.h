@@ -29,8 +29,13 @@ struct CompanionPanel {
     std::vector<PanelKey> keys;
 };
 
-// The panel for what the companion says (its JSON; anything unreadable draws an empty panel).
-CompanionPanel drawCompanionPanel(const std::string& json, int width, int height);
+// The panel for what the companion says (its JSON; anything unreadable draws an empty panel),
+// with a frame round key `focus` (a pad's focus; -1 for none).
+CompanionPanel drawCompanionPanel(const std::string& json, int width, int height, int focus = -1);
+
+// The key nearest key `from` in a direction (dx, dy: -1, 0 or 1), for a pad's focus; `from`
+// when there is none that way, the first key when `from` is none.
+int nearestKey(const CompanionPanel& panel, int from, int dx, int dy);
 
 // The key under a point of the panel, or nullptr.
 const PanelKey* keyAt(const CompanionPanel& panel, int x, int y);

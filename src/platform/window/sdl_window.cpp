@@ -13,6 +13,9 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/error.h"
 #include "platform/machine/font.h"
@@ -165,6 +168,8 @@ private:
     void toggleCompanion();
     void drawCompanion(SDL_Renderer* renderer, const media::Rect& area);
     void pressCompanion(const SDL_MouseButtonEvent& button);
+    void padButton(Uint8 button, bool down);
+    void typeHeld(const std::string& text);
     bool companionOn() const {
         return companionShown_ && static_cast<bool>(options_.companionSays);
     }
@@ -208,6 +213,12 @@ private:
     media::Rect panelArea_;  // in output pixels; empty when hidden
     std::string heldKey_;    // a pointer key held down with the mouse, and when it repeats
     Clock::time_point heldRepeat_;
+    // Game controllers: left and right turn the pointer, A hits, B goes back; at every other
+    // question the d-pad moves a focus over the companion's keys and A presses it.
+    bool controllers_ = false;
+    std::vector<SDL_GameController*> pads_;
+    std::string question_;  // the companion's name of the question on the screen
+    int padFocus_ = -1;     // the focused key of panel_, or -1
 };
 
 WindowBackend::WindowBackend(const WindowOptions& options)
@@ -243,10 +254,14 @@ WindowBackend::WindowBackend(const WindowOptions& options)
     }
     maxTexture_ = maxTexture_ > 0 ? std::min(maxTexture_, MAX_PICTURE) : MAX_PICTURE;
     SDL_StartTextInput();
+    // Pads are a help, never a need: without the subsystem the window plays on.
+    controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     draw();
 }
 
 WindowBackend::~WindowBackend() {
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_StopTextInput();
     if (options_.closing) {
         const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -355,6 +370,20 @@ void WindowBackend::handle(const SDL_Event& event) {
         break;
     case SDL_MOUSEBUTTONDOWN: pressCompanion(event.button); break;
     case SDL_MOUSEBUTTONUP: heldKey_.clear(); break;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
+            pads_.push_back(pad);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        for (auto it = pads_.begin(); it != pads_.end(); ++it)
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == event.cdevice.which) {
+                SDL_GameControllerClose(*it);
+                pads_.erase(it);
+                break;
+            }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN: padButton(event.cbutton.button, true); break;
+    case SDL_CONTROLLERBUTTONUP: padButton(event.cbutton.button, false); break;
     case SDL_TEXTINPUT:
         if (dropAnswerText_)
             dropAnswerText_ = false;
@@ -549,6 +578,55 @@ void WindowBackend::tellCompanion(const ScreenState& screen) {
     std::string said = companionJson(options_.companionSays, screen);
     if (said == companionSaid_) return;
     companionSaid_ = std::move(said);
+    const nlohmann::json parsed = nlohmann::json::parse(companionSaid_, nullptr, false);
+    std::string question =
+        parsed.is_object() && parsed.contains("question") && parsed["question"].is_string()
+        ? parsed["question"].get<std::string>()
+        : "";
+    if (question != question_) padFocus_ = -1;  // a new question's keys: the focus starts again
+    question_ = std::move(question);
+    panelCurrent_ = false;
+    redraw_ = true;
+}
+
+void WindowBackend::typeHeld(const std::string& text) {
+    keys_.push(text);
+    heldKey_ = text;
+    heldRepeat_ = Clock::now() + REPEAT_DELAY;
+}
+
+void WindowBackend::padButton(Uint8 button, bool down) {
+    const bool left = button == SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    const bool right = button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    const bool up = button == SDL_CONTROLLER_BUTTON_DPAD_UP;
+    const bool below = button == SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    if (!down) {
+        if (left || right) heldKey_.clear();
+        return;
+    }
+    const bool pointer = question_ == "direction" || question_ == "putt-direction";
+    if (button == SDL_CONTROLLER_BUTTON_B) {
+        keys_.push("\x1b");
+    } else if (pointer && (left || right)) {
+        typeHeld(left ? "," : ".");
+    } else if (pointer && button == SDL_CONTROLLER_BUTTON_A) {
+        keys_.push("\r");
+    } else if (button == SDL_CONTROLLER_BUTTON_A) {
+        if (padFocus_ >= 0 && padFocus_ < static_cast<int>(panel_.keys.size())) {
+            const std::string text = media::keyTextOfName(panel_.keys[padFocus_].key);
+            if (!text.empty()) keys_.push(text);
+        } else if (!panel_.keys.empty()) {
+            padFocus_ = 0;
+        }
+    } else if (left || right || up || below) {
+        padFocus_ = media::nearestKey(panel_, padFocus_,
+                                      right      ? 1
+                                          : left ? -1
+                                                 : 0,
+                                      below    ? 1
+                                          : up ? -1
+                                               : 0);
+    }
     panelCurrent_ = false;
     redraw_ = true;
 }
@@ -582,7 +660,7 @@ void WindowBackend::drawCompanion(SDL_Renderer* renderer, const media::Rect& are
     panelArea_ = area;
     if (area.w <= 0 || area.h <= 0) return;
     if (!panelCurrent_ || panel_.image.width != area.w || panel_.image.height != area.h) {
-        panel_ = media::drawCompanionPanel(companionSaid_, area.w, area.h);
+        panel_ = media::drawCompanionPanel(companionSaid_, area.w, area.h, padFocus_);
         if (!panelTexture_ || panel_.image.width != area.w || panel_.image.height != area.h) {
             int w = 0, h = 0;
             if (panelTexture_) SDL_QueryTexture(panelTexture_.get(), nullptr, nullptr, &w, &h);
