@@ -64,10 +64,10 @@ done <"$work/paths" >"$work/before"
 player="$work/player"
 export HOME="$player" XDG_DATA_HOME="$player/.local/share" XDG_CONFIG_HOME="$player/.config"
 data="$XDG_DATA_HOME/glenbrassie"
-mkdir -p "$data"
-echo "the player's stored game" >"$data/CONTINUE.GME"
+mkdir -p "$data/drive-c"
+echo "the player's stored game" >"$data/drive-c/CONTINUE.GME"
 echo "the player's snapshot" >"$data/hold.dat"
-(cd "$data" && md5sum CONTINUE.GME hold.dat) >"$work/player.md5"
+(cd "$data" && md5sum drive-c/CONTINUE.GME hold.dat) >"$work/player.md5"
 
 play_one_hole() {
   rm -rf "$work/dump"

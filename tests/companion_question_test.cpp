@@ -13,7 +13,7 @@
 #include "green/green.h"
 #include "green/putt_feet.h"
 #include "platform/run/companion.h"
-#include "platform/run/console_io.h"
+#include "platform/run/run_backend.h"
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
 #include "robot/game_run.h"
@@ -46,12 +46,12 @@ Seen runTo(const std::string& script, const std::string& time = "10:00:30",
         if (askCompanion) seen->companion = glen::companionFor(g, con::readScreen(screen));
         seen->frame = screen.frame;
     };
-    auto io = std::make_shared<con::ConsoleIo>();
-    io->script = con::parseKeyScript(script);
+    auto run = std::make_shared<con::RunBackend>();
+    run->script = con::parseKeyScript(script);
     robot::RunSetup setup;
     setup.folder = dir.path.string();
     setup.backend = &backend;
-    setup.io = io;
+    setup.run = run;
     setup.state = &g;
     setup.time = time;
     const robot::Outcome outcome = robot::runGame(setup);

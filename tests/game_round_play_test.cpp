@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/round.h"
+#include "program/round.h"
 #include "support/mini_course.h"
 #include "support/program_run.h"
 #include "support/recorded_console.h"

@@ -1,8 +1,9 @@
 // The round driver: the hole advance and its end test, the summary, the panel clearing.
 #include <gtest/gtest.h>
 
-#include "game/round.h"
 #include "platform/machine/pixels.h"
+#include "program/round.h"
+#include "state/screen.h"
 #include "support/mini_course.h"
 #include "support/program_run.h"
 #include "support/recorded_console.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "companion/question.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "platform/console.h"
 
 namespace glen {

@@ -2,7 +2,9 @@
 #include <string_view>
 
 #include "files/files.h"
+#include "files/files_phases.h"
 #include "platform/console.h"
+#include "state/screen.h"
 
 namespace glen {
 

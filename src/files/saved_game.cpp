@@ -1,6 +1,9 @@
 // The saved game CONTINUE.GME on the data drive: where the round stands, the player, the stroke
 // total and the score-card rows of the holes finished, taken up again at the next start.
+#include "course/course.h"
 #include "files/files.h"
+#include "files/files_phases.h"
+#include "help/help.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "course/course.h"
-#include "help/help.h"
 #include "platform/console.h"
+#include "state/screen.h"
+#include "score/score.h"
 
 namespace glen {
 
@@ -94,6 +97,7 @@ void writeSavedGame(GameState& g) {
     // The old file is replaced only here, once the new one is complete.
     con::closeItemFile(file);
     con::setUnsavedWork(false);
+    reportRound(g, false);
 }
 
 void restoreSavedGame(GameState& g) {
@@ -129,6 +133,7 @@ void restoreSavedGame(GameState& g) {
     // The hole set-up reads them again when the hole starts. After the table's last row the
     // round opens at its summary and there is no hole to read.
     if (isHoleNumber(g.currentHole)) readHoleValues(g);
+    con::setUnsavedWork(false);  // the round is stored up to here
 }
 
 }  // namespace glen

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "green/green.h"
 
 namespace glen {

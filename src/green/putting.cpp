@@ -1,12 +1,15 @@
 // The green phase: aim, type the feet, putt, until the ball drops or nine strokes close the hole.
 #include "green/green.h"
+#include "green/green_phases.h"
+#include "overlay/overlay.h"
+#include "score/score.h"
+#include "setup/setup.h"
+#include "shot/shot.h"
 
 #include <cmath>
 
 #include "platform/console.h"
-#include "score/score.h"
-#include "setup/setup.h"
-#include "shot/shot.h"
+#include "state/screen.h"
 
 namespace glen {
 

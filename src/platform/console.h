@@ -113,6 +113,24 @@ void saveScreenImage(std::string_view name, int offset, int length);
 // Whether ending the program now would lose the player's round (played, not stored): while it
 // is set, closing the window asks first.
 void setUnsavedWork(bool unsaved);
+// Whether the game stands where storing the round is what its own save would store (the
+// club-type question): an end from outside (a signal, the window's close box) stores it then;
+// elsewhere the point stored last is kept.
+void setStorePoint(bool here);
+
+// What the player's table of rounds keeps of a round. The game says it when a round reaches its
+// summary or is stored to be continued; a run keeps the last it was told, with the run's keys.
+struct RoundFacts {
+    bool finished = false;  // at the summary; else stored to be continued
+    std::string player, course;
+    float handicap = 0;
+    char handicapClass = 'A';
+    int firstHole = 0;              // the hole of strokes[0]
+    std::vector<int> strokes, par;  // one per hole finished, in the order played
+};
+void noteRound(const RoundFacts& facts);
+// A hole is being set up: where a watched round's "next hole" stops.
+void noteHoleStarted(int hole);
 
 // What the screen shows, read as text, for the companion beside it: the game puts its question
 // and keys in words from this and its own state, and the window and the page show them.

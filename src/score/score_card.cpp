@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "state/screen.h"
 
 namespace glen {
 

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "platform/console.h"
+#include "setup/setup.h"
 #include "shot/shot.h"
+#include "state/screen.h"
 
 namespace glen {
 
@@ -52,9 +54,9 @@ Lie classifyLie(GameState& g) {
 }
 
 void chargePenalty(GameState& g) {
-    printAt(18, 2, " **** PENALTY ***** ", con::Ending::Newline);
-    printAt(19, 2, "   1-Stroke Added   ", con::Ending::Newline);
-    con::drawLine(30, 152, 135, 152, 0);  // the power menu's underlines
+    printAt(PROMPT_ROW_1, 2, " **** PENALTY ***** ", con::Ending::Newline);
+    printAt(PROMPT_ROW_2, 2, "   1-Stroke Added   ", con::Ending::Newline);
+    erasePowerUnderlines();
     con::tone(130, 4);
     con::tone(0, 2);
     con::tone(50, 20);

@@ -3,7 +3,7 @@
 // that saved games and snapshots stay as they are) for the companion's word on a spoiled stroke.
 #pragma once
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 namespace glen {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/machine/draw.h"
 #include "platform/machine/pixels.h"
 #include "platform/machine/trig.h"

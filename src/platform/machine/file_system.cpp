@@ -16,17 +16,19 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/machine/file_system.h"
 
 namespace con {
 namespace io {
 namespace {
 
-// Leaves room for the temporary file's name (a dot, the name, twelve more) within the system's
+// Leaves room for the temporary file's name (a dot, the name, twenty more) within the system's
 // 255.
-constexpr std::size_t MAX_NAME = 240;
-constexpr std::string_view TEMPORARY_MARK = ".glen-";
+constexpr std::size_t MAX_NAME = 230;
+// The launcher names its temporaries the same way. A mark no person would type: ".glen-" alone
+// took a player's ".notes.glen-backup" for one.
+constexpr std::string_view TEMPORARY_MARK = ".glen-partial-";
 constexpr std::size_t TEMPORARY_RANDOM = 6;  // mkostemp's XXXXXX
 constexpr off_t MAX_FILE_BYTES = 64 << 20;   // far beyond any game file; refuses a runaway read
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/media/picture_layout.h"
+#include "platform/media/render.h"
 
 namespace con::media {
 

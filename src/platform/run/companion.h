@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/screen_state.h"
 
 namespace con {
 

@@ -133,6 +133,12 @@ KeyScript parseKeyScript(std::string_view text) {
             script.events.push_back({kind, std::string(argument)});
             continue;
         }
+        if (name == "wait") {
+            if (argument.empty() || argument.size() > 8 || !digitsAt(argument, 0, argument.size()))
+                refuse("the wait must be milliseconds, 0 to 99999999");
+            script.events.push_back({ScriptEvent::Kind::Wait, std::string(argument)});
+            continue;
+        }
         if (name == "char" || name == "scan") {
             int n = byteNumber(argument);
             if (n < 0) refuse("the code must be a number from 1 to 255");

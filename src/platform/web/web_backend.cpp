@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -13,7 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/machine/file_system.h"
+#include "platform/media/render.h"
+#include "platform/media/screen_picture.h"
 #include "platform/run/companion.h"
 #include "platform/run/snapshot.h"
 #include "platform/web/web.h"
@@ -37,12 +39,6 @@ void glen_web_ended(int status, const char* message);  // until the player start
 namespace con::web {
 namespace {
 
-// The longest wait of a poll that finds no key: a key ends it at once, so this only bounds how
-// late the page notices anything else; 20 wakes a second cost next to nothing.
-constexpr int IDLE_WAIT_MS = 50;
-constexpr double BEEP_HZ = 800;
-constexpr double BEEP_SECONDS = 0.25;
-
 class WebBackend final : public Backend {
 public:
     explicit WebBackend(CompanionSays says) : companionSays_(std::move(says)) {}
@@ -56,7 +52,7 @@ public:
     void idle(const ScreenState& screen) override {
         show(screen);
         tellCompanion(screen);
-        glen_web_wait(IDLE_WAIT_MS);
+        glen_web_wait(media::IDLE_WAIT_MS);
     }
     void present(const ScreenState& screen) override { show(screen); }
     void sleepSeconds(double seconds) override {
@@ -68,7 +64,9 @@ public:
         glen_web_tone(static_cast<double>(frequencyHz), seconds);
     }
     int notesWaiting() override { return glen_web_notes_waiting(); }
-    void beep() override { glen_web_tone(BEEP_HZ, BEEP_SECONDS); }
+    void beep() override {
+        glen_web_tone(static_cast<double>(media::BEEP_HZ), media::BEEP_SECONDS);
+    }
     bool interactive() const override { return true; }
 
 private:
@@ -84,21 +82,7 @@ private:
     // Renders the screen if it changed and hands the page the picture if that changed.
     void show(const ScreenState& screen) {
         screen_ = &screen;
-        // The line input's cursor blinks as in the window: drawn into the shown picture only.
-        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now().time_since_epoch())
-                             .count();
-        const bool lit = screen.textCursor && textCursorLit(now);
-        const bool cursorMoved =
-            lit && (screen.cursorRow != cursorRow_ || screen.cursorColumn != cursorColumn_);
-        if (haveVersion_ && screen.version == version_ && lit == cursorLit_ && !cursorMoved) return;
-        version_ = screen.version;
-        haveVersion_ = true;
-        cursorLit_ = lit;
-        cursorRow_ = screen.cursorRow;
-        cursorColumn_ = screen.cursorColumn;
-        renderScreen(screen, image_);
-        if (lit) drawTextCursor(screen, image_);
+        if (!screenPicture_.update(screen, image_)) return;
         rgba_.resize(image_.pixels.size() * 4);
         std::uint8_t* out = rgba_.data();
         for (const std::uint32_t p : image_.pixels) {
@@ -117,10 +101,7 @@ private:
     const ScreenState* screen_ = nullptr;
     CompanionSays companionSays_;
     std::string companion_;
-    std::uint64_t version_ = 0;
-    bool haveVersion_ = false;
-    bool cursorLit_ = false;
-    int cursorRow_ = 0, cursorColumn_ = 0;
+    media::ScreenPicture screenPicture_;
     RgbImage image_;
     std::vector<std::uint8_t> rgba_, shown_;
     int width_ = 0;

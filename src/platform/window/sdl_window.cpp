@@ -22,9 +22,9 @@
 #include "platform/media/companion_panel.h"
 #include "platform/media/picture_layout.h"
 #include "platform/media/png_file.h"
+#include "platform/media/screen_picture.h"
 #include "platform/media/sharp_scaler.h"
 #include "platform/run/companion.h"
-#include "platform/run/settings.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/sdl_sound.h"
 
@@ -35,15 +35,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* TITLE = "Glenbrassie";
-// The longest sleep of a poll that finds no key: events wake it at once, so this only bounds
-// how late a drawing made between polls (the flag marker) can show.
-constexpr int IDLE_WAIT_MS = 50;
-constexpr float BEEP_HZ = 800;
-constexpr double BEEP_SECONDS = 0.25;
-// A window larger than this is not drawn into: SDL's renderers fail beyond 32767 pixels, and
-// the window's surface alone would take gigabytes. The picture is made at most MAX_PICTURE
-// pixels wide or high and stretched by the renderer the rest of the way.
-constexpr int MAX_WINDOW = 16384;
+// The picture is made at most MAX_PICTURE pixels wide or high and stretched by the renderer
+// the rest of the way.
 constexpr int MAX_PICTURE = 4096;
 constexpr auto TITLE_MESSAGE_TIME = std::chrono::seconds(3);
 // A pointer key held down on the companion repeats as a held key does.
@@ -148,7 +141,7 @@ public:
     // The console's beep holds the program while it sounds, so the screen it was made for
     // (an error's message) stands at least that long.
     void beep() override {
-        sound_.queue(BEEP_HZ, BEEP_SECONDS);
+        sound_.queue(media::BEEP_HZ, media::BEEP_SECONDS);
         sleepSeconds(sound_.secondsLeft());
     }
     bool interactive() const override { return true; }
@@ -161,9 +154,11 @@ private:
     void toggleFullscreen();
     void takeScreenshot();
     void noteWindowEvent(const SDL_WindowEvent& event);
-    bool confirmClose();
+    enum class CloseAnswer { Back, Quit, StoreAndQuit };
+    CloseAnswer confirmClose();
     void drawCloseQuestion();
     void showTitleMessage(const std::string& message);
+    std::string title() const { return options_.title.empty() ? TITLE : options_.title; }
     void tellCompanion(const ScreenState& screen);
     void toggleCompanion();
     void drawCompanion(SDL_Renderer* renderer, const media::Rect& area);
@@ -189,11 +184,7 @@ private:
     bool redraw_ = true;           // the window needs drawing again
 
     const ScreenState* screen_ = nullptr;  // the console's screen, from the last idle or present
-    std::uint64_t version_ = 0;
-    bool haveVersion_ = false;
-    // The text cursor as last rendered: lit or not, and its cell.
-    bool cursorLit_ = false;
-    int cursorRow_ = 0, cursorColumn_ = 0;
+    media::ScreenPicture screenPicture_;
     RgbImage shown_, fresh_;  // what the window shows; the latest rendering
 
     sdl::KeyBuffer keys_;
@@ -224,24 +215,24 @@ private:
 WindowBackend::WindowBackend(const WindowOptions& options)
     : options_(options), sound_(options.mute), companionShown_(options.companion) {
     // Shrunk, keeping its shape, until it fits on the desktop (a size kept from a larger one).
-    int width = std::clamp(options.width, 320, 16384);
-    int height = std::clamp(options.height, 240, 16384);
+    int width = std::clamp(options.width, MIN_WINDOW_WIDTH, MAX_WINDOW_SIDE);
+    int height = std::clamp(options.height, MIN_WINDOW_HEIGHT, MAX_WINDOW_SIDE);
     SDL_Rect desk;
     if (SDL_GetDisplayUsableBounds(0, &desk) == 0 && desk.w > 0 && desk.h > 0 &&
         (width > desk.w || height > desk.h)) {
         const double fit = std::min(double(desk.w) / width, double(desk.h) / height);
-        width = std::max(320, static_cast<int>(width * fit));
-        height = std::max(240, static_cast<int>(height * fit));
+        width = std::max(MIN_WINDOW_WIDTH, static_cast<int>(width * fit));
+        height = std::max(MIN_WINDOW_HEIGHT, static_cast<int>(height * fit));
     }
     windowedWidth_ = width;
     windowedHeight_ = height;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, flags));
+    window_.reset(SDL_CreateWindow(title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width, height, flags));
     if (!window_) sdlFailure();
-    SDL_SetWindowMinimumSize(window_.get(), 320, 240);
-    SDL_SetWindowMaximumSize(window_.get(), MAX_WINDOW, MAX_WINDOW);
+    SDL_SetWindowMinimumSize(window_.get(), MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+    SDL_SetWindowMaximumSize(window_.get(), MAX_WINDOW_SIDE, MAX_WINDOW_SIDE);
     if (options.fullscreen && !companionOn()) SDL_ShowCursor(SDL_DISABLE);
 
     // No PRESENTVSYNC: nothing in the game is paced by the display.
@@ -291,7 +282,7 @@ void WindowBackend::idle(const ScreenState& screen) {
     endIfClosed();
     tellCompanion(screen);
     show(screen);
-    pump(keys_.size() > 0 ? 0 : IDLE_WAIT_MS);
+    pump(keys_.size() > 0 ? 0 : media::IDLE_WAIT_MS);
     endIfClosed();
 }
 
@@ -309,7 +300,7 @@ void WindowBackend::sleepSeconds(double seconds) {
         const Clock::duration left = end - Clock::now();
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
         if (ms >= 1) {
-            pump(static_cast<int>(std::min<long long>(ms, IDLE_WAIT_MS)));
+            pump(static_cast<int>(std::min<long long>(ms, media::IDLE_WAIT_MS)));
         } else {
             if (left > Clock::duration::zero()) std::this_thread::sleep_for(left);
             pump(0);
@@ -334,7 +325,7 @@ void WindowBackend::pump(int timeoutMs) {
         heldRepeat_ += REPEAT_EVERY;
     }
     if (titleRestore_ && Clock::now() >= *titleRestore_) {
-        SDL_SetWindowTitle(window_.get(), TITLE);
+        SDL_SetWindowTitle(window_.get(), title().c_str());
         titleRestore_.reset();
     }
     if (redraw_) draw();
@@ -346,7 +337,17 @@ void WindowBackend::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             // A round not stored would be lost: the window asks, the game waiting meanwhile.
-            if (!closed_ && (!screen_ || !screen_->unsavedWork || confirmClose())) closed_ = true;
+            // Storing is left to the game's next poll for a key, where the game stores it.
+            if (closed_) break;
+            if (!screen_ || !screen_->unsavedWork) {
+                closed_ = true;
+                break;
+            }
+            switch (confirmClose()) {
+            case CloseAnswer::Quit: closed_ = true; break;
+            case CloseAnswer::StoreAndQuit: requestEnd(0); break;
+            case CloseAnswer::Back: break;
+            }
         } else {
             noteWindowEvent(event.window);
         }
@@ -398,9 +399,9 @@ void WindowBackend::noteWindowEvent(const SDL_WindowEvent& event) {
     redraw_ = true;  // exposed, resized, shown, restored: cheap to draw again
     // A window manager that ignores the largest size is asked once more.
     if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-        (event.data1 > MAX_WINDOW || event.data2 > MAX_WINDOW)) {
-        SDL_SetWindowSize(window_.get(), std::min(event.data1, MAX_WINDOW),
-                          std::min(event.data2, MAX_WINDOW));
+        (event.data1 > MAX_WINDOW_SIDE || event.data2 > MAX_WINDOW_SIDE)) {
+        SDL_SetWindowSize(window_.get(), std::min(event.data1, MAX_WINDOW_SIDE),
+                          std::min(event.data2, MAX_WINDOW_SIDE));
         return;
     }
     if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
@@ -410,17 +411,18 @@ void WindowBackend::noteWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
-// The close question over the screen, until it is answered: Y (or closing again) quits, any
+// The close question over the screen, until it is answered: S stores the round and quits
+// (offered only where the game can store it), Q (or closing again) quits without storing, any
 // other key goes back to the game as it was. The key answers the question only: neither it
 // nor its text reaches the game.
-bool WindowBackend::confirmClose() {
+WindowBackend::CloseAnswer WindowBackend::confirmClose() {
     drawCloseQuestion();
     for (;;) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, IDLE_WAIT_MS) != 1) continue;
-        if (event.type == SDL_QUIT) return true;
+        if (SDL_WaitEventTimeout(&event, media::IDLE_WAIT_MS) != 1) continue;
+        if (event.type == SDL_QUIT) return CloseAnswer::Quit;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
-            return true;
+            return CloseAnswer::Quit;
         if (event.type == SDL_KEYDOWN) {
             const SDL_Keycode key = event.key.keysym.sym;
             const bool modifier = (key >= SDLK_LCTRL && key <= SDLK_RGUI) || key == SDLK_CAPSLOCK ||
@@ -429,7 +431,9 @@ bool WindowBackend::confirmClose() {
             dropAnswerText_ = true;  // the text of this key, which follows it
             pictureCurrent_ = false;
             redraw_ = true;
-            return key == SDLK_y;
+            if (key == SDLK_q) return CloseAnswer::Quit;
+            if (key == SDLK_s && screen_ && screen_->storePoint) return CloseAnswer::StoreAndQuit;
+            return CloseAnswer::Back;
         }
         if (event.type == SDL_TEXTINPUT || event.type == SDL_TEXTEDITING || event.type == SDL_KEYUP)
             continue;
@@ -442,9 +446,19 @@ bool WindowBackend::confirmClose() {
 void WindowBackend::drawCloseQuestion() {
     RgbImage question = shown_;
     if (question.width == 0) question = {320, 200, std::vector<std::uint32_t>(320 * 200, 0)};
-    static constexpr const char* LINES[] = {"Quit Glenbrassie?", "", "This round is not stored.",
-                                            "Y quits; any other key", "goes back to the game."};
-    constexpr int COLUMNS = 25, ROWS = 5, CELL = 8, MARGIN = 8;
+    // What is stored now, and what each key does; S only where the game can store the round.
+    const bool stored = screen_ && screen_->roundStored;
+    const bool canStore = screen_ && screen_->storePoint;
+    const char* const LINES[] = {
+        "Quit Glenbrassie?",
+        "",
+        stored ? "An earlier point of this" : "This round is not stored.",
+        stored ? "round is stored." : "",
+        canStore ? "S stores it here, quits;" : "",
+        "Q quits without storing;",
+        "any other key goes back.",
+    };
+    constexpr int COLUMNS = 25, ROWS = 7, CELL = 8, MARGIN = 8;
     const int boxWidth = COLUMNS * CELL + 2 * MARGIN, boxHeight = ROWS * CELL + 2 * MARGIN;
     const int left = (question.width - boxWidth) / 2, top = (question.height - boxHeight) / 2;
     auto pixel = [&](int x, int y) -> std::uint32_t& {
@@ -482,20 +496,7 @@ void WindowBackend::drawCloseQuestion() {
 // Renders the screen if it changed; draws the window if the picture differs from what it shows.
 void WindowBackend::show(const ScreenState& screen) {
     screen_ = &screen;
-    const auto now =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
-            .count();
-    const bool lit = screen.textCursor && textCursorLit(now);
-    const bool cursorMoved =
-        lit && (screen.cursorRow != cursorRow_ || screen.cursorColumn != cursorColumn_);
-    if (!haveVersion_ || screen.version != version_ || lit != cursorLit_ || cursorMoved) {
-        renderScreen(screen, fresh_);
-        if (lit) drawTextCursor(screen, fresh_);
-        cursorLit_ = lit;
-        cursorRow_ = screen.cursorRow;
-        cursorColumn_ = screen.cursorColumn;
-        version_ = screen.version;
-        haveVersion_ = true;
+    if (screenPicture_.update(screen, fresh_)) {
         // Redrawing the same picture (a marker drawn on every pass of a key loop) costs nothing.
         if (fresh_.width != shown_.width || fresh_.height != shown_.height ||
             fresh_.pixels != shown_.pixels) {
@@ -512,7 +513,7 @@ void WindowBackend::draw() {
     // Asked before the renderer, which would make the window's surface at its full size.
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
-    if (windowWidth > MAX_WINDOW || windowHeight > MAX_WINDOW) return;
+    if (windowWidth > MAX_WINDOW_SIDE || windowHeight > MAX_WINDOW_SIDE) return;
     SDL_Renderer* renderer = renderer_.get();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -641,7 +642,7 @@ void WindowBackend::toggleCompanion() {
         int width = 0, height = 0;
         SDL_GetWindowSize(window_.get(), &width, &height);
         if (width * 3 >= height * 4 && width - height * 4 / 3 < height / 3)
-            SDL_SetWindowSize(window_.get(), std::min(MAX_WINDOW, height * 4 / 3 + height / 3),
+            SDL_SetWindowSize(window_.get(), std::min(MAX_WINDOW_SIDE, height * 4 / 3 + height / 3),
                               height);
     }
     if (flags & SDL_WINDOW_FULLSCREEN) SDL_ShowCursor(companionOn() ? SDL_ENABLE : SDL_DISABLE);
@@ -700,10 +701,8 @@ void WindowBackend::pressCompanion(const SDL_MouseButtonEvent& button) {
 // like the snapshots of a headless run.
 void WindowBackend::takeScreenshot() {
     if (screen_) show(*screen_);
-    if (shown_.width == 0) return;
-    const std::filesystem::path folder = options_.screenshotFolder.empty()
-        ? screenshotFolder(playerPlacesFromEnvironment())
-        : std::filesystem::path(options_.screenshotFolder);
+    if (shown_.width == 0 || options_.screenshotFolder.empty()) return;
+    const std::filesystem::path folder(options_.screenshotFolder);
     try {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
@@ -723,7 +722,7 @@ void WindowBackend::takeScreenshot() {
 }
 
 void WindowBackend::showTitleMessage(const std::string& message) {
-    SDL_SetWindowTitle(window_.get(), (std::string(TITLE) + " - " + message).c_str());
+    SDL_SetWindowTitle(window_.get(), (title() + " - " + message).c_str());
     titleRestore_ = Clock::now() + TITLE_MESSAGE_TIME;
 }
 
