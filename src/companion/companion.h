@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "companion/question.h"
-#include "state/game_state.h"
 #include "platform/console.h"
+#include "state/game_state.h"
 
 namespace glen {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "state/game_state.h"
 #include "platform/console.h"
+#include "state/game_state.h"
 
 namespace glen {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "state/game_state.h"
 #include "green/green.h"
+#include "state/game_state.h"
 
 namespace glen {
 
