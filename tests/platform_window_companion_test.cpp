@@ -118,7 +118,8 @@ std::filesystem::path onlyPng(const std::filesystem::path& folder) {
 }
 
 TEST(WindowCompanion, ShownClickedHeldHiddenAndRemembered) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // The dummy driver unless the run names one (ctest runs it again under Xvfb with x11).
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     harness::TempDir shown, hidden;
     con::WindowOptions options;
