@@ -98,8 +98,7 @@ function expectPhoneLayout(l, where) {
   for (const k of l.keys) {
     assert.ok(k.x >= 0 && k.y >= 0 && k.x + k.w <= l.viewport.w + 0.5 && k.y + k.h <= l.viewport.h + 0.5,
       where + ': inside the viewport ' + JSON.stringify(k));
-    if (k.key && !['menu-button'].includes(k.key))
-      assert.ok(k.w >= 44 && k.h >= 44, where + ': at least 44 px ' + JSON.stringify(k));
+    assert.ok(k.w >= 44 && k.h >= 44, where + ': at least 44 px ' + JSON.stringify(k));
   }
 }
 
@@ -308,6 +307,27 @@ test('a pad turns the pointer, hits, and moves a focus over the keys', { timeout
       // B goes back: Esc at the club is the save-and-quit question.
       await padPress(page, PAD.b);
       assert.equal((await page.evaluate(() => window.glenbrassie.companion)).question, 'save');
+      assert.deepEqual(problems, []);
+    } finally {
+      await browser.close();
+    }
+  });
+});
+
+test('a name typed with the phone\'s own keyboard reaches the game once', { timeout: 120000 }, async () => {
+  await s.withServer(async (url) => {
+    const { browser, page, problems } = await openPhone(url + s.QUERY, PORTRAIT);
+    try {
+      await tapScript(page, 'N1{Space}1{Enter}N');
+      await page.evaluate(() => window.glenbrassie.waiting());
+      await page.focus('#companion-phone');
+      await page.keyboard.type('Ann B');
+      await page.keyboard.press('Backspace');
+      await page.keyboard.press('Backspace');
+      await page.keyboard.press('Enter');
+      await page.evaluate(() => window.glenbrassie.waiting());
+      assert.equal((await s.browserSnapshot(page)).state.playerName, 'Ann');
+      assert.equal(await page.$eval('#companion-phone', (e) => e.value), '', 'nothing stays in the field');
       assert.deepEqual(problems, []);
     } finally {
       await browser.close();
