@@ -5,13 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "companion/companion.h"
 #include "green/green.h"
-#include "green/putt_feet.h"
 #include "platform/run/companion.h"
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
@@ -268,40 +270,37 @@ TEST(CompanionScore, ARoundOfNineStrokeHolesOnMini) {
     EXPECT_EQ(end.companion.score, "2 holes, 18 strokes: +11");
 }
 
-// The panel shows floor(1.18 d) feet for d units of 2.455 pixels; a putt rolls 1.98855 pixels a
-// foot. So the feet a putt needs are d × 2.455 / 1.98855 = 1.2346 d, a little more than shown.
-TEST(PuttFeet, APuttNeedsALittleMoreThanTheFeetShown) {
-    struct Panel {
-        int units, shown;
-    };
-    for (const Panel p : {Panel{5, 5}, {6, 7}, {10, 11}, {50, 59}, {100, 118}})
-        EXPECT_EQ(glen::panelFeet(p.units), p.shown) << p.units;
-    double sum = 0, least = 10, most = 0;
-    int count = 0;
-    for (int units = 2; units <= 28; ++units) {  // up to the prompt's 33 feet shown
-        const double ratio =
-            static_cast<double>(glen::puttFeetNeeded(units)) / glen::panelFeet(units);
-        EXPECT_GT(ratio, 1.0) << units;  // the figure shown always falls short
-        if (glen::panelFeet(units) < 7) {
-            EXPECT_NEAR(ratio, 1.2346, 0.0001) << units;  // 18 % is floored away below 7 feet
-            continue;
-        }
-        sum += ratio, ++count;
-        least = std::min(least, ratio), most = std::max(most, ratio);
-    }
-    EXPECT_NEAR(least, 1.048, 0.001);
-    EXPECT_NEAR(most, 1.132, 0.001);
-    EXPECT_NEAR(sum / count, 1.077, 0.001);
-}
+// The putt's advice: the README's rule of thumb, and the feet for the distance behind the
+// panel's figure, which roll the ball that distance.
+TEST(CompanionPutt, TheReadmesRuleAndTheFeetForTheFigureShown) {
+    std::ifstream readme(std::string(GLEN_SOURCE_DIR) + "/README.md");
+    std::stringstream text;
+    text << readme.rdbuf();
+    std::smatch rule;
+    const std::string readmeText = text.str();
+    ASSERT_TRUE(
+        std::regex_search(readmeText, rule, std::regex(R"(about ([0-9.]+) times the figure)")));
+    EXPECT_EQ(std::stof(rule[1].str()), glen::PUTT_RULE_OF_THUMB);
 
-// The feet the advice names roll the ball to the hole: a putt of them from the units' distance
-// straight right ends on the pin's pixel.
-TEST(PuttFeet, TheNeededFeetRollToTheHole) {
-    for (int units = 2; units <= 28; ++units) {
-        const float pixels = static_cast<float>(units) * glen::FEET_DIVISOR;
-        const float rolled = glen::puttFeetNeeded(units) / 100 * glen::PUTT_PIXELS_PER_100_FEET;
-        EXPECT_NEAR(rolled, pixels, 1e-3f) << units;
-    }
+    const Seen feet = runTo(TO_GREEN + " {Enter}");
+    ASSERT_EQ(feet.companion.question, Question::PuttFeet);
+    const std::vector<std::string>& lines = feet.companion.lines;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("about 1.06 times the feet shown"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("must stop in the hole"), std::string::npos);
+    EXPECT_NE(lines[1].find("0 or 1 foot"), std::string::npos);
+    const int units = feet.state.distanceToPin;
+    ASSERT_GE(units, glen::CONCEDE_LIMIT);
+    std::smatch named;
+    ASSERT_TRUE(
+        std::regex_search(lines[2], named, std::regex(R"(FTP ([0-9]+): about ([0-9.]+) feet)")))
+        << lines[2];
+    EXPECT_EQ(std::stof(named[1].str()), glen::shownFeet(units));
+    // Typed, the named feet roll the distance the figure stands for, to a tenth of a foot.
+    const float pixels = static_cast<float>(units) * glen::FEET_DIVISOR;
+    EXPECT_NEAR(glen::puttRoll(std::stof(named[2].str())), pixels,
+                0.05f * glen::PUTT_PIXELS_PER_100_FEET / 100);
+    EXPECT_GT(std::stof(named[2].str()), glen::shownFeet(units));  // more than the figure
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "green/putt_feet.h"
+#include "green/green.h"
 
 namespace glen {
 
@@ -288,16 +288,19 @@ std::vector<std::string> questionLines(const GameState& g, Question q) {
     case Question::GreenArrival:
         return {"On the green: Space shows its close-up, the hole in the middle."};
     case Question::PuttFeet: {
+        // The README's rule of thumb, and the feet for the distance behind the panel's figure.
         std::vector<std::string> lines = {
-            "A putt needs a little more than the feet shown: about 1.07 times them (1.05 to "
-            "1.13 from 7 feet, 1.23 below), and the ball must stop in the hole: rolling over "
-            "it is not holed.",
+            "A putt needs about " + trimmedNumberText(PUTT_RULE_OF_THUMB) +
+                " times the feet shown: aimed at the hole, it stops near enough that the next "
+                "putt is given. The ball must stop in the hole: rolling over it is not holed.",
             "With 0 or 1 foot shown the putt is given, whatever length is typed (not 0)."};
-        if (g.distanceToPin >= 2)
-            lines.push_back(
-                "FTP " + std::to_string(panelFeet(g.distanceToPin)) + ": about " +
-                trimmedNumberText(std::nearbyint(puttFeetNeeded(g.distanceToPin) * 10) / 10) +
-                " feet reach the hole.");
+        if (g.distanceToPin >= CONCEDE_LIMIT) {
+            const PuttAdvice advice =
+                puttAdvice(static_cast<float>(g.distanceToPin) * FEET_DIVISOR);
+            lines.push_back("FTP " + trimmedNumberText(advice.shown) + ": about " +
+                            trimmedNumberText(std::nearbyint(advice.needed * 10) / 10) +
+                            " feet reach the hole.");
+        }
         return lines;
     }
     case Question::PuttMenu: return {"No stroke was played. R aims again."};

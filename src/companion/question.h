@@ -55,6 +55,9 @@ struct AnswerKey {
 // What the rest of a line input wants typed, for a keyboard beside the answer keys.
 enum class Typing { None, Digits, Letters };
 
+// The feet a putt needs for each foot the green panel shows, as the README gives it.
+constexpr float PUTT_RULE_OF_THUMB = 1.06f;
+
 Question questionOnScreen(const GameState& g, const con::ScreenReading& screen);
 
 // A short name for the question ("club", "putt-feet"), as the page and the tests know it.
