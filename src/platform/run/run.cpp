@@ -294,6 +294,9 @@ int shareRound(const std::string& home, int number, const std::string& page, std
         return 1;
 #else
         out << page << "#watch=" << recordingToFragment(recording) << "\n";
+        if (page.empty())
+            errors << name << ": no page address is known (--page URL gives one): add the line "
+                   << "above to the address of the page\n";
         return 0;
 #endif
     }
