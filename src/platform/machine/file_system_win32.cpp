@@ -120,13 +120,21 @@ int FileSystem::listFolder(const std::string& path, std::vector<std::string>& na
     return code == ERROR_NO_MORE_FILES ? 0 : errnoForWindowsError(code);
 }
 
+// Spelt exactly, as on Linux: Windows finds "continue.gme" for CONTINUE.GME, and the game's
+// own matching without regard to case (in name order) is then left to choose.
 int FileSystem::lookUp(const std::string& path, bool& found) {
-    found = GetFileAttributesW(wideText(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (found) return 0;
-    const DWORD code = GetLastError();
-    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
-        ? 0
-        : errnoForWindowsError(code);
+    WIN32_FIND_DATAW entry{};
+    HANDLE search = FindFirstFileW(wideText(path).c_str(), &entry);
+    found = false;
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
+            ? 0
+            : errnoForWindowsError(code);
+    }
+    FindClose(search);
+    found = utf8Text(entry.cFileName) == lastPart(path);
+    return 0;
 }
 
 int FileSystem::readFile(const std::string& path, std::string& data) {

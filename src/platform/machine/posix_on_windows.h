@@ -31,6 +31,12 @@
 #define S_ISLNK(mode) 0
 #endif
 
+// std::system gives the command's exit code itself on Windows.
+#ifndef WIFEXITED
+#define WIFEXITED(status) ((status) != -1)
+#define WEXITSTATUS(status) (status)
+#endif
+
 inline int fsync(int descriptor) { return _commit(descriptor); }
 // Windows files have no permission bits to set.
 inline int fchmod(int, int) { return 0; }
