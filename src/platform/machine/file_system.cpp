@@ -134,6 +134,7 @@ namespace {
 
 // The home folder is the player's: one game at a time keeps hold.dat and the club values
 // there. It is claimed at its first file, so a run that reads none claims nothing.
+// [mend: one-game-per-home-folder] The home folder is claimed at its first file and held until the run ends.
 void claimHomeFolder(Console& console, const FilePlace& place, bool home) {
     if (!home || !console.claimsHome || console.homeLock) return;
     int e = fileSystem().lockFolder(place.folder, console.homeLock);

@@ -11,6 +11,7 @@ namespace con::io {
 constexpr std::size_t MAX_NAME = 230;
 // The launcher names its temporaries the same way. A mark no person would type: ".glen-" alone
 // took a player's ".notes.glen-backup" for one.
+// [mend: temporaries-of-killed-games] The mark no name a person would choose holds; a temporary is locked while written.
 constexpr std::string_view TEMPORARY_MARK = ".glen-partial-";
 constexpr std::size_t TEMPORARY_RANDOM = 6;  // mkostemp's XXXXXX
 constexpr std::size_t MAX_FILE_BYTES = 64u

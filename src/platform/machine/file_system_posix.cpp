@@ -37,6 +37,7 @@ int FileSystem::listFolder(const std::string& path, std::vector<std::string>& na
     return error ? error.value() : 0;
 }
 
+// [mend: names-looked-up-first] A name spelt as on the disk costs one lstat; the folder is listed only when that fails.
 int FileSystem::lookUp(const std::string& path, bool& found) {
     struct stat st {};
     found = ::lstat(path.c_str(), &st) == 0;
@@ -44,6 +45,7 @@ int FileSystem::lookUp(const std::string& path, bool& found) {
 }
 
 int FileSystem::readFile(const std::string& path, std::string& data) {
+    // [mend: files-that-are-not-files]
     // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, for ever.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return lastError();

@@ -49,6 +49,7 @@ struct Options {
 };
 
 constexpr int STATUS_SCRIPT_ENDED = 3;
+// [mend: outputs-of-a-run] An output cut short by a full disk fails the run rather than pass for whole.
 constexpr int STATUS_OUTPUT_FAILED = 4;
 
 struct UsageError {
@@ -208,6 +209,7 @@ std::unique_ptr<std::ostream> openOutput(const std::string& file, std::string& p
 }
 
 #ifndef _WIN32
+// [mend: signals-store-the-round]
 // A logout, a closed terminal or Ctrl+C end the game as its own quitting does: at the game's
 // next poll for a key the round is stored if it stands at a store point, then the program
 // ends with 128 + the signal's number. The old handlers come back after the run.
@@ -231,6 +233,7 @@ private:
 };
 #endif
 
+// [mend: unhandled-error-in-the-window]
 // An error that ends the run is shown in the window as well, where the player looks, until a
 // key is pressed or the window is closed; standard error may be nowhere to be seen. The key
 // is the live keyboard's: neither the script nor the recording has it.
@@ -296,6 +299,9 @@ int shareRound(const std::string& home, int number, const std::string& page, std
         return 1;
 #else
         out << page << "#watch=" << recordingToFragment(recording) << "\n";
+        if (page.empty())
+            errors << name << ": no page address is known (--page URL gives one): add the line "
+                   << "above to the address of the page\n";
         return 0;
 #endif
     }
