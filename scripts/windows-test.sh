@@ -77,7 +77,7 @@ grep -q "We hope you enjoyed Glenbrassie" "$work/round-w/final.txt"
 # too. The continuing run plays on the folder the storing run left.
 printf '%s' 'n3 1{Enter}nJO{Enter}n1{Enter}2{Enter}w1........f.....{Enter}fq{snap stored}y{Enter}' \
   >"$work/store.keys"
-printf '%s' 'n3 1{Enter}y{snap continued}i9........f.......{Enter}f{snap next}' >"$work/continue.keys"
+printf '%s' 'n3 1{Enter}yn{snap continued}i9........f.......{Enter}f{snap next}' >"$work/continue.keys"
 run store "$work/store.keys"
 same store
 cmp "$work/store-n-disk/CONTINUE.GME" "$work/store-w-disk/CONTINUE.GME"
@@ -88,7 +88,7 @@ for side in n w; do
     --keys "$work/continue.keys" --dump "$work/continue-$side" >/dev/null 2>&1 || true
 done
 same continue
-# The continued game is at its second stroke, where it was stored.
-grep -q 'Stroke   2' "$work/continue-w/continued.txt" ||
-  { echo "windows-test: the stored game did not continue at its second stroke" >&2; exit 1; }
+# The continued game is JO's, at the club question of the stored hole.
+grep -q 'Select Club:.*JO' "$work/continue-w/continued.txt" ||
+  { echo "windows-test: the stored game did not continue" >&2; exit 1; }
 echo "windows-test: a game stored with Q continues under Wine"

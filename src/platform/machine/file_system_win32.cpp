@@ -291,8 +291,8 @@ int FileSystem::removeStaleTemporaries(const std::string& folder) {
     return removed;
 }
 
-// A folder cannot be locked on Windows: the lock is on a hidden file of its own in it, left
-// there for the next game. Consoles of this program (runs on several threads) share it.
+// A folder cannot be locked on Windows: the lock is on a hidden file of its own in it, there
+// while a game holds it. Consoles of this program (runs on several threads) share it.
 namespace {
 constexpr wchar_t FOLDER_LOCK_FILE[] = L"\\.glenbrassie-lock";
 std::mutex folderLocksMutex;
@@ -304,9 +304,17 @@ int FileSystem::lockFolder(const std::string& path, std::shared_ptr<void>& lock)
     const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return ENOTDIR;
-    HANDLE file = CreateFileW((folder + FOLDER_LOCK_FILE).c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    // Gone with its last handle, so that a game leaves nothing in the folder; one being taken
+    // away refuses opening for that moment, and is tried again.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        file =
+            CreateFileW((folder + FOLDER_LOCK_FILE).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_ACCESS_DENIED) break;
+        if (file == INVALID_HANDLE_VALUE) Sleep(1);
+    }
     if (file == INVALID_HANDLE_VALUE) return lastError();
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(file, &information)) {
