@@ -245,9 +245,11 @@ bool isTemporaryName(std::string_view name) {
     const std::size_t tail = TEMPORARY_MARK.size() + TEMPORARY_RANDOM;
     if (name.size() < 2 + tail || name.front() != '.') return false;
     const std::string_view random = name.substr(name.size() - TEMPORARY_RANDOM);
+    // The name is a game file's, or a dotfile's of the data folder's layout (".shipped").
+    std::string_view of = name.substr(1, name.size() - 1 - tail);
+    if (of.size() > 1 && of.front() == '.') of.remove_prefix(1);
     return name.substr(name.size() - tail, TEMPORARY_MARK.size()) == TEMPORARY_MARK &&
-        isGoodFileName(name.substr(1, name.size() - 1 - tail)) &&
-        std::all_of(random.begin(), random.end(), [](char c) {
+        isGoodFileName(of) && std::all_of(random.begin(), random.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
            });
 }

@@ -21,6 +21,7 @@
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
 #include "platform/run/options.h"
+#include "platform/run/player_data.h"
 #include "platform/run/round_keeper.h"
 #include "platform/run/rounds.h"
 #include "platform/run/run_backend.h"
@@ -244,6 +245,14 @@ void showReport(Console& console, Backend* backend, const std::string& report) {
     } catch (const std::exception&) {}
 }
 
+// A run refused at its start shows why in the window it opened only for that.
+void showRefusal(Backend* backend, const std::string& report) {
+    Console console;
+    console.backend = backend;
+    const ConsoleScope scope(console);
+    showReport(console, backend, report);
+}
+
 // The table of rounds in the home folder, read as it stands ("" when there is none yet).
 bool readRoundTable(const std::string& home, RoundTable& table, std::string& problem) {
     std::string text;
@@ -456,14 +465,62 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         return 0;
     }
 
+    // Without --home, --disk or --drive the game plays from the player's data folder with a
+    // course on every drive, as a player who starts it from the menu or a terminal expects.
+    const bool playersData = program.courses && !options.home && options.drives.empty();
+    std::optional<ShippedCourses> shipped;
+    std::string startProblem;
+    if (playersData) {
+        const PlayerPlaces places =
+            program.places ? program.places() : playerPlacesFromEnvironment();
+        const std::string data = playerDataFolder(places);
+        if (data.empty()) {
+            startProblem =
+                "no folder for your files: set HOME or XDG_DATA_HOME to an absolute path";
+        } else {
+            options.home = data;
+            options.drives = playerDrives(data);
+            shipped = program.courses();
+            if (!shipped) startProblem = "the courses the game plays are missing from its folder";
+        }
+    } else if (options.home) {
+        if (const int e = io::fileSystem().checkFolder(*options.home); e == ENOENT)
+            return refuse("there is no folder " + *options.home + " (given by --home)");
+        else if (e != 0)
+            return refuse("cannot use " + *options.home + " (given by --home): " +
+                          (e == ENOTDIR ? std::string("it is not a folder") : std::strerror(e)));
+    }
     const std::string home = options.home.value_or(".");
-    if (options.rounds) return listRounds(home, out, errors, name);
-    if (options.share)
+    if (options.rounds || options.share) {
+        if (!startProblem.empty()) {
+            errors << name << ": " << printableText(startProblem) << "\n";
+            return 1;
+        }
+        if (options.rounds) return listRounds(home, out, errors, name);
         return shareRound(home, *options.share, options.page.value_or(GLEN_PAGE_ADDRESS), out,
                           errors, name);
+    }
+
+    // One game at a time keeps its files in a home folder: a second is refused here, before
+    // the title, rather than at its first file. A watched round plays on copies, and only
+    // lays out the player's folder when no game is playing there.
+    std::shared_ptr<void> homeLock;
+    if (startProblem.empty() && options.home) {
+        if (playersData) startProblem = makeDataFolder(home);
+        const int e = startProblem.empty() ? io::fileSystem().lockFolder(home, homeLock) : 0;
+        if (e == EWOULDBLOCK) {
+            if (!options.watch) startProblem = io::FolderInUse(home).what();
+        } else if (startProblem.empty() && playersData) {
+            std::vector<std::string> notes;
+            startProblem = prepareDataFolder(home, *shipped, notes);
+            for (const std::string& note : notes)
+                errors << name << ": " << printableText(note) << "\n";
+        }
+        if (options.watch) homeLock.reset();
+    }
     std::vector<RecordingPart> watchParts;
     std::vector<std::unique_ptr<WatchSandbox>> sandboxes;
-    if (options.watch) {
+    if (options.watch && startProblem.empty()) {
         if (options.keys || options.record)
             return refuse("--watch plays the recording's own keys: it takes no --keys or --record");
         std::string problem;
@@ -479,6 +536,62 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
             return refuse("the recording " + *options.watch + " is damaged: " + e.what());
         } catch (const std::exception& e) { return refuse(*options.watch + ": " + e.what()); }
     }
+    // The settings file is the window's: a headless run neither reads nor writes it. It
+    // outlives the backend, which tells it the window's size and full screen as it closes.
+    std::optional<SettingsFile> settingsFile;
+    std::unique_ptr<Backend> backend;
+    auto openBackend = [&]() -> int {
+        if (options.headless) {
+            backend = std::make_unique<HeadlessBackend>();
+        } else if (!program.makeWindow) {
+            errors << name << ": this build has no window; run it with --headless\n";
+            return 1;
+        } else {
+            const PlayerPlaces places =
+                program.places ? program.places() : playerPlacesFromEnvironment();
+            settingsFile.emplace(con::settingsFile(places), errors);
+            const WindowSettings settings = settingsFile->load();
+            WindowOptions window;
+            window.width = options.scale ? 320 * *options.scale : settings.width;
+            window.height = options.scale ? 240 * *options.scale : settings.height;
+            window.fullscreen = options.fullscreen.value_or(settings.fullscreen);
+            window.integerScaling = options.integerScaling.value_or(settings.integerScaling);
+            window.mute = options.mute.value_or(settings.mute);
+            window.screenshotFolder = screenshotFolder(places).string();
+            window.title = driveTitle(options.drives);
+            // What the player changed in the window is kept, unless the command line set it.
+            window.closing = [&settingsFile, settings, scale = options.scale,
+                              fullscreen = options.fullscreen](int width, int height, bool full) {
+                WindowSettings kept = settings;
+                if (!scale) {
+                    kept.width = width;
+                    kept.height = height;
+                }
+                if (!fullscreen) kept.fullscreen = full;
+                settingsFile->save(kept);
+            };
+            try {
+                backend = program.makeWindow(window);
+            } catch (const std::exception& e) {
+                errors << name << ": cannot open the window: " << printableText(e.what()) << "\n";
+                return 1;
+            }
+            if (!backend) {
+                errors << name << ": cannot open the window\n";
+                return 1;
+            }
+        }
+        return 0;
+    };
+
+    if (!startProblem.empty()) {
+        const std::string report = name + ": " + printableText(startProblem);
+        errors << report << "\n";
+        if (!options.headless && program.makeWindow && openBackend() == 0)
+            showRefusal(backend.get(), report);
+        return 1;
+    }
+
     // A played round is kept where the player plays; a headless run only when asked.
     const bool keeping = !options.watch && (!options.headless || options.keepRounds);
 
@@ -521,50 +634,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         run.recorder = std::make_unique<KeyRecorder>(std::move(record));
     }
 
-    // The settings file is the window's: a headless run neither reads nor writes it. It
-    // outlives the backend, which tells it the window's size and full screen as it closes.
-    std::optional<SettingsFile> settingsFile;
-    std::unique_ptr<Backend> backend;
-    if (options.headless) {
-        backend = std::make_unique<HeadlessBackend>();
-    } else if (!program.makeWindow) {
-        errors << name << ": this build has no window; run it with --headless\n";
-        return 1;
-    } else {
-        const PlayerPlaces places =
-            program.places ? program.places() : playerPlacesFromEnvironment();
-        settingsFile.emplace(con::settingsFile(places), errors);
-        const WindowSettings settings = settingsFile->load();
-        WindowOptions window;
-        window.width = options.scale ? 320 * *options.scale : settings.width;
-        window.height = options.scale ? 240 * *options.scale : settings.height;
-        window.fullscreen = options.fullscreen.value_or(settings.fullscreen);
-        window.integerScaling = options.integerScaling.value_or(settings.integerScaling);
-        window.mute = options.mute.value_or(settings.mute);
-        window.screenshotFolder = screenshotFolder(places).string();
-        window.title = driveTitle(options.drives);
-        // What the player changed in the window is kept, unless the command line set it.
-        window.closing = [&settingsFile, settings, scale = options.scale,
-                          fullscreen = options.fullscreen](int width, int height, bool full) {
-            WindowSettings kept = settings;
-            if (!scale) {
-                kept.width = width;
-                kept.height = height;
-            }
-            if (!fullscreen) kept.fullscreen = full;
-            settingsFile->save(kept);
-        };
-        try {
-            backend = program.makeWindow(window);
-        } catch (const std::exception& e) {
-            errors << name << ": cannot open the window: " << printableText(e.what()) << "\n";
-            return 1;
-        }
-        if (!backend) {
-            errors << name << ": cannot open the window\n";
-            return 1;
-        }
-    }
+    if (const int status = openBackend(); status != 0) return status;
 
     // The pace of the keys, where a person types them.
     if (run.recorder && !options.headless)

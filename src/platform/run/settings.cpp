@@ -95,7 +95,9 @@ PlayerPlaces playerPlacesFromEnvironment() {
         if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) p.home = user->pw_dir;
     }
     p.configHome = absoluteOr(environment("XDG_CONFIG_HOME"), p.home + "/.config");
-    p.dataHome = absoluteOr(environment("XDG_DATA_HOME"), p.home + "/.local/share");
+    // No home folder, or a relative one, gives no data folder rather than one in "/".
+    p.dataHome = absoluteOr(environment("XDG_DATA_HOME"),
+                            absoluteOr(p.home, "").empty() ? "" : p.home + "/.local/share");
     p.picturesDir = environment("XDG_PICTURES_DIR");
     if (p.picturesDir.rfind("$HOME", 0) == 0) p.picturesDir = p.home + p.picturesDir.substr(5);
     if (p.picturesDir.empty()) {
