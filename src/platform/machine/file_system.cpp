@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -369,28 +370,63 @@ std::string readWholeFile(std::string_view name) {
     return data;
 }
 
+namespace {
+
+// The regular file a save of `path` replaces: the path itself, or where it is a link, the file
+// the link leads to, through any chain of links.
+int saveTarget(const std::string& path, std::string& target) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        target = path;
+        return 0;
+    }
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return lastError();  // ENOENT: a link to nothing; ELOOP: a loop
+    target = real;
+    std::free(real);
+    if (::stat(target.c_str(), &st) != 0) return lastError();
+    if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+    return 0;
+}
+
+}  // namespace
+
 // The new file takes the old one's place only once it is complete and on the disk; a failure
 // on the way leaves the old file as it was and removes the temporary one.
-void replaceWholeFile(std::string_view name, const std::string& data) {
-    FilePlace place = resolveFileName(currentConsole(), name);
-    claimHomeFolder(currentConsole(), place, isHomeName(name));
+int replaceFile(const std::string& path, const std::string& data, Links links) {
+    std::string target = path;
+    if (links == Links::Follow) {
+        if (const int e = saveTarget(path, target)) return e;
+    }
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     FileSystem& fs = fileSystem();
-    std::string base = place.path.substr(place.folder.size() + 1);
     std::string temporary;
     int descriptor = -1;
-    int e = fs.createTemporary(place.folder, base, temporary, descriptor);
+    int e = fs.createTemporary(folder, base, temporary, descriptor);
     if (e == 0) e = fs.writeAll(descriptor, data);
     if (e == 0) e = fs.syncFile(descriptor);
     if (descriptor >= 0) {
-        int closed = fs.closeFile(descriptor);
+        const int closed = fs.closeFile(descriptor);
         if (e == 0) e = closed;
     }
-    if (e == 0) e = fs.renameFile(temporary, place.path);
+    if (e == 0) e = fs.renameFile(temporary, target);
     if (e != 0) {
         if (!temporary.empty()) fs.removeFile(temporary);
-        throw ConsoleError(errorNumberFor(e), std::string(name));
+        return e;
     }
-    fs.syncFolder(place.folder);  // the file is in place already; this only hastens the disk
+    fs.syncFolder(folder);  // the file is in place already; this only hastens the disk
+    return 0;
+}
+
+// A file the game saves is the player's: where the player made it a link (a dotfile manager,
+// a sync folder), the link stays and the file it leads to takes the new contents.
+void replaceWholeFile(std::string_view name, const std::string& data) {
+    FilePlace place = resolveFileName(currentConsole(), name);
+    claimHomeFolder(currentConsole(), place, isHomeName(name));
+    if (const int e = replaceFile(place.path, data, Links::Follow))
+        throw ConsoleError(errorNumberFor(e), std::string(name));
 }
 
 }  // namespace io

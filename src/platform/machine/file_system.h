@@ -76,6 +76,17 @@ struct FolderInUse : std::runtime_error {
     explicit FolderInUse(const std::string& folder);
 };
 
+// What a link standing where a file is replaced means.
+enum class Links {
+    Follow,   // the player's: the link stays, the regular file it leads to is replaced
+    Replace,  // the game's own (a course it ships): the link itself is replaced, never followed
+};
+// Replaces the file at `path` by `data`, whole: a complete temporary beside the file renamed
+// over it, so that a reader sees the old file or the new one. Following a link, the file it
+// leads to must be a regular file: a link to a folder or a device (EISDIR, ENODEV), to nothing
+// (ENOENT) or in a loop (ELOOP) is refused. 0 or an errno value.
+int replaceFile(const std::string& path, const std::string& data, Links links);
+
 // Whole files, as the console reads and writes them (the name is the game's, for messages).
 std::string readWholeFile(std::string_view name);
 void replaceWholeFile(std::string_view name, const std::string& data);

@@ -64,19 +64,7 @@ std::string failed(const std::string& what, int e) {
 // at that moment reads the old file or the new one, never half of one, and a link standing
 // there is replaced, never written through. 0 or an errno value.
 int install(const std::string& folder, std::string_view name, const std::string& data) {
-    io::FileSystem& files = io::fileSystem();
-    std::string temporary;
-    int descriptor = -1;
-    int e = files.createTemporary(folder, std::string(name), temporary, descriptor);
-    if (e == 0) e = files.writeAll(descriptor, data);
-    if (e == 0) e = files.syncFile(descriptor);
-    if (descriptor >= 0) {
-        const int closed = files.closeFile(descriptor);
-        if (e == 0) e = closed;
-    }
-    if (e == 0) e = files.renameFile(temporary, join(folder, name));
-    if (e != 0 && !temporary.empty()) files.removeFile(temporary);
-    return e;
+    return io::replaceFile(join(folder, name), data, io::Links::Replace);
 }
 
 struct ListedFile {

@@ -58,7 +58,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.rfind("--", 0) != 0 || arg.size() == 2)
-            throw UsageError{"unexpected argument \"" + arg + "\""};
+            throw UsageError{"unexpected argument \"" + quotedText(arg) + "\""};
         std::string name = arg.substr(2), value;
         std::size_t equals = name.find('=');
         bool inlineValue = equals != std::string::npos;
@@ -74,9 +74,9 @@ Options parseOptions(const std::vector<std::string>& args) {
             }
             if (value.empty()) throw UsageError{"--" + name + " needs a value"};
         } else if (inlineValue) {
-            throw UsageError{"--" + name + " takes no value"};
+            throw UsageError{"--" + quotedText(name) + " takes no value"};
         }
-        if (!option) throw UsageError{"unknown option --" + name};
+        if (!option) throw UsageError{"unknown option --" + quotedText(name)};
 
         if (name == "help")
             o.help = true;
@@ -88,11 +88,11 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.keys = value;
         else if (name == "clock") {
             if (!isTimeText(value))
-                throw UsageError{"--clock must be HH:MM:SS, not \"" + value + "\""};
+                throw UsageError{"--clock must be HH:MM:SS, not \"" + quotedText(value) + "\""};
             o.clock = value;
         } else if (name == "date") {
             if (!isDateText(value))
-                throw UsageError{"--date must be MM-DD-YYYY, not \"" + value + "\""};
+                throw UsageError{"--date must be MM-DD-YYYY, not \"" + quotedText(value) + "\""};
             o.date = value;
         } else if (name == "dump")
             o.dump = value;
@@ -121,8 +121,8 @@ Options parseOptions(const std::vector<std::string>& args) {
                 ? static_cast<char>(std::tolower(static_cast<unsigned char>(value[0])))
                 : '\0';
             if (letter < 'a' || letter > 'd')
-                throw UsageError{"--drive must be L=DIR with L one of a, b, c, d, not \"" + value +
-                                 "\""};
+                throw UsageError{"--drive must be L=DIR with L one of a, b, c, d, not \"" +
+                                 quotedText(value) + "\""};
             o.drives[letter] = value.substr(2);
         } else if (name == "disk") {
             for (char letter = 'a'; letter <= 'd'; ++letter) o.drives[letter] = value;
@@ -236,7 +236,10 @@ void showReport(Console& console, Backend* backend, const std::string& report) {
         setTextMode();
         setTextColors(15, 0);
         clearScreen();
-        printText(report, Ending::Newline);
+        std::string shown = report;  // the console's font has no "…"
+        for (std::size_t at; (at = shown.find(ELLIPSIS)) != std::string::npos;)
+            shown.replace(at, ELLIPSIS.size(), "...");
+        printText(shown, Ending::Newline);
         printText("", Ending::Newline);
         printText("Press any key to end.", Ending::Newline);
         backend->discardKeys();

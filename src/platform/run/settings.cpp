@@ -1,6 +1,7 @@
 #include "platform/run/settings.h"
 
 #include "platform/error.h"
+#include "platform/machine/file_system.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -47,11 +48,7 @@ std::string lower(std::string text) {
 }
 
 // Text from the file as it may be shown on a terminal: escaped as every message is, not too long.
-std::string shown(std::string_view text) {
-    std::string out = printableText(text.substr(0, 40));
-    if (text.size() > 40) out += "...";
-    return out;
-}
+std::string shown(std::string_view text) { return printableText(quotedText(text)); }
 
 bool parseYesNo(const std::string& value, bool& out) {
     const std::string v = lower(value);
@@ -287,30 +284,8 @@ std::string SettingsFile::write(const WindowSettings& settings) {
     const std::string text = settingsText(settings);
     std::error_code error;
     fs::create_directories(file_.parent_path(), error);
-    fs::path temporary = file_;
-    temporary += ".new-" + std::to_string(getpid());
-    int saved = 0;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        saved = errno;
-    } else {
-        const char* data = text.data();
-        std::size_t left = text.size();
-        while (left > 0 && saved == 0) {
-            const ssize_t n = ::write(fd, data, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                saved = n < 0 ? errno : EIO;
-                break;
-            }
-            data += n;
-            left -= static_cast<std::size_t>(n);
-        }
-        if (saved == 0 && ::fsync(fd) != 0) saved = errno;
-        if (::close(fd) != 0 && saved == 0) saved = errno;
-        if (saved == 0 && std::rename(temporary.c_str(), file_.c_str()) != 0) saved = errno;
-        if (saved != 0) ::unlink(temporary.c_str());
-    }
+    // A settings file the player made a link stays one: the file it leads to is replaced.
+    const int saved = io::replaceFile(file_.string(), text, io::Links::Follow);
     if (saved != 0) return std::strerror(saved);
     stored_ = settings;
     known_ = true;
