@@ -60,9 +60,10 @@ std::string failed(const std::string& what, int e) {
     return what + ": " + std::strerror(e != 0 ? e : EIO);
 }
 
-// Puts `data` at folder/name by renaming a complete temporary over it: a game reading the file
-// at that moment reads the old file or the new one, never half of one, and a link standing
-// there is replaced, never written through. 0 or an errno value.
+// [mend: launcher-copies-whole] Puts `data` at folder/name by renaming a complete temporary
+// over it: a game reading the file at that moment reads the old file or the new one, never
+// half of one, and a link standing there is replaced, never written through. 0 or an errno
+// value.
 int install(const std::string& folder, std::string_view name, const std::string& data) {
     return io::replaceFile(join(folder, name), data, io::Links::Replace);
 }
@@ -341,7 +342,8 @@ std::string prepareDataFolder(const std::string& data, const ShippedCourses& cou
     for (const std::string& course : {courses.a, courses.b})
         if (!isCourseFile(join(course, COURSE_FILE))) return "the course is missing from " + course;
     const std::map<char, std::string> drives = playerDrives(data);
-    // What killed runs left half written; none still being written is touched.
+    // [mend: one-temporary-pattern] What killed runs left half written; none still being
+    // written is touched.
     io::fileSystem().removeStaleTemporaries(data);
     for (const auto& [letter, drive] : drives) io::fileSystem().removeStaleTemporaries(drive);
 

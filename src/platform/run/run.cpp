@@ -47,6 +47,7 @@ struct Options {
 };
 
 constexpr int STATUS_SCRIPT_ENDED = 3;
+// [mend: outputs-of-a-run] An output cut short by a full disk fails the run rather than pass for whole.
 constexpr int STATUS_OUTPUT_FAILED = 4;
 
 struct UsageError {
@@ -205,6 +206,7 @@ std::unique_ptr<std::ostream> openOutput(const std::string& file, std::string& p
     return out;
 }
 
+// [mend: signals-store-the-round]
 // A logout, a closed terminal or Ctrl+C end the game as its own quitting does: at the game's
 // next poll for a key the round is stored if it stands at a store point, then the program
 // ends with 128 + the signal's number. The old handlers come back after the run.
@@ -227,6 +229,7 @@ private:
     std::array<struct sigaction, 3> old_{};
 };
 
+// [mend: unhandled-error-in-the-window]
 // An error that ends the run is shown in the window as well, where the player looks, until a
 // key is pressed or the window is closed; standard error may be nowhere to be seen. The key
 // is the live keyboard's: neither the script nor the recording has it.
@@ -468,8 +471,9 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         return 0;
     }
 
-    // Without --home, --disk or --drive the game plays from the player's data folder with a
-    // course on every drive, as a player who starts it from the menu or a terminal expects.
+    // [mend: glenbrassie-alone] Without --home, --disk or --drive the game plays from the
+    // player's data folder with a course on every drive, as a player who starts it from the
+    // menu or a terminal expects.
     const bool playersData = program.courses && !options.home && options.drives.empty();
     std::optional<ShippedCourses> shipped;
     std::string startProblem;
@@ -487,6 +491,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
             if (!shipped) startProblem = "the courses the game plays are missing from its folder";
         }
     } else if (options.home) {
+        // [mend: home-not-there]
         if (const int e = io::fileSystem().checkFolder(*options.home); e == ENOENT)
             return refuse("there is no folder " + *options.home + " (given by --home)");
         else if (e != 0)
@@ -504,9 +509,9 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
                           errors, name);
     }
 
-    // One game at a time keeps its files in a home folder: a second is refused here, before
-    // the title, rather than at its first file. A watched round plays on copies, and only
-    // lays out the player's folder when no game is playing there.
+    // [mend: folder-in-use-at-start] One game at a time keeps its files in a home folder: a
+    // second is refused here, before the title, rather than at its first file. A watched round
+    // plays on copies, and only lays out the player's folder when no game is playing there.
     std::shared_ptr<void> homeLock;
     if (startProblem.empty() && options.home) {
         if (playersData) startProblem = makeDataFolder(home);

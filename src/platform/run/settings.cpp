@@ -284,7 +284,7 @@ std::string SettingsFile::write(const WindowSettings& settings) {
     const std::string text = settingsText(settings);
     std::error_code error;
     fs::create_directories(file_.parent_path(), error);
-    // A settings file the player made a link stays one: the file it leads to is replaced.
+    // [mend: players-links] A settings file the player made a link stays one: the file it leads to is replaced.
     const int saved = io::replaceFile(file_.string(), text, io::Links::Follow);
     if (saved != 0) return std::strerror(saved);
     stored_ = settings;
