@@ -198,12 +198,8 @@ TEST(PlayersLinks, ASaveReplacesTheLinksTargetAndKeepsTheLink) {
         }
         EXPECT_EQ(con::io::replaceFile(link.string(), "new", con::io::Links::Follow), c.error);
         EXPECT_TRUE(fs::is_symlink(link));
-        if (c.error == 0) {
-            EXPECT_EQ(harness::readFile(target), "new");
-        }
-        if (c.name == "to nothing") {
-            EXPECT_FALSE(fs::exists(target));
-        }
+        if (c.error == 0) { EXPECT_EQ(harness::readFile(target), "new"); }
+        if (c.name == "to nothing") { EXPECT_FALSE(fs::exists(target)); }
         for (const fs::path& folder : {home.path, synced.path})
             for (const auto& entry : fs::directory_iterator(folder))
                 EXPECT_FALSE(con::io::isTemporaryName(entry.path().filename().string()))
@@ -211,17 +207,24 @@ TEST(PlayersLinks, ASaveReplacesTheLinksTargetAndKeepsTheLink) {
     }
 }
 
-// The game's save goes the same way; a file the game ships is replaced, never followed.
+// A game's save goes the same way; a file the game ships, or the course tool writes, is
+// replaced, never followed.
 TEST(PlayersLinks, TheGamesSaveFollowsThemAndShippedFilesReplaceThem) {
     TempDir home, elsewhere;
     harness::writeFile(elsewhere.path / "hold.dat", "old");
     fs::create_symlink(elsewhere.path / "hold.dat", home.path / "hold.dat");
-    {
+    for (const bool game : {false, true}) {
+        SCOPED_TRACE(game ? "a game's run" : "the course tool's console");
         TestConsole console("", home.path);
-        con::io::replaceWholeFile("hold.dat", "the player's");
+        con::currentConsole().claimsHome = game;
+        con::io::replaceWholeFile("hold.dat", game ? "the player's" : "the tool's");
+        EXPECT_EQ(fs::is_symlink(home.path / "hold.dat"), game);
+        EXPECT_EQ(harness::readFile(elsewhere.path / "hold.dat"), game ? "the player's" : "old");
+        if (!game) {
+            fs::remove(home.path / "hold.dat");
+            fs::create_symlink(elsewhere.path / "hold.dat", home.path / "hold.dat");
+        }
     }
-    EXPECT_TRUE(fs::is_symlink(home.path / "hold.dat"));
-    EXPECT_EQ(harness::readFile(elsewhere.path / "hold.dat"), "the player's");
 
     harness::writeFile(elsewhere.path / "COURSE.DAT", "not the game's");
     fs::create_symlink(elsewhere.path / "COURSE.DAT", home.path / "COURSE.DAT");

@@ -424,12 +424,15 @@ int replaceFile(const std::string& path, const std::string& data, Links links) {
     return 0;
 }
 
-// [mend: players-links] A file the game saves is the player's: where the player made it a link (a dotfile manager,
+// [mend: players-links] A file a game saves is the player's: where the player made it a link (a dotfile manager,
 // a sync folder), the link stays and the file it leads to takes the new contents.
 void replaceWholeFile(std::string_view name, const std::string& data) {
     FilePlace place = resolveFileName(currentConsole(), name);
     claimHomeFolder(currentConsole(), place, isHomeName(name));
-    if (const int e = replaceFile(place.path, data, Links::Follow))
+    // Only a game's run (the one console that claims its home) saves the player's files; the
+    // course tool's consoles write a course, whose files are replaced, never followed.
+    const Links links = currentConsole().claimsHome ? Links::Follow : Links::Replace;
+    if (const int e = replaceFile(place.path, data, links))
         throw ConsoleError(errorNumberFor(e), std::string(name));
 }
 
