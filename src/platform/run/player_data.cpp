@@ -350,17 +350,15 @@ std::string prepareDataFolder(const std::string& data, const ShippedCourses& cou
     if (std::string problem = moveOldLayout(data, courses, notes); !problem.empty()) return problem;
     for (const auto& [letter, drive] : drives) {
         const std::string& from = letter == 'a' || letter == 'c' ? courses.a : courses.b;
-        std::string problem;
-        if (letter == 'a' || letter == 'b') {
-            problem = copyCourse(from, drive);
-        } else if (problem = makeFolder(drive); !problem.empty()) {
-        } else if (!hasCourse(drive) || isShippedCopy(drive)) {
-            problem = copyCourse(from, drive);
+        // A and B always follow the shipped course; C and D while they hold its copy, or none.
+        const bool players = letter == 'c' || letter == 'd';
+        if (std::string problem = makeFolder(drive); !problem.empty()) return problem;
+        if (!players || !hasCourse(drive) || isShippedCopy(drive)) {
+            if (std::string problem = copyCourse(from, drive); !problem.empty()) return problem;
         } else if (standsThere(join(drive, SHIPPED_LIST))) {
             // The player changed the copy: it is theirs now.
             io::fileSystem().removeFile(join(drive, SHIPPED_LIST));
         }
-        if (!problem.empty()) return problem;
     }
 
     // The club values the game ships with, until the player saves their own (a link the player
