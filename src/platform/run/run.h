@@ -27,6 +27,8 @@ struct Program {
     // Stores the round as the game's own save does; called at the game's store point when a
     // signal or the window's close box ends the program.
     std::function<void()> storeRound = nullptr;
+    // The companion beside the screen, as JSON, from what the screen shows (the game's words).
+    std::function<std::string(const ScreenReading&)> companion = nullptr;
     // The courses the program ships, found where it is built or installed. Set: a run without
     // --home, --disk or --drive plays from the player's data folder (player_data.h) with them
     // on its drives. Unset (tests, the page): the current folder.
