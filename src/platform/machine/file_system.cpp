@@ -31,9 +31,11 @@ bool isTemporaryName(std::string_view name) {
     const std::size_t tail = TEMPORARY_MARK.size() + TEMPORARY_RANDOM;
     if (name.size() < 2 + tail || name.front() != '.') return false;
     const std::string_view random = name.substr(name.size() - TEMPORARY_RANDOM);
+    // The name is a game file's, or a dotfile's of the data folder's layout (".shipped").
+    std::string_view of = name.substr(1, name.size() - 1 - tail);
+    if (of.size() > 1 && of.front() == '.') of.remove_prefix(1);
     return name.substr(name.size() - tail, TEMPORARY_MARK.size()) == TEMPORARY_MARK &&
-        isGoodFileName(name.substr(1, name.size() - 1 - tail)) &&
-        std::all_of(random.begin(), random.end(), [](char c) {
+        isGoodFileName(of) && std::all_of(random.begin(), random.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
            });
 }
@@ -158,26 +160,43 @@ std::string readWholeFile(std::string_view name) {
 
 // The new file takes the old one's place only once it is complete and on the disk; a failure
 // on the way leaves the old file as it was and removes the temporary one.
-void replaceWholeFile(std::string_view name, const std::string& data) {
-    FilePlace place = resolveFileName(currentConsole(), name);
-    claimHomeFolder(currentConsole(), place, isHomeName(name));
+int replaceFile(const std::string& path, const std::string& data, Links links) {
+    std::string target = path;
+    if (links == Links::Follow) {
+        if (const int e = fileSystem().saveTarget(path, target)) return e;
+    }
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     FileSystem& fs = fileSystem();
-    std::string base = place.path.substr(place.folder.size() + 1);
     std::string temporary;
     int descriptor = -1;
-    int e = fs.createTemporary(place.folder, base, temporary, descriptor);
+    int e = fs.createTemporary(folder, base, temporary, descriptor);
     if (e == 0) e = fs.writeAll(descriptor, data);
     if (e == 0) e = fs.syncFile(descriptor);
     if (descriptor >= 0) {
-        int closed = fs.closeFile(descriptor);
+        const int closed = fs.closeFile(descriptor);
         if (e == 0) e = closed;
     }
-    if (e == 0) e = fs.renameFile(temporary, place.path);
+    if (e == 0) e = fs.renameFile(temporary, target);
     if (e != 0) {
         if (!temporary.empty()) fs.removeFile(temporary);
-        throw ConsoleError(errorNumberFor(e), std::string(name));
+        return e;
     }
-    fs.syncFolder(place.folder);  // the file is in place already; this only hastens the disk
+    fs.syncFolder(folder);  // the file is in place already; this only hastens the disk
+    return 0;
+}
+
+// [mend: players-links] A file a game saves is the player's: where the player made it a link (a dotfile manager,
+// a sync folder), the link stays and the file it leads to takes the new contents.
+void replaceWholeFile(std::string_view name, const std::string& data) {
+    FilePlace place = resolveFileName(currentConsole(), name);
+    claimHomeFolder(currentConsole(), place, isHomeName(name));
+    // Only a game's run (the one console that claims its home) saves the player's files; the
+    // course tool's consoles write a course, whose files are replaced, never followed.
+    const Links links = currentConsole().claimsHome ? Links::Follow : Links::Replace;
+    if (const int e = replaceFile(place.path, data, links))
+        throw ConsoleError(errorNumberFor(e), std::string(name));
 }
 
 }  // namespace io

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -208,6 +209,23 @@ int FileSystem::lockFolder(const std::string& path, std::shared_ptr<void>& lock)
         delete static_cast<int*>(descriptor);
     });
     folderLocks[key] = lock;
+    return 0;
+}
+
+// The regular file a save of `path` replaces: the path itself, or where it is a link, the file
+// the link leads to, through any chain of links.
+int FileSystem::saveTarget(const std::string& path, std::string& target) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        target = path;
+        return 0;
+    }
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return lastError();  // ENOENT: a link to nothing; ELOOP: a loop
+    target = real;
+    std::free(real);
+    if (::stat(target.c_str(), &st) != 0) return lastError();
+    if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
     return 0;
 }
 

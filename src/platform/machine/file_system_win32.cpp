@@ -260,6 +260,12 @@ int FileSystem::removeFile(const std::string& path) {
 }
 
 // The folder's entries are written by MoveFileExW's write-through already.
+// A link on Windows is rare and needs rights to make: the save replaces the name itself.
+int FileSystem::saveTarget(const std::string& path, std::string& target) {
+    target = path;
+    return 0;
+}
+
 int FileSystem::syncFolder(const std::string&) { return 0; }
 
 // A temporary is stale when no process holds its lock: the game that made it was killed

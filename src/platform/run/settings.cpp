@@ -1,7 +1,7 @@
 #include "platform/run/settings.h"
 
 #include "platform/error.h"
-#include "platform/run/settings_native.h"
+#include "platform/machine/file_system.h"
 
 #include <cctype>
 #include <cerrno>
@@ -34,11 +34,7 @@ std::string lower(std::string text) {
 }
 
 // Text from the file as it may be shown on a terminal: escaped as every message is, not too long.
-std::string shown(std::string_view text) {
-    std::string out = printableText(text.substr(0, 40));
-    if (text.size() > 40) out += "...";
-    return out;
-}
+std::string shown(std::string_view text) { return printableText(quotedText(text)); }
 
 bool parseYesNo(const std::string& value, bool& out) {
     const std::string v = lower(value);
@@ -258,7 +254,8 @@ std::string SettingsFile::write(const WindowSettings& settings) {
     const std::string text = settingsText(settings);
     std::error_code error;
     fs::create_directories(file_.parent_path(), error);
-    const int saved = replaceSettingsFile(file_, text);
+    // [mend: players-links] A settings file the player made a link stays one: the file it leads to is replaced.
+    const int saved = io::replaceFile(file_.string(), text, io::Links::Follow);
     if (saved != 0) return std::strerror(saved);
     stored_ = settings;
     known_ = true;

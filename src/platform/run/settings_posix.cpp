@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "platform/run/settings.h"
-#include "platform/run/settings_native.h"
 
 namespace con {
 
@@ -41,7 +40,9 @@ PlayerPlaces playerPlacesFromEnvironment() {
         if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) p.home = user->pw_dir;
     }
     p.configHome = absoluteOr(environment("XDG_CONFIG_HOME"), p.home + "/.config");
-    p.dataHome = absoluteOr(environment("XDG_DATA_HOME"), p.home + "/.local/share");
+    // No home folder, or a relative one, gives no data folder rather than one in "/".
+    p.dataHome = absoluteOr(environment("XDG_DATA_HOME"),
+                            absoluteOr(p.home, "").empty() ? "" : p.home + "/.local/share");
     p.picturesDir = environment("XDG_PICTURES_DIR");
     if (p.picturesDir.rfind("$HOME", 0) == 0) p.picturesDir = p.home + p.picturesDir.substr(5);
     if (p.picturesDir.empty()) {
@@ -51,34 +52,6 @@ PlayerPlaces playerPlacesFromEnvironment() {
         p.picturesDir = picturesDirFromUserDirs(text.str().substr(0, MAX_SETTINGS_BYTES), p.home);
     }
     return p;
-}
-
-int replaceSettingsFile(const fs::path& file, const std::string& text) {
-    fs::path temporary = file;
-    temporary += ".new-" + std::to_string(getpid());
-    int saved = 0;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        saved = errno;
-    } else {
-        const char* data = text.data();
-        std::size_t left = text.size();
-        while (left > 0 && saved == 0) {
-            const ssize_t n = ::write(fd, data, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                saved = n < 0 ? errno : EIO;
-                break;
-            }
-            data += n;
-            left -= static_cast<std::size_t>(n);
-        }
-        if (saved == 0 && ::fsync(fd) != 0) saved = errno;
-        if (::close(fd) != 0 && saved == 0) saved = errno;
-        if (saved == 0 && std::rename(temporary.c_str(), file.c_str()) != 0) saved = errno;
-        if (saved != 0) ::unlink(temporary.c_str());
-    }
-    return saved;
 }
 
 }  // namespace con

@@ -8,7 +8,6 @@
 
 #include "platform/machine/windows_text.h"
 #include "platform/run/settings.h"
-#include "platform/run/settings_native.h"
 
 namespace con {
 
@@ -38,26 +37,6 @@ PlayerPlaces playerPlacesFromEnvironment() {
     p.dataHome = p.configHome;
     p.picturesDir = knownFolder(FOLDERID_Pictures);
     return p;
-}
-
-int replaceSettingsFile(const fs::path& file, const std::string& text) {
-    const std::wstring target = file.wstring();
-    const std::wstring temporary = target + L".new-" + std::to_wstring(GetCurrentProcessId());
-    HANDLE out = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out == INVALID_HANDLE_VALUE) return io::errnoForWindowsError(GetLastError());
-    DWORD written = 0;
-    int saved = 0;
-    if (!WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-        written != text.size() || !FlushFileBuffers(out))
-        saved = io::errnoForWindowsError(GetLastError());
-    CloseHandle(out);
-    if (saved == 0 &&
-        !MoveFileExW(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        saved = io::errnoForWindowsError(GetLastError());
-    if (saved != 0) DeleteFileW(temporary.c_str());
-    return saved;
 }
 
 }  // namespace con
