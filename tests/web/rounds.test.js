@@ -67,6 +67,14 @@ function listingRows(listing) {
   });
 }
 
+// The recording with other keys, its header's length and checksum (64-bit FNV-1a) made anew.
+function withKeys(recording, keys) {
+  let hash = 0xcbf29ce484222325n;
+  for (const b of Buffer.from(keys, 'latin1')) hash = ((hash ^ BigInt(b)) * 0x100000001b3n) & 0xffffffffffffffffn;
+  const at = recording.indexOf('{# keys ');
+  return recording.slice(0, at) + '{# keys ' + keys.length + ' ' + hash.toString(16).padStart(16, '0') + '}\n' + keys;
+}
+
 async function uploadFiles(page, files) {
   const folder = tempFolder('glen-upload-');
   const paths = Object.entries(files).map(([name, bytes]) => {
@@ -137,9 +145,13 @@ test('a round kept in the browser is listed as natively, and its link replays it
 });
 
 test('a damaged line of the table, a broken link and a link for another course are said plainly; nothing is lost', { timeout: 240000 }, async () => {
-  const native = nativeKept(s.NEW_GAME + '{snap hole}' + 'qy{Enter}y{Enter}');
+  const native = nativeKept(s.NEW_GAME + 'qy{Enter}y{Enter}');
   const table = fs.readFileSync(path.join(native.folder, 'rounds.tsv'), 'utf8') + 'this line is not a round\n';
-  const recording = fs.readFileSync(path.join(native.folder, 'rounds/round-0001.keys'));
+  const kept = fs.readFileSync(path.join(native.folder, 'rounds/round-0001.keys'), 'latin1');
+  // A pause at the first hole, as a person makes one, for the watcher's Esc.
+  const keys = kept.slice(kept.indexOf('}\n', kept.indexOf('{# keys ')) + 2);
+  assert.match(keys, /qy\{Enter\}/);
+  const recording = Buffer.from(withKeys(kept, keys.replace('qy{Enter}', '{wait 3000}qy{Enter}')), 'latin1');
   const otherCourse = recording.toString('latin1').replace('{# course GLENLINK}', '{# course KILDRUM}')
     .replace(/(\{# file 0 )[0-9a-f]{16}( COURSE\.DAT\})/, '$10123456789abcdef$2');
   const fragment = (text) => rounds.base64url(zlib.deflateRawSync(Buffer.from(text, 'latin1')));
@@ -159,7 +171,11 @@ test('a damaged line of the table, a broken link and a link for another course a
       await page.waitForFunction(() => window.glenbrassie.watchingRound);
       await page.evaluate(() => window.glenbrassie.waiting());
       await page.keyboard.press('Escape');
-      assert.equal((await watchedToTheEnd(page)).heading, 'The round has been watched.');
+      const watched = await watchedToTheEnd(page);
+      assert.equal(watched.heading, 'The round has been watched.');
+      const last = watched.snapshots[watched.snapshots.length - 1];
+      assert.equal(last.mode, 'graphics');
+      assert.equal(last.state.answerText, '', 'Esc ends the replay at the hole, before the store question is answered');
       await page.click('#again');
       await s.started(page);
 

@@ -203,11 +203,11 @@ std::vector<ListedRound> listedRounds(const RoundTable& table) {
     std::vector<ListedRound> listed;
     for (std::size_t i : order) {
         const RoundRow& r = table.rows[i];
-        listed.push_back({&r, best[i],
-                          r.strokes.empty() ? "-"
-                                            : std::to_string(r.firstHole) + "-" +
-                                  std::to_string(r.firstHole + static_cast<int>(r.strokes.size()) -
-                                                 1)});
+        listed.push_back(
+            {&r, best[i],
+             r.strokes.empty() ? "-"
+                               : std::to_string(r.firstHole) + "-" +
+                     std::to_string(r.firstHole + static_cast<int>(r.strokes.size()) - 1)});
     }
     return listed;
 }

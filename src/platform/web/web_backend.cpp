@@ -189,8 +189,8 @@ EMSCRIPTEN_KEEPALIVE char* glen_web_buffer(int size) {
 
 EMSCRIPTEN_KEEPALIVE const char* glen_web_round_table(int size) {
     static std::string json;
-    const con::RoundTable table = con::parseRoundTable(std::string_view(pageBuffer).substr(
-        0, static_cast<std::size_t>(std::max(size, 0))));
+    const con::RoundTable table = con::parseRoundTable(
+        std::string_view(pageBuffer).substr(0, static_cast<std::size_t>(std::max(size, 0))));
     nlohmann::json rounds = nlohmann::json::array(), damaged = nlohmann::json::array();
     for (const con::ListedRound& listed : con::listedRounds(table)) {
         const con::RoundRow& r = *listed.row;
