@@ -136,7 +136,10 @@
       return;
     }
     if (event.target && event.target.tagName === 'INPUT') return;
-    if (roundsPanel && roundsPanel.shown()) return; // its buttons take the keys
+    if (roundsPanel && roundsPanel.shown()) { // its buttons take the keys; Esc closes it
+      if (event.key === 'Escape') roundsPanel.hide();
+      return;
+    }
     var text = GlenKeys.keyText(event);
     if (text === null) return;
     // Keys the game takes neither scroll the page nor reach the browser's own shortcuts.
