@@ -4,16 +4,18 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "program/round.h"
 #include "platform/machine/keys.h"
+#include "platform/run/key_script.h"
 #include "platform/run/rounds.h"
 #include "platform/run/run.h"
 #include "platform/run/watch.h"
+#include "program/round.h"
 #include "support/mini_course.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
@@ -150,6 +152,47 @@ TEST(KeptRounds, AStoredAndContinuedRoundIsOneRoundWithBothPartsInItsRecording) 
     const harness::Result watched = p.watch(p.recording(1).string());
     ASSERT_EQ(watched.status, 0) << watched.stderrText;
     expectSameEnd(resumed, watched);
+}
+
+// A run that never reaches its end (a browser tab closed at the summary, a killed window) has
+// kept its round already: the round is kept when the game tells of it, and the end of the run
+// brings the same line and recording up to date rather than adding a round.
+TEST(KeptRounds, ARoundIsKeptWhenTheGameTellsOfItAndOnceAtTheRunsEnd) {
+    Player p;
+    std::string tableMidRun;
+    glen::GameState g;
+    con::Program program{"glenbrassie",
+                         [&] {
+                             g = glen::GameState{};
+                             try {
+                                 glen::runGame(g);
+                             } catch (const con::ProgramEnd&) {
+                                 tableMidRun = readFile(p.disk.file("rounds.tsv"));
+                                 throw;
+                             }
+                         },
+                         [&] { return glen::stateJson(g); }, nullptr, nullptr};
+    harness::TempDir scratch;
+    const fs::path keys = scratch.path / "round.keys";
+    {
+        std::ofstream(keys) << START + "1{Enter}2{Enter}" + HOLE_1 + HOLE_2;  // ends at the summary
+    }
+    std::vector<std::string> args = p.disk.options();
+    args.insert(args.end(), {"--headless", "--keep-rounds", "--keys", keys.string()});
+    std::ostringstream out, err;
+    EXPECT_EQ(con::runProgram(program, args, out, err), 3) << err.str();
+
+    const con::RoundTable mid = con::parseRoundTable(tableMidRun);
+    ASSERT_EQ(mid.rows.size(), 1u) << tableMidRun;
+    EXPECT_TRUE(mid.rows[0].finished);
+    EXPECT_EQ(mid.rows[0].strokes, (std::vector<int>{4, 1}));
+    ASSERT_EQ(p.table().rows.size(), 1u);
+    EXPECT_FALSE(fs::exists(p.recording(2)));
+    const std::vector<con::RecordingPart> parts = con::parseRecording(readFile(p.recording(1)));
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(con::parseKeyScript(parts[0].keys).events.size(),
+              con::parseKeyScript(readFile(keys)).events.size());
+    for (const con::RecordedFile& f : parts[0].courseFiles) EXPECT_NE(f.name, "rounds.tsv");
 }
 
 TEST(KeptRounds, HeadlessRunsKeepNothingUnlessAsked) {

@@ -103,7 +103,12 @@ test('a round kept in the browser is listed as natively, and its link replays it
     let link;
     const player = await s.openPage(url + s.QUERY, { userDataDir: tempFolder('glen-profile-') });
     try {
-      await s.typeKeys(player.page, ROUND);
+      // Kept at the summary already, before the game ends: a tab closed there loses nothing.
+      await s.typeKeys(player.page, s.ONE_HOLE);
+      await player.page.evaluate(() => window.glenbrassie.settled());
+      const atSummary = (await storedFiles(player.page))['rounds.tsv'] || '';
+      assert.match(Buffer.from(atSummary.split(',').map(Number)).toString(), /\tROBOT\tGLENLINK\t.*\tfinished\t/);
+      await s.typeKeys(player.page, END);
       await player.page.waitForFunction(() => window.glenbrassie.ended === 0, { timeout: 10000 });
       await player.page.evaluate(() => window.glenbrassie.settled());
       const stored = await storedFiles(player.page);
