@@ -149,7 +149,7 @@ test('a round kept in the browser is listed as natively, and its link replays it
   });
 });
 
-test('a damaged line of the table, a broken link and a link for another course are said plainly; nothing is lost', { timeout: 240000 }, async () => {
+test('watching from the panel loses nothing; a damaged line of the table, a broken link and a link for another course are said plainly', { timeout: 240000 }, async () => {
   const native = nativeKept(s.NEW_GAME + 'qy{Enter}y{Enter}');
   const table = fs.readFileSync(path.join(native.folder, 'rounds.tsv'), 'utf8') + 'this line is not a round\n';
   const kept = fs.readFileSync(path.join(native.folder, 'rounds/round-0001.keys'), 'latin1');
@@ -183,6 +183,30 @@ test('a damaged line of the table, a broken link and a link for another course a
       assert.equal(last.state.answerText, '', 'Esc ends the replay at the hole, before the store question is answered');
       await page.click('#again');
       await s.started(page);
+      assert.deepEqual(await storedFiles(page), before);
+
+      // Watched while a game is under way: asked first, the game is stored at its club question
+      // and kept, then the replay runs.
+      await s.typeKeys(page, s.NEW_GAME);
+      await page.click('#rounds-button');
+      const asked = new Promise((resolve) => page.once('dialog', (d) => {
+        resolve(d.message());
+        d.accept();
+      }));
+      await page.click('#rounds-body tr .watch');
+      assert.match(await asked, /ends the game under way/);
+      await page.waitForFunction(() => window.glenbrassie.watchingRound);
+      await page.evaluate(() => window.glenbrassie.waiting());
+      await page.keyboard.press('Escape');
+      await watchedToTheEnd(page);
+      await page.evaluate(() => window.glenbrassie.settled());
+      const afterGame = await storedFiles(page);
+      assert.ok(afterGame['CONTINUE.GME'], 'the game under way is stored');
+      const kept = await panelRows(page);
+      assert.deepEqual(kept.map((r) => [r[0], r[11]]), [['2', 'stored, to be continued'], ['1', 'stored, to be continued']]);
+      await page.click('#rounds-close');
+      await page.click('#again');
+      await s.started(page);
 
       const cases = [
         ['#watch=' + good.slice(0, 40), /cannot be watched/, /link is broken/],
@@ -198,9 +222,9 @@ test('a damaged line of the table, a broken link and a link for another course a
         await page.click('#again');
         await s.started(page);
         assert.equal(new URL(page.url()).hash, '', 'the page is the player\'s own again');
-        assert.deepEqual(await storedFiles(page), before, hash);
+        assert.deepEqual(await storedFiles(page), afterGame, hash);
       }
-      assert.equal((await panelRows(page)).length, 1, 'the kept round is still listed');
+      assert.equal((await panelRows(page)).length, 2, 'the kept rounds are still listed');
       assert.deepEqual(problems, []);
     } finally {
       await browser.close();
