@@ -14,6 +14,7 @@
 #include "platform/run/key_script.h"
 #include "platform/run/rounds.h"
 #include "platform/run/run.h"
+#include "platform/run/run_backend.h"
 #include "platform/run/watch.h"
 #include "program/round.h"
 #include "support/mini_course.h"
@@ -372,6 +373,21 @@ TEST(KeptRounds, NextHoleGivesTheKeysAtOnceAndSilentlyUpToTheNextHole) {
     EXPECT_EQ(window.toned, 0);
     watch.holeStarted(2);
     EXPECT_EQ(watch.takeKey(), "");  // the pace again from hole 2 on
+}
+
+// The recording's clock lines set the clock the game reads, those before the first key too,
+// which come before the run has a console.
+TEST(KeptRounds, AWatchedRoundsClockLinesSetTheRunsClockFromTheStart) {
+    const con::WatchBackend::Clock::time_point now{};
+    Witness window;
+    con::RunBackend run;
+    con::WatchBackend watch(
+        window, con::parseKeyScript("{time 10:00:55}{date 06-21-1987}a{time 11:30:00}b"),
+        [&now] { return now; }, &run);
+    EXPECT_EQ(run.fixedTime, "10:00:55");
+    EXPECT_EQ(run.fixedDate, "06-21-1987");
+    EXPECT_EQ(watch.takeKey(), "a");
+    EXPECT_EQ(run.fixedTime, "11:30:00");
 }
 
 }  // namespace

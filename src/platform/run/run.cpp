@@ -707,7 +707,8 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
             continue;
         }
         run.script = KeyScript{};
-        WatchBackend watching(*backend, keys, [] { return std::chrono::steady_clock::now(); });
+        WatchBackend watching(
+            *backend, keys, [] { return std::chrono::steady_clock::now(); }, &run);
         const RoundListenerScope listening(&watching);
         exit = play(&watching, drives, sandbox.homeFolder(), nullptr, last || false);
         if (watching.ended()) break;
