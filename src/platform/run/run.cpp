@@ -27,6 +27,9 @@
 #include "platform/run/settings.h"
 #include "platform/run/snapshot.h"
 #include "platform/run/watch.h"
+#ifdef _WIN32
+#include "platform/run/end_requests_win32.h"
+#endif
 
 namespace con {
 namespace {
@@ -205,6 +208,7 @@ std::unique_ptr<std::ostream> openOutput(const std::string& file, std::string& p
     return out;
 }
 
+#ifndef _WIN32
 // [mend: signals-store-the-round]
 // A logout, a closed terminal or Ctrl+C end the game as its own quitting does: at the game's
 // next poll for a key the round is stored if it stands at a store point, then the program
@@ -227,6 +231,7 @@ private:
     static constexpr std::array<int, 3> SIGNALS = {SIGHUP, SIGINT, SIGTERM};
     std::array<struct sigaction, 3> old_{};
 };
+#endif
 
 // [mend: unhandled-error-in-the-window]
 // An error that ends the run is shown in the window as well, where the player looks, until a
