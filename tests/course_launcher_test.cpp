@@ -9,17 +9,18 @@
 #include <filesystem>
 #include <string>
 
+#include "support/built_files.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path COURSE = GLEN_COURSE_DISK;
+const fs::path COURSE = harness::builtFile(GLEN_COURSE_DISK);
 
 int runLauncher(const fs::path& xdg, const std::string& arguments) {
-    const std::string command = "XDG_DATA_HOME='" + xdg.string() + "' '" GLEN_LAUNCHER "' " +
-        arguments + " >/dev/null 2>&1 </dev/null";
+    const std::string command = "XDG_DATA_HOME='" + xdg.string() + "' '" +
+        harness::builtFile(GLEN_LAUNCHER) + "' " + arguments + " >/dev/null 2>&1 </dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -53,8 +54,9 @@ TEST(Launcher, ADataFolderThatIsAFileEndsWithAMessage) {
     harness::TempDir xdg;
     harness::writeFile(xdg.path / "glenbrassie", "mine");
     const fs::path said = xdg.path / "said.txt";
-    const std::string command = "XDG_DATA_HOME='" + xdg.path.string() +
-        "' '" GLEN_LAUNCHER "' --headless 2>'" + said.string() + "' </dev/null >/dev/null";
+    const std::string command = "XDG_DATA_HOME='" + xdg.path.string() + "' '" +
+        harness::builtFile(GLEN_LAUNCHER) + "' --headless 2>'" + said.string() +
+        "' </dev/null >/dev/null";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     EXPECT_EQ(harness::readFile(said),

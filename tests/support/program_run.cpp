@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "game/round.h"
 #include "platform/run/run.h"
 
