@@ -8,8 +8,8 @@ header the table names (<SDL.h>) is allowed only where the table names it. Every
 with C++ files must have a row, every row a folder, and the folders' include graph must have
 no cycle.
 
-    tests/source_layers_test.py [ROOT]     ROOT defaults to the repository holding this file
-    tests/source_layers_test.py --self     the check itself, on a small tree of its own
+    tests/layers_includes_test.py [ROOT]     ROOT defaults to the repository holding this file
+    tests/layers_includes_test.py --self     the check itself, on a small tree of its own
 """
 import os
 import re
@@ -42,11 +42,13 @@ def read_table(root):
         if len(cells) != 2:
             errors.append(f"HACKING.md:{n + 1}: a row has two cells: {line}")
             continue
-        folder = cells[0].strip("`")
+        # A row may name several folders that share one rule.
+        folders = re.findall(r"`([^`]+)`", cells[0]) or [cells[0]]
         items = re.findall(r"`([^`]+)`", cells[1])
-        if folder in rows:
-            errors.append(f"HACKING.md:{n + 1}: {folder} has a second row")
-        rows[folder] = items
+        for folder in folders:
+            if folder in rows:
+                errors.append(f"HACKING.md:{n + 1}: {folder} has a second row")
+            rows[folder] = items
     return rows, errors
 
 
@@ -164,7 +166,8 @@ def self_test():
 | `src/low` | |
 | `src/low/deep` | |
 | `src/high` | `src/low/api.h` |
-| `src/app` | `src/high`, `src/low/**`, `<SDL.h>` |
+| `src/app`, `src/app2` | `src/high`, `src/low/**`, `<SDL.h>` |
+| `src/stray2` | nothing else |
 """
     files = {
         "HACKING.md": table,
@@ -174,6 +177,8 @@ def self_test():
         "src/high/high.h": '#include "low/api.h"\n#include "low/inner.h"\n#include <SDL.h>\n',
         "src/app/app.cpp": '#include "high/high.h"\n#include "low/deep/more.h"\n#include <SDL.h>\n',
         "src/stray/s.h": "",
+        "src/app2/a.cpp": '#include "high/high.h"\n',
+        "src/stray2/t.cpp": '#include "low/api.h"\n',
         "src/low/cycle.cpp": '#include "high/high.h"\n',
     }
     with tempfile.TemporaryDirectory() as root:
@@ -187,6 +192,7 @@ def self_test():
         "src/high/high.h:3: src/high may not include <SDL.h>",
         "src/low/cycle.cpp:1: src/low may not include src/high/high.h",
         "src/stray has C++ files but no row in HACKING.md's table",
+        "src/stray2/t.cpp:1: src/stray2 may not include src/low/api.h",
         "a cycle between the folders src/high, src/low:",
     ]
     missing = [w for w in want if not any(g.startswith(w) for g in got)]
@@ -197,7 +203,7 @@ def self_test():
         print("the check wrongly reported:", u)
     if missing or unwanted:
         return 1
-    print("source layers check: catches a folder, a header, an angle include, a stray folder and a cycle")
+    print("layers check: catches a folder, a header, an angle include, a stray folder and a cycle")
     return 0
 
 
@@ -209,9 +215,9 @@ def main():
     for e in errors:
         print(e)
     if errors:
-        print(f"source layers: {len(errors)} faults against HACKING.md's table")
+        print(f"layers: {len(errors)} faults against HACKING.md's table")
         return 1
-    print("source layers: every include as HACKING.md's table allows, and no cycle")
+    print("layers: every include as HACKING.md's table allows, and no cycle")
     return 0
 
 
