@@ -15,19 +15,21 @@
 #include <stdexcept>
 #include <string>
 
-#include "course/course.h"
-#include "files/files.h"
-#include "game/round.h"
+#include "course/course_phases.h"
+#include "files/files_phases.h"
 #include "green/green.h"
 #include "help/help.h"
 #include "platform/backend.h"
+#include "platform/console_state.h"
+#include "platform/media/render.h"
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
 #include "platform/run/snapshot.h"
+#include "program/round.h"
 #include "robot/game_run.h"
 #include "robot/player.h"
-#include "setup/setup.h"
-#include "shot/shot.h"
+#include "setup/setup_phases.h"
+#include "shot/shot_phases.h"
 #ifdef GLEN_HAVE_WINDOW
 #include <SDL.h>
 
@@ -69,14 +71,14 @@ DiskCopy& disk() {
 // before the first stroke.
 struct Links {
     con::HeadlessBackend backend;
+    con::RunBackend run{&backend};
     con::Console console;
     std::unique_ptr<con::ConsoleScope> scope;
     glen::GameState g;
     Links() {
-        console.backend = &backend;
+        console.backend = &run;
         con::useOneFolder(console, disk().folder.string());
-        console.io = std::make_shared<con::ConsoleIo>();
-        console.io->fixedTime = "10:00:00";
+        run.fixedTime = "10:00:00";
         scope = std::make_unique<con::ConsoleScope>(console);
         glen::setSharedTexts(g);
         g.dataDrive = "a";

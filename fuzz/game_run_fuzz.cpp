@@ -92,12 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     robot::FileSystemScope layer(files);
 
     con::HeadlessBackend backend;
-    auto io = std::make_shared<con::ConsoleIo>();
-    io->script = script;
+    auto run = std::make_shared<con::RunBackend>();
+    run->script = script;
     robot::RunSetup setup;
     setup.folder = FOLDER;
     setup.backend = &backend;
-    setup.io = io;
+    setup.run = run;
     robot::Outcome outcome = robot::runGame(setup);
     if (!outcome.internal.empty()) {
         std::fprintf(stderr, "game_run_fuzz: the game ended with an internal error: %s\n",

@@ -11,7 +11,7 @@
 # in build-fuzz/findings/TARGET/ and makes the script fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets_all=(item_file_fuzz screen_image_fuzz key_script_fuzz game_run_fuzz)
+targets_all=(item_file_fuzz screen_image_fuzz key_script_fuzz game_run_fuzz course_source_fuzz)
 seconds=20 runs="" jobs=1
 if [ "${1:-}" = "--runs" ]; then
   runs=$2; shift 2

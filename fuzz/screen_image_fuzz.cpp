@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/run/headless.h"
 #include "robot/memory_files.h"
 

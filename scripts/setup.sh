@@ -3,7 +3,7 @@
 # further packages named on its command line (scripts/web.sh names the browser's). Safe to run
 # again; when nothing is missing it asks dpkg once and prints nothing.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev googletest
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libzip-dev libgtest-dev googletest
           libbenchmark-dev clang libclang-rt-14-dev nlohmann-json3-dev libfast-float-dev xvfb xauth time
           clang-format clang-tidy ccache
           # the Debian package: icons drawn at build time, dependencies, and its checks

@@ -1,5 +1,6 @@
 // The course that ships with the game: it builds from its source, passes its own check, and
-// the class-A robot finishes every hole without the nine-stroke rule in 54 of the 60 seconds.
+// the exact class-A robot finishes every hole without the nine-stroke rule in 54 of the 60
+// seconds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path SOURCE = fs::path(GLEN_SOURCE_DIR) / "course";
+const fs::path SOURCE = fs::path(GLEN_SOURCE_DIR) / "course" / "glenlink";
 
 struct Bundled : ::testing::Test {
     static void SetUpTestSuite() {
@@ -89,7 +90,8 @@ TEST_F(Bundled, TheRobotsKeysPlayAWholeRoundThroughTheProgram) {
 }
 
 TEST_F(Bundled, TheClassARobotFinishesEveryHoleInAtLeast54Seconds) {
-    const course::Analysis a = course::analyseDisk(disk->path, {glen::HandicapClass::A});
+    const course::Analysis a = course::analyseDisk(disk->path, {glen::HandicapClass::A}, {}, 1,
+                                                   course::PlayerModel::Exact);
     ASSERT_EQ(a.holes.size(), 18u);
     for (const course::HoleSummary& h : a.holes) {
         const course::ClassSummary& s = h.byClass[0];
@@ -109,17 +111,18 @@ int runLauncher(const fs::path& xdg, const fs::path& keys) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The launcher puts the course in the player's data folder and starts the game there; the
-// player's saved game, club values and snapshot are never replaced.
+// The launcher puts the course on drive C's folder in the player's data folder and starts the
+// game there; the player's saved game, club values and snapshot are never replaced.
 TEST(BundledLauncher, SetsUpThePlayersFolderAndKeepsTheirFiles) {
     harness::TempDir xdg;
     const fs::path data = xdg.path / "glenbrassie";
+    const fs::path drive = data / "drive-c";
     const fs::path keys = xdg.path / "start.keys";
     harness::writeFile(keys, "n3 ");  // palette, drive C, any key: the course file is read
     ASSERT_EQ(runLauncher(xdg.path, keys), 3);  // the script is used up at the handicap
-    EXPECT_EQ(harness::readFile(data / "COURSE.DAT"),
+    EXPECT_EQ(harness::readFile(drive / "COURSE.DAT"),
               harness::readFile(fs::path(harness::builtFile(GLEN_COURSE_DISK)) / "COURSE.DAT"));
-    EXPECT_EQ(harness::readFile(data / "GLENLINK.u18"),
+    EXPECT_EQ(harness::readFile(drive / "GLENLINK.u18"),
               harness::readFile(fs::path(harness::builtFile(GLEN_COURSE_DISK)) / "GLENLINK.u18"));
     EXPECT_EQ(harness::readFile(data / "distance.clb"),
               harness::readFile(fs::path(harness::builtFile(GLEN_COURSE_DISK)) / "distance.clb"));
@@ -127,14 +130,16 @@ TEST(BundledLauncher, SetsUpThePlayersFolderAndKeepsTheirFiles) {
     const std::string clubs =
         " 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 \r\n 10 , 11 , 12 , 13 , 14 , 15 , 16 , 17 \r\n";
     harness::writeFile(data / "distance.clb", clubs);
-    harness::writeFile(data / "CONTINUE.GME", "the player's round");
+    harness::writeFile(drive / "CONTINUE.GME", "the player's round");
     harness::writeFile(data / "hold.dat", "a snapshot");
-    harness::writeFile(data / "COURSE.DAT", "damaged");
     ASSERT_EQ(runLauncher(xdg.path, keys), 3);
     EXPECT_EQ(harness::readFile(data / "distance.clb"), clubs);
-    EXPECT_EQ(harness::readFile(data / "CONTINUE.GME"), "the player's round");
+    EXPECT_EQ(harness::readFile(drive / "CONTINUE.GME"), "the player's round");
     EXPECT_EQ(harness::readFile(data / "hold.dat"), "a snapshot");
-    EXPECT_EQ(harness::readFile(data / "COURSE.DAT"),
+    // Drive A's copy is the launcher's: a damaged file of it is put right at the next start.
+    harness::writeFile(data / "drive-a" / "COURSE.DAT", "damaged");
+    ASSERT_EQ(runLauncher(xdg.path, keys), 3);
+    EXPECT_EQ(harness::readFile(data / "drive-a" / "COURSE.DAT"),
               harness::readFile(fs::path(harness::builtFile(GLEN_COURSE_DISK)) / "COURSE.DAT"));
 }
 

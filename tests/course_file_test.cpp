@@ -1,7 +1,7 @@
 // Reading COURSE.DAT into the hole table.
 #include <gtest/gtest.h>
 
-#include "course/course.h"
+#include "course/course_phases.h"
 #include "support/temp_folder.h"
 #include "support/test_console.h"
 

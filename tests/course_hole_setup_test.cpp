@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "course/course.h"
+#include "course/course_phases.h"
 #include "support/mini_course.h"
 #include "support/program_run.h"
 #include "support/recorded_console.h"
@@ -53,17 +54,28 @@ struct HoleCase {
     }
 };
 
+// The pictures are named by the row the hole plays: a hole typed with a fraction plays the
+// row it rounds to, halves to even.
 TEST(HoleSetUp, PictureNames) {
-    glen::GameState g;
-    g.dataDrive = "b";
-    g.courseName = "LAKES";
-    g.holeLabel = "12";
-    EXPECT_EQ(glen::pictureName(g, true), "b:LAKES.u12");
-    EXPECT_EQ(glen::pictureName(g, false), "b:LAKES.l12");
-    g.dataDrive = "a";
-    g.holeLabel = "9";
-    EXPECT_EQ(glen::pictureName(g, true), "a:LAKES.u9");
-    EXPECT_EQ(glen::pictureName(g, false), "a:LAKES.l9");
+    const struct {
+        const char* drive;
+        float hole;
+        const char* even;
+        const char* odd;
+    } cases[] = {
+        {"b", 12, "b:LAKES.u12", "b:LAKES.l12"},    {"a", 9, "a:LAKES.u9", "a:LAKES.l9"},
+        {"a", 12.5f, "a:LAKES.u12", "a:LAKES.l12"}, {"a", 13.5f, "a:LAKES.u14", "a:LAKES.l14"},
+        {"c", 1.7f, "c:LAKES.u2", "c:LAKES.l2"},
+    };
+    for (const auto& c : cases) {
+        glen::GameState g;
+        g.dataDrive = c.drive;
+        g.courseName = "LAKES";
+        g.currentHole = c.hole;
+        g.holeLabel = glen::trimmedNumberText(c.hole);
+        EXPECT_EQ(glen::pictureName(g, true), c.even);
+        EXPECT_EQ(glen::pictureName(g, false), c.odd);
+    }
 }
 
 TEST(HoleSetUp, WholePictureLoadsAtItsOffsetsUnderTheTitleRow) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "files/files.h"
+#include "files/files_phases.h"
 #include "support/mini_course.h"
 #include "support/program_run.h"
 #include "support/recorded_console.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "files/files.h"
-#include "game/round.h"
+#include "files/files_phases.h"
+#include "program/round.h"
 #include "support/mini_course.h"
 #include "support/program_run.h"
 #include "support/recorded_console.h"
@@ -114,17 +114,20 @@ TEST_F(RoundTrip, EveryStoredRoundReadsBack) {
     }
 }
 
-// The whole game: a start hole of 1.5 has no pictures, so <S> stores the round; the next start
-// takes it up and meets the same missing pictures, not a refused saved game.
+// The whole game: a start hole of 1.5 plays row 2, pictures included (the file names take the
+// row's whole number), is stored at G and taken up again at the same hole.
 TEST(SavedGameKept, AFractionalStartHoleIsStoredAndTakenUp) {
     MiniCourse mini;
-    harness::Result first = mini.run("n1 10{Enter}nANN{Enter}n1.5{Enter}2{Enter}sy{Enter}");
+    harness::Result first =
+        mini.run("n1 10{Enter}nANN{Enter}n1.5{Enter}2{Enter}{snap hole}gy{Enter}y{Enter}");
     ASSERT_EQ(first.status, 0) << first.stderrText;
+    EXPECT_EQ(harness::screenLine(first.text("hole"), 1).substr(0, 14), " MINI     1.5 ");
     ASSERT_TRUE(std::filesystem::exists(mini.file("CONTINUE.GME")));
     harness::Result second = mini.run("n1 10{Enter}yn");
     EXPECT_EQ(second.status, 3);
-    EXPECT_EQ(harness::screenLine(second.text(), 1).substr(0, 27), "<S>ave for restart or <E>nd");
+    EXPECT_EQ(harness::screenLine(second.text(), 1).substr(0, 14), " MINI     1.5 ");
     EXPECT_EQ(second.json()["state"]["currentHole"], 1.5);
+    EXPECT_EQ(second.json()["state"]["holePar"], first.json("hole")["state"]["holePar"]);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "files/files.h"
-#include "game/round.h"
+#include "files/files_phases.h"
+#include "program/round.h"
 #include "support/mini_course.h"
 #include "support/recorded_console.h"
 #include "support/screen_reader.h"

@@ -269,7 +269,7 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
             harness::writeFile(data / "CONTINUE.GME", " 1 , 1 ,P7, 5 \r\n5\r\nB\r\n");
         glen::GameState g;
         Monkey monkey(seed + static_cast<std::uint32_t>(runs), g);
-        auto io = std::make_shared<con::ConsoleIo>();
+        auto run = std::make_shared<con::RunBackend>();
         con::HeadlessBackend backend;
         long runKeys = 0;
         std::uint64_t seenVersion = 0;
@@ -292,7 +292,7 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
                 std::snprintf(
                     time, sizeof time, "%02u:%02u:%02u", static_cast<unsigned>(clockRng() % 24),
                     static_cast<unsigned>(clockRng() % 60), static_cast<unsigned>(clockRng() % 60));
-                io->fixedTime = time;
+                run->fixedTime = time;
             }
             const con::ScreenState& screen = robot::currentScreen();
             // A screen unchanged since the last key is the screen it was.
@@ -307,7 +307,7 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
         setup.folder = data.string();
         setup.home = home.string();
         setup.backend = &backend;
-        setup.io = io;
+        setup.run = run;
         setup.state = &g;
         robot::Outcome outcome = robot::runGame(setup);
         ASSERT_EQ(outcome.internal, "") << "run " << runs << ", key " << delivered;

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "game/game_state.h"
 #include "platform/error.h"
+#include "state/game_state.h"
 
 namespace {
 

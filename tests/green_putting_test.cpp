@@ -4,6 +4,7 @@
 #include <string>
 
 #include "green/green.h"
+#include "green/green_phases.h"
 #include "support/screen_reader.h"
 #include "support/temp_folder.h"
 #include "support/test_console.h"

@@ -6,6 +6,7 @@
 
 #include "green/green.h"
 #include "platform/console.h"
+#include "setup/setup.h"
 #include "support/screen_reader.h"
 #include "support/started_state.h"
 #include "support/test_console.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "green/green.h"
+#include "shot/shot.h"
 #include "support/screen_reader.h"
 #include "support/test_console.h"
 

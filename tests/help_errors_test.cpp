@@ -1,8 +1,8 @@
 // The error routine, its save-or-end choice, and the quit question.
 #include <gtest/gtest.h>
 
-#include "game/round.h"
 #include "help/help.h"
+#include "program/round.h"
 #include "support/mini_course.h"
 #include "support/program_run.h"
 #include "support/recorded_console.h"

@@ -103,10 +103,12 @@ TEST(StaleTemporaries, OnlyTheGamesOwnUnheldTemporariesAreRemoved) {
     std::string live;
     int descriptor = -1;
     ASSERT_EQ(files.createTemporary(dir.path.string(), "hold.dat", live, descriptor), 0);
-    const std::vector<std::string> kept = {".CONTINUE.GME.AbC123", ".x.glen-ABC",
-                                           "notes.glen-abcdef", "keep.txt"};
+    // A player's backup of their notes is no temporary, nor is a folder of the pattern.
+    const std::vector<std::string> kept = {".CONTINUE.GME.AbC123",      ".x.glen-partial-ABC",
+                                           "notes.glen-partial-abcdef", ".notes.glen-backup",
+                                           ".CONTINUE.GME+AbC123",      "keep.txt"};
     for (const std::string& name : kept) harness::writeFile(dir.path / name, "theirs");
-    fs::create_directory(dir.path / ".d.glen-abcdef");
+    fs::create_directory(dir.path / ".d.glen-partial-abcdef");
 
     EXPECT_EQ(files.removeStaleTemporaries(dir.path.string()), 1);
     std::vector<std::string> left;
@@ -114,7 +116,7 @@ TEST(StaleTemporaries, OnlyTheGamesOwnUnheldTemporariesAreRemoved) {
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     std::vector<std::string> expected = kept;
-    expected.push_back(".d.glen-abcdef");
+    expected.push_back(".d.glen-partial-abcdef");
     expected.push_back(fs::path(live).filename().string());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(left, expected);

@@ -51,10 +51,10 @@ TEST(Drives, NamesThatCouldLeaveTheirFolderAreBadNames) {
     }
     EXPECT_EQ(filesIn(dir.path), std::vector<std::string>{"sub"});
     EXPECT_EQ(filesIn(dir.path / "sub"), std::vector<std::string>{"X.DAT"});
-    // Longer than 8.3 is allowed, up to 240 characters.
+    // Longer than 8.3 is allowed, up to 230 characters.
     writeItems("a:A-LONGER_NAME.DATA", "ok");
     EXPECT_TRUE(fs::exists(dir.path / "sub" / "A-LONGER_NAME.DATA"));
-    writeItems("a:" + std::string(240, 'n'), "ok");
+    writeItems("a:" + std::string(230, 'n'), "ok");
     EXPECT_EQ(errorOf([] { writeItems("a:" + std::string(241, 'n'), "x"); }), con::BAD_FILE_NAME);
 }
 

@@ -233,7 +233,7 @@ TEST_F(Keyboard, ToneWaitsWhileTwoNotesAreWaiting) {
     for (int i = 0; i < 5; ++i) con::tone(440, 1);
     EXPECT_EQ(queue.maxWaiting, 2);  // the third note waits for the first to start
     EXPECT_EQ(queue.sleeps, 3);
-    t.console.backend = &t.backend;
+    t.console.backend = &t.run;
 }
 
 }  // namespace

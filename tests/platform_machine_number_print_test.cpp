@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/machine/font.h"
+#include "platform/media/render.h"
 #include "support/reference_scenes.h"
 #include "support/screen_reader.h"
 

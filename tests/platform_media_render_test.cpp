@@ -5,9 +5,9 @@
 
 #include <random>
 
-#include "platform/backend.h"
 #include "platform/machine/font.h"
 #include "platform/machine/pixels.h"
+#include "platform/media/render.h"
 
 namespace {
 

@@ -397,4 +397,23 @@ TEST_F(RunContract, ARecordingReplaysTheSameRun) {
     }
 }
 
+// An error shown in the window waits for a key from the player, not from the script, and the
+// key that ends it is not part of the recording: a replay ends at the same error.
+TEST_F(RunContract, AnErrorReportWaitsForTheLiveKeyboard) {
+    fs::path record = dir.path / "rec.keys";
+    FakeGame live;
+    live.errorAt = 53;
+    con::Program p = live.program();
+    p.places = [this] { return con::PlayerPlaces{"", (dir.path / "config").string(), "", ""}; };
+    p.makeWindow = [](const con::WindowOptions&) { return liveKeys({"z"}); };
+    std::ostringstream out, err;
+    int status = con::runProgram(
+        p, {"--keys", keys("aeb").string(), "--clock", "01:02:03", "--record", record.string()},
+        out, err);
+    EXPECT_EQ(status, 1) << err.str();
+    EXPECT_EQ(live.seen, "ae");
+    const std::string recorded = harness::readFile(record);
+    EXPECT_EQ(recorded.substr(recorded.find('\n') + 1), "a\n{time 01:02:03}\ne\n");
+}
+
 }  // namespace

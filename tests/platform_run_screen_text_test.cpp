@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/machine/font.h"
 #include "platform/machine/pixels.h"
 #include "platform/run/snapshot.h"

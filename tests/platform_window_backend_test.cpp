@@ -169,9 +169,10 @@ bool endsTheProgram(con::Backend& backend, const con::ScreenState& screen) {
     }
 }
 
-// Closing the window during a round that is not stored asks in the window: Y quits, any other
-// key goes back to the game, and that key does not reach it; closing again quits at once.
-// Elsewhere (the start-up, the summary, the farewell) the window closes at once.
+// Closing the window during a round that is not stored asks in the window: Q quits without
+// storing, S (where the game can store the round) asks the game to store it and end at its next
+// poll, any other key goes back to the game, and that key does not reach it; closing again quits
+// at once. Elsewhere (the start-up, the summary, the farewell) the window closes at once.
 TEST(WindowBackend, ClosingDuringAnUnstoredRoundAsksFirst) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -184,43 +185,66 @@ TEST(WindowBackend, ClosingDuringAnUnstoredRoundAsksFirst) {
 
     struct Case {
         std::string name;
-        bool unsaved;
+        bool unsaved, storePoint;
         std::vector<std::function<void()>> events;
-        bool ends;
+        bool ends, storeAsked;
         std::vector<std::string> keysAfter;
     };
     const std::vector<Case> cases = {
         {"N goes back",
          true,
+         true,
          {pushClose, [] { pushKey(SDLK_n); }, [] { pushText("n"); }},
+         false,
          false,
          {}},
         {"Space goes back, later keys reach the game",
          true,
+         false,
          {pushClose, [] { pushKey(SDLK_SPACE); }, [] { pushText(" "); }, [] { pushText("w"); }},
+         false,
          false,
          {"w"}},
         {"Shift alone does not answer",
          true,
-         {pushClose, [] { pushKey(SDLK_LSHIFT); }, [] { pushKey(SDLK_y); }, [] { pushText("Y"); }},
+         false,
+         {pushClose, [] { pushKey(SDLK_LSHIFT); }, [] { pushKey(SDLK_q); }, [] { pushText("Q"); }},
+         true,
+         false,
+         {}},
+        {"Q quits", true, false, {pushClose, [] { pushKey(SDLK_q); }}, true, false, {}},
+        {"Y goes back", true, false, {pushClose, [] { pushKey(SDLK_y); }}, false, false, {}},
+        {"S at a store point asks the game to store and end",
+         true,
+         true,
+         {pushClose, [] { pushKey(SDLK_s); }, [] { pushText("s"); }},
+         false,
          true,
          {}},
-        {"Y quits", true, {pushClose, [] { pushKey(SDLK_y); }, [] { pushText("y"); }}, true, {}},
-        {"closing again quits", true, {pushClose, pushClose}, true, {}},
-        {"nothing to lose: at once", false, {pushClose}, true, {}},
+        {"S elsewhere goes back",
+         true,
+         false,
+         {pushClose, [] { pushKey(SDLK_s); }},
+         false,
+         false,
+         {}},
+        {"closing again quits", true, true, {pushClose, pushClose}, true, false, {}},
+        {"nothing to lose: at once", false, true, {pushClose}, true, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<con::Backend> backend = con::makeWindowBackend(options);
         screen.unsavedWork = c.unsaved;
+        screen.storePoint = c.storePoint;
         backend->present(screen);
         for (const auto& push : c.events) push();
         EXPECT_EQ(endsTheProgram(*backend, screen), c.ends);
+        EXPECT_EQ(con::takeEndRequest(), c.storeAsked ? 0 : -1);
         if (!c.ends) {
             EXPECT_EQ(takeAll(*backend), c.keysAfter);
             // The game goes on as it was, and a second close asks again.
             pushClose();
-            pushKey(SDLK_y);
+            pushKey(SDLK_q);
             EXPECT_TRUE(endsTheProgram(*backend, screen));
         }
     }

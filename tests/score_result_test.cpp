@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "program/round.h"
 #include "score/score.h"
 #include "support/screen_reader.h"
 #include "support/temp_folder.h"

@@ -7,6 +7,7 @@
 
 #include "platform/console.h"
 #include "setup/setup.h"
+#include "setup/setup_phases.h"
 #include "support/screen_reader.h"
 #include "support/started_state.h"
 #include "support/test_console.h"

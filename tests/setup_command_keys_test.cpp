@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "overlay/overlay.h"
 #include "platform/console.h"
 #include "setup/setup.h"
 #include "support/program_run.h"

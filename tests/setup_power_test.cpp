@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "setup/setup.h"
+#include "setup/setup_phases.h"
 #include "support/screen_reader.h"
 #include "support/started_state.h"
 #include "support/test_console.h"

@@ -7,6 +7,7 @@
 
 #include "platform/console.h"
 #include "shot/shot.h"
+#include "shot/shot_phases.h"
 #include "support/screen_reader.h"
 #include "support/sound_witness.h"
 #include "support/started_state.h"

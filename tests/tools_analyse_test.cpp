@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "course_disk.h"
+#include "course_maps.h"
 #include "course_robot.h"
 #include "course_source.h"
 #include "support/duo_course.h"
 #include "support/temp_folder.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -41,8 +43,9 @@ TEST(CourseToolAnalyse, OneHoleIsOneHole) {
 TEST(CourseToolAnalyse, WithoutAClubFileTheShippedClubsAreUsed) {
     harness::TempDir disk;
     harness::buildDuo(disk.path);
-    ASSERT_EQ(harness::readFile(disk.path / "distance.clb"),
-              harness::readFile(fs::path(GLEN_SOURCE_DIR) / "course" / "distance.clb"));
+    ASSERT_EQ(
+        harness::readFile(disk.path / "distance.clb"),
+        harness::readFile(fs::path(GLEN_SOURCE_DIR) / "course" / "glenlink" / "distance.clb"));
     const std::string shipped =
         course::analysisTable(course::analyseDisk(disk.path, {HandicapClass::B}));
     fs::remove(disk.path / "distance.clb");
@@ -64,6 +67,94 @@ TEST(CourseToolAnalyse, TheClockDecidesHowTheRobotFares) {
 
     const course::HolePlay poor = course::playHole(disk.path, 2, HandicapClass::A, 0);
     EXPECT_GT(poor.strokes, calm.strokes);
+}
+
+}  // namespace
+
+namespace {
+
+using course::PlayerModel;
+
+// The person is the default; the report and the maps' page say who played and how often.
+TEST(CourseToolAnalyse, TheReportSaysWhichModelPlayed) {
+    harness::TempDir disk;
+    harness::buildDuo(disk.path);
+    const std::string d = " --class A --hole 2 " + disk.path.string();
+    const struct {
+        std::string options, says;
+    } cases[] = {
+        {"", "Played by the person (--player person)"},
+        {"--player person", "each hole 60 times per handicap class"},
+        {"--plays 7", "each hole 7 times per handicap class"},
+        {"--plays 7", "of the 7 plays"},
+        {"--player exact", "Played by the exact robot (--player exact)"},
+        {"--player exact", "the clock standing at second 0, 1, ... 59"},
+    };
+    for (const auto& c : cases) {
+        const harness::ToolRun run = harness::runCourseTool("analyse " + c.options + d);
+        EXPECT_EQ(run.status, 0) << c.options << run.err;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.options << "\n" << run.out;
+    }
+    for (PlayerModel player : {PlayerModel::Person, PlayerModel::Exact}) {
+        const course::Analysis a =
+            course::analyseDisk(disk.path, {HandicapClass::A}, {2}, 1, player);
+        EXPECT_NE(course::indexPage(a).find(course::playedBy(a)), std::string::npos);
+    }
+}
+
+// A person's errors come from dice seeded by the hole, the class and the play: a hole's
+// figures are the same played alone or with the others, and the plays differ from each other.
+TEST(CourseToolAnalyse, APersonsHoleIsTheSameAloneOrInTheRound) {
+    harness::TempDir disk;
+    harness::buildDuo(disk.path);
+    const course::Analysis both = course::analyseDisk(disk.path, {HandicapClass::B});
+    const course::Analysis alone = course::analyseDisk(disk.path, {HandicapClass::B}, {2});
+    const auto& a = both.holes[1].byClass[1];
+    const auto& b = alone.holes[0].byClass[1];
+    EXPECT_EQ(a.strokesOverPar, b.strokesOverPar);
+    EXPECT_EQ(a.penalties, b.penalties);
+    ASSERT_EQ(a.landings.size(), b.landings.size());
+    for (std::size_t i = 0; i < a.landings.size(); ++i) {
+        EXPECT_EQ(a.landings[i].x, b.landings[i].x) << i;
+        EXPECT_EQ(a.landings[i].y, b.landings[i].y) << i;
+    }
+    int differ = 0;
+    const course::HolePlay first =
+        course::playHole(disk.path, 2, HandicapClass::B, 0, PlayerModel::Person);
+    for (int play = 1; play < 10; ++play) {
+        const course::HolePlay p =
+            course::playHole(disk.path, 2, HandicapClass::B, play, PlayerModel::Person);
+        differ += p.keys != first.keys;
+    }
+    EXPECT_GE(differ, 8);
+}
+
+// The exact robot putts the feet the ball lies from the cup and holes nearly every first
+// putt; a person misjudges them, needs more putts, and a beginner more strokes than class A.
+TEST(CourseToolAnalyse, APersonMissesWhatTheExactRobotHoles) {
+    harness::TempDir disk;
+    harness::buildDuo(disk.path);
+    int exactPutts = 0, personPutts = 0, greens = 0;
+    for (int n = 0; n < course::SECONDS; ++n) {
+        const course::HolePlay exact =
+            course::playHole(disk.path, 2, HandicapClass::A, n, PlayerModel::Exact);
+        const course::HolePlay person =
+            course::playHole(disk.path, 2, HandicapClass::A, n, PlayerModel::Person);
+        exactPutts += exact.putts;
+        personPutts += person.putts;
+        greens += exact.putts > 0;
+    }
+    ASSERT_GT(greens, course::SECONDS / 2);
+    EXPECT_GE(personPutts, exactPutts + greens / 2);
+
+    const course::Analysis a =
+        course::analyseDisk(disk.path, {HandicapClass::A, HandicapClass::D}, {}, 0);
+    double classA = 0, classD = 0;
+    for (const course::HoleSummary& h : a.holes) {
+        classA += h.byClass[0].meanOverPar();
+        classD += h.byClass[3].meanOverPar();
+    }
+    EXPECT_GT(classD, classA + 0.5);
 }
 
 }  // namespace

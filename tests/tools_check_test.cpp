@@ -10,6 +10,7 @@
 #include "support/built_files.h"
 #include "support/duo_course.h"
 #include "support/temp_folder.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -152,10 +153,20 @@ const std::vector<Damage>& damages() {
           "hole 2: no green around the pin (140, 70)"}},
         {"a pin without a green",
          [](const fs::path& d) { paintPicture(d, 1, 260, 40, 280, 60, 3); },
-         {"hole 1: no green around the pin (270, 50)"}},
+         {"hole 1: no green around the pin (270, 50)",
+          "hole 1: the pin (270, 50) does not stand on the green: 7 pixels around it"}},
+        // The square around it is still mostly colour 1: only the cup's own pixels tell.
+        {"a green painted over where the pin stands",
+         [](const fs::path& d) { paintPicture(d, 1, 269, 50, 271, 51, 3); },
+         {"hole 1: the pin (270, 50) does not stand on the green: 5 pixels around it are not "
+          "colour 1 (one is colour 3)"}},
+        {"a par far from the length",
+         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", ",50,5", ",50,9"); },
+         {"hole 1: the par 9 is far from the length of 511 yards (par 3 up to 260, par 4 "
+          "220-490, par 5 430-720 yards)"}},
         {"a length far from the line of play",
-         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", ",511,", ",400,"); },
-         {"hole 1: the length of 400 yards is far from its line of play, 511 yards"}},
+         [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", ",511,", ",460,"); },
+         {"hole 1: the length of 460 yards is far from its line of play, 511 yards"}},
         {"a dog-leg lost from item 1",
          [](const fs::path& d) { replaceInFile(d / "COURSE.DAT", "Pond|160 110,", "Pond,"); },
          {"hole 1: the length of 511 yards is far from its line of play, 460 yards"}},
@@ -251,12 +262,46 @@ TEST(CourseToolCheck, OptionsOfOtherCommandsAreABadCommandLine) {
         {"export --jobs 2 " + d + " 1 " + png, 2},
         {"build --hole 1 " + DUO_SOURCE.string() + " " + (disk.path / "out").string(), 2},
         {"analyse --palette 0 --class A " + d, 2},
+        {"check --player exact " + d, 2},
+        {"check --plays 5 " + d, 2},
+        {"analyse --player exact --plays 5 " + d, 2},  // the exact robot plays each second once
+        {"analyse --player nobody " + d, 2},
+        {"analyse --plays 0 " + d, 2},
+        {"analyse --player exact --class A --hole 1 " + d, 0},
+        {"analyse --plays 3 --class A --hole 1 " + d, 0},
         {"export --palette 1 " + d + " 1 " + png, 0},
         {"import --strict --palette 1 " + png + " " + d + " 1", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(runTool(c.line), c.status) << c.line;
     EXPECT_FALSE(fs::exists(disk.path / "maps"));
     EXPECT_FALSE(fs::exists(disk.path / "out"));
+}
+
+// What the tool finds wrong ends in status 1 and a plain reason, never in a quiet 0: a build
+// whose own check finds a problem, a hole the course does not have.
+TEST(CourseToolCheck, ProblemsAfterTheWorkAreFailures) {
+    harness::TempDir work;
+    const fs::path src = work.path / "src", out = work.path / "out";
+    fs::create_directories(src / "holes");
+    harness::writeFile(src / "course.txt", "name OUT\n");
+    harness::writeFile(src / "holes" / "01.hole",
+                       "name Sunk\npar 3\ntee 2 2\npin 100 40\npaint rough\n");
+    const harness::ToolRun build =
+        harness::runCourseTool("build " + src.string() + " " + out.string());
+    EXPECT_EQ(build.status, 1);
+    EXPECT_NE(build.out.find("check: hole 1: tee (2, 2) lies outside"), std::string::npos)
+        << build.out;
+    EXPECT_NE(build.err.find("build: the check found"), std::string::npos) << build.err;
+
+    harness::TempDir disk;
+    buildDuo(disk.path);
+    const harness::ToolRun beyond =
+        harness::runCourseTool("analyse --class A --hole 3 " + disk.path.string());
+    EXPECT_EQ(beyond.status, 1);
+    EXPECT_EQ(beyond.out, "");
+    EXPECT_NE(beyond.err.find("there is no hole 3: DUO has 2 holes"), std::string::npos)
+        << beyond.err;
+    EXPECT_EQ(harness::runCourseTool("analyse --class A --hole 2 " + disk.path.string()).status, 0);
 }
 
 }  // namespace

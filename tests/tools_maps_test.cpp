@@ -49,7 +49,8 @@ TEST(CourseToolMaps, AnyNumberOfJobsGivesOneJobsAnalysis) {
             }
     }
     // A play of the analysis is the play of a fresh course: nothing carries from one to the next.
-    const course::HolePlay alone = course::playHole(duo.disk.path, 2, HandicapClass::C, 0);
+    const course::HolePlay alone =
+        course::playHole(duo.disk.path, 2, HandicapClass::C, 0, course::PlayerModel::Person);
     const auto& c = one.holes[1].byClass[static_cast<std::size_t>(HandicapClass::C)];
     ASSERT_GE(c.landings.size(), alone.landings.size());
     EXPECT_TRUE(
@@ -77,7 +78,9 @@ TEST(CourseToolMaps, AnyNumberOfJobsGivesOneJobsAnalysis) {
 TEST(CourseToolMaps, TheMapsShowTheLandingsTheReportCounts) {
     Duo duo;
     const std::vector<HandicapClass> classes = {HandicapClass::B, HandicapClass::D};
-    const course::Analysis analysis = course::analyseDisk(duo.disk.path, classes, {}, 0);
+    // The exact robot: its standing clock at second 0 closes holes, so every kind of mark shows.
+    const course::Analysis analysis =
+        course::analyseDisk(duo.disk.path, classes, {}, 0, course::PlayerModel::Exact);
     harness::TempDir maps;
     course::writeMaps(duo.disk.path, analysis, maps.path / "maps");
     int penalties = 0, closes = 0;

@@ -1,6 +1,9 @@
 // Hole pictures out to PNG and back: exact for the tool's own indexed files, nearest colour
 // for any other picture.
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
 
 #include "course_disk.h"
 #include "course_png.h"
@@ -72,6 +75,49 @@ TEST(CourseToolPng, RefusesPicturesThatAreNot320By200) {
             EXPECT_EQ(std::string(e.what()),
                       (work.path / "text.png").string() + ": not a PNG file");
         }
+    }
+}
+
+// An indexed picture of two table entries, every pixel 0 but one at (5, 10), whose index is
+// given: libpng writes an index beyond the table when told not to check.
+void writeTwoColourPng(const fs::path& path, int odd) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, out);
+    png_set_check_for_invalid_index(png, 0);
+    png_set_IHDR(png, info, con::SCREEN_WIDTH, con::SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color table[2] = {{0, 0, 0xAA}, {0, 0xAA, 0}};
+    png_set_PLTE(png, info, table, 2);
+    png_write_info(png, info);
+    std::vector<png_byte> row(con::SCREEN_WIDTH, 0);
+    for (int y = 0; y < con::SCREEN_HEIGHT; ++y) {
+        row[5] = static_cast<png_byte>(y == 10 ? odd : 0);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+}
+
+// An index with no entry in the table has no colour: the picture is refused with the pixel
+// named, not taken with a colour made up for it.
+TEST(CourseToolPng, RefusesAnIndexBeyondItsTable) {
+    harness::TempDir work;
+    const fs::path png = work.path / "two.png";
+    writeTwoColourPng(png, 1);
+    EXPECT_EQ(course::pixelAt(course::readPicturePng(png), 5, 10), 1);
+    writeTwoColourPng(png, 3);
+    try {
+        course::readPicturePng(png);
+        FAIL() << "an index beyond the table was taken";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  png.string() +
+                      ": the pixel at (5, 10) has colour index 3, beyond its colour "
+                      "table of 2");
     }
 }
 

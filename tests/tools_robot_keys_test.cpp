@@ -8,7 +8,7 @@
 
 #include "platform/console.h"
 #include "robot/keys.h"
-#include "setup/setup.h"
+#include "setup/setup_phases.h"
 #include "support/started_state.h"
 #include "support/test_console.h"
 

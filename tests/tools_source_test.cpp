@@ -128,7 +128,7 @@ void writeOneHoleSource(const fs::path& src) {
 // the source's, else the one its player may have saved in OUT, else the shipped values.
 TEST(CourseToolSource, ABuiltCourseHasClubValuesToStartWith) {
     const std::string shipped =
-        harness::readFile(fs::path(GLEN_SOURCE_DIR) / "course" / "distance.clb");
+        harness::readFile(fs::path(GLEN_SOURCE_DIR) / "course" / "glenlink" / "distance.clb");
     const std::string own =
         " 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 \r\n 10 , 11 , 12 , 13 , 14 , 15 , 16 , 17 \r\n";
     const struct {
@@ -165,6 +165,34 @@ TEST(CourseToolSource, ACourseBuiltWithoutAClubFilePlays) {
                                            {"--disk", disk.string(), "--home", disk.string()});
     EXPECT_EQ(r.status, 3) << r.stderrText;
     EXPECT_NE(r.text("hole").find("Select Club"), std::string::npos) << r.text("hole");
+}
+
+}  // namespace
+
+namespace {
+
+// A form feed, a vertical tab or a carriage return is a blank like a space: a line of nothing
+// else is empty, and between words it separates them.
+TEST(CourseToolSource, EveryKindOfBlankIsABlank) {
+    const std::string head = "name A\npar 3\ntee 40 40\npin 100 40\n";
+    const struct {
+        std::string text;
+        std::size_t commands;
+    } cases[] = {
+        {head + "\f\n", 0},
+        {head + "\v\n", 0},
+        {head + " \f \v \r\n", 0},
+        {"\f" + head + "\v\n", 0},
+        {head + "disc\fsand\v1\r2\t3\n", 1},
+        {head + "\vpaint rough\f\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const course::HoleSource h = parseHole(c.text, "holes/01.hole");
+        EXPECT_EQ(h.name, "A");
+        EXPECT_EQ(h.commands.size(), c.commands);
+    }
+    EXPECT_EQ(parseHole("name\fAuld\vKirk\r\npar 3\ntee 1 1\npin 2 2\n", "h").name, "Auld Kirk");
 }
 
 }  // namespace

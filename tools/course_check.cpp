@@ -96,6 +96,7 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
     }
     if (!numbers) return;
     // Only for the summary; a huge item must not overflow the sums.
+    // [mend: tool-numbers-bounded] Values far beyond any course are held to a million before they become integers.
     auto sane = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
     par += sane(value[6]);
     yards += sane(value[1]);
@@ -138,6 +139,40 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
                     std::to_string(static_cast<int>(GREEN_SHARE * 100)) +
                     "% colour 1 and no hazard colour (has " + std::to_string(100 * green / all) +
                     "% and " + counted(hazard, "hazard pixel") + ")");
+    }
+
+    // The cup stands on the green: every pixel around it is colour 1, but for the flagpole
+    // (colour 3) above it. The square above may pass on a fairway next to a green painted over.
+    if (pictures && inPlayArea(pinX, pinY)) {
+        const int px = static_cast<int>(pinX), py = static_cast<int>(pinY);
+        int off = 0, colour = 1;
+        for (int y = py - 1; y <= py + 1; ++y)
+            for (int x = px - 1; x <= px + 1; ++x) {
+                const int c = pixelAt(frame, x, y);
+                if ((x == px && y == py) || (x == px && y == py - 1 && c == 3) || c == 1) continue;
+                ++off;
+                colour = c;
+            }
+        if (off > 0)
+            problem("the pin " + pointText(pinX, pinY) + " does not stand on the green: " +
+                    counted(off, "pixel") + " around it " + (off == 1 ? "is" : "are") +
+                    " not colour 1 (one is colour " + std::to_string(colour) + ")");
+    }
+    // A par far from the usual yardage of its length.
+    if (value[6] == std::floor(value[6]) && value[1] >= 0 && value[1] <= MAX_YARDS) {
+        const int holePar = static_cast<int>(value[6]);
+        bool usual = false;
+        std::string bounds;
+        for (const ParYards& p : PAR_YARDS) {
+            usual = usual || (p.par == holePar && value[1] >= p.least && value[1] <= p.most);
+            bounds += std::string(bounds.empty() ? "" : ", ") + "par " + std::to_string(p.par) +
+                " " +
+                (p.least == 0 ? "up to " + std::to_string(p.most)
+                              : std::to_string(p.least) + "-" + std::to_string(p.most));
+        }
+        if (!usual && holePar >= 1 && holePar <= MAX_PAR)
+            problem("the par " + item(6) + " is far from the length of " + item(1) + " yards (" +
+                    bounds + " yards)");
     }
 
     std::vector<Point> via;

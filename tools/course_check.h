@@ -28,6 +28,12 @@ constexpr double LENGTH_TOLERANCE_SHARE = 0.05;
 constexpr int MAX_PAR = 9;
 constexpr int MAX_YARDS = 65535;
 
+// The usual yardage of each par (men's tees): a par this far from its length is a slip.
+struct ParYards {
+    int par, least, most;
+};
+inline constexpr ParYards PAR_YARDS[] = {{3, 0, 260}, {4, 220, 490}, {5, 430, 720}};
+
 CheckReport checkDisk(const std::filesystem::path& disk);
 
 }  // namespace course

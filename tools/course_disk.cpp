@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "course_files.h"
+#include "course_png.h"
 #include "course_render.h"
 #include "files/files.h"
 #include "platform/machine/pixels.h"
@@ -19,8 +20,8 @@ std::string pictureFileName(const std::string& courseName, int hole, bool evenRo
     return courseName + (evenRows ? ".u" : ".l") + std::to_string(hole);
 }
 
-ClubFile buildCourse(const CourseSource& source, const fs::path& sourceFolder,
-                     const fs::path& out) {
+ClubFile buildCourse(const CourseSource& source, const fs::path& sourceFolder, const fs::path& out,
+                     std::vector<std::string>* warnings) {
     fs::create_directories(out);
     // The console's writer would put a file in place of a device or FIFO of the name: every
     // name the build writes is looked at before the first is written.
@@ -38,7 +39,18 @@ ClubFile buildCourse(const CourseSource& source, const fs::path& sourceFolder,
         if (!read.problem.empty()) throw std::runtime_error(clubs.string() + ": " + read.problem);
         refuseNonRegularTarget(out / "distance.clb");
     }
+    // The painted pictures are read before anything is written: a bad one stops the build.
+    std::vector<con::FrameBuffer> pictures(source.holes.size());
+    for (const HoleSource& h : source.holes) {
+        if (h.picture.empty()) continue;
+        const PictureImport picture = importPicturePng(sourceFolder / h.picture);
+        if (const std::string far = farOffReport(picture); !far.empty() && warnings)
+            warnings->push_back(h.file + ": " + h.picture + ": " + far +
+                                "; each is taken as the nearest");
+        pictures[static_cast<std::size_t>(h.number - 1)] = picture.frame;
+    }
     ToolConsole tool(out);
+    con::setGraphicsMode();
 
     // One hole a line: spare, length, tee x, tee y, pin x, pin y, par.
     con::ItemFile file = con::openItemFile("a:COURSE.DAT", con::FileMode::Output);
@@ -47,7 +59,7 @@ ClubFile buildCourse(const CourseSource& source, const fs::path& sourceFolder,
     con::writeText(file, std::to_string(source.holes.size()));
     con::writeLineEnd(file);
     for (const HoleSource& h : source.holes) {
-        const int length = lengthInYards(lineOfPlay(h.tee, h.via, h.pin));
+        const int length = holeLength(h);
         con::writeText(file,
                        spareItem(h) + "," + std::to_string(length) + "," + std::to_string(h.tee.x) +
                            "," + std::to_string(h.tee.y) + "," + std::to_string(h.pin.x) + "," +
@@ -57,7 +69,12 @@ ClubFile buildCourse(const CourseSource& source, const fs::path& sourceFolder,
     con::closeItemFile(file);
 
     for (const HoleSource& h : source.holes) {
-        drawHole(h);
+        if (!h.picture.empty()) {
+            // A painted hole is the painter's: nothing is drawn over it.
+            tool.console.screen.frame = pictures[static_cast<std::size_t>(h.number - 1)];
+        } else {
+            drawHole(h);
+        }
         con::saveScreenImage("a:" + pictureFileName(source.name, h.number, true), EVEN_ROWS_OFFSET,
                              PICTURE_BYTES);
         con::saveScreenImage("a:" + pictureFileName(source.name, h.number, false), ODD_ROWS_OFFSET,

@@ -10,8 +10,8 @@
 
 #include "course/course.h"
 #include "course_source.h"
-#include "game/game_state.h"
 #include "platform/console.h"
+#include "state/game_state.h"
 
 namespace course {
 
@@ -25,7 +25,7 @@ constexpr std::size_t MAX_PICTURE_FILE_BYTES = 7 + 65535 + 1;
 constexpr std::size_t MAX_COURSE_FILE_BYTES = 1 << 20;
 constexpr std::size_t MAX_CLUB_FILE_BYTES = 1 << 16;
 
-// The club values the game ships with (course/distance.clb), Driver to Putter.
+// The club values the game ships with (course/glenlink/distance.clb), Driver to Putter.
 constexpr std::array<float, glen::CLUB_COUNT> DEFAULT_CLUB_YARDS = {
     250, 235, 220, 210, 200, 200, 190, 180, 170, 160, 150, 140, 130, 120, 110, 90, 30};
 
@@ -34,9 +34,11 @@ enum class ClubFile { Copied, Default, Kept };
 
 // Renders the course source into OUT: COURSE.DAT and the picture files, and a distance.clb
 // beside them, without which the game cannot start: the source's, else one already in OUT,
-// else the default yardages. Throws SourceError or con::ConsoleError.
+// else the default yardages. A painted hole's far-off pixels are told in `warnings`. Throws
+// SourceError, con::ConsoleError or std::runtime_error (a picture that cannot be read).
 ClubFile buildCourse(const CourseSource& source, const std::filesystem::path& sourceFolder,
-                     const std::filesystem::path& out);
+                     const std::filesystem::path& out,
+                     std::vector<std::string>* warnings = nullptr);
 
 // The file name of a hole picture in a disk folder: "GLENLINK.u7" or "GLENLINK.l7".
 std::string pictureFileName(const std::string& courseName, int hole, bool evenRows);

@@ -235,6 +235,10 @@ std::vector<std::uint32_t> drawHoleMap(const con::FrameBuffer& picture, const An
         canvas.set(sx + 6, y + 8 + d, LEGEND_TEXT);
     }
     canvas.text(sx + 12, y, "9-stroke close", LEGEND_TEXT);
+    // Which model played, at the right end of the line, so that a map on its own says so.
+    const std::string player =
+        analysis.player == PlayerModel::Person ? "the person" : "exact robot";
+    canvas.text(MAP_WIDTH - 8 - 16 * static_cast<int>(player.size()), y, player, LEGEND_TEXT);
     return canvas.pixels;
 }
 
@@ -253,14 +257,15 @@ std::string indexPage(const Analysis& a) {
         << "table { border-collapse: collapse; margin: 0.5em 0; }\n"
         << "td, th { border: 1px solid #999; padding: 0.2em 0.6em; text-align: right; }\n"
         << "th:first-child, td:first-child { text-align: left; }\n"
+        // [mend: maps-swatches]
         // The swatch sits in a frame of the maps' dark legend ground, as on the maps: a thin
         // border on the light page made class A's white read as a hollow square.
         << ".swatch { display: inline-block; width: 0.9em; height: 0.9em; border: 0.25em solid "
         << rgbText(LEGEND_BACKGROUND) << "; }\n"
         << "img { max-width: 100%; height: auto; }\n</style>\n</head>\n<body>\n"
         << "<h1>" << name << ": where the robot's balls land</h1>\n"
-        << "<p>Each hole played " << SECONDS
-        << " times per handicap class, the clock standing at second 0, 1, ... 59. On the maps "
+        << "<p>" << htmlText(playedBy(a))
+        << " On the maps "
            "each class has its colour; a path runs from where the ball lay to where it landed, a "
            "cross marks a penalty (a landing in the hazard colour), a square a hole closed by the "
            "nine-stroke rule where the ball lay. The putts on the green are not drawn.</p>\n";

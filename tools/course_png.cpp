@@ -11,7 +11,7 @@
 #include "course_disk.h"
 #include "course_files.h"
 #include "course_render.h"
-#include "platform/backend.h"
+#include "platform/media/render.h"
 
 namespace course {
 
@@ -126,7 +126,6 @@ Decoded decode(const fs::path& path) {
     if (out.indexed) {
         out.index.assign(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(pixels));
         for (std::size_t i = 0; i < pixels; ++i) {
-            // An index beyond the table has no colour: black, far from every colour.
             const std::size_t k = out.index[i];
             const std::uint32_t c = k < out.table.size() ? out.table[k] : 0;
             out.rgb[3 * i] = static_cast<std::uint8_t>(red(c));
@@ -138,6 +137,13 @@ Decoded decode(const fs::path& path) {
                   out.rgb.begin());
     }
     png_destroy_read_struct(&png, &info, nullptr);
+    // An index beyond the table has no colour at all: no guess at one is a picture.
+    for (std::size_t i = 0; out.indexed && i < pixels; ++i)
+        if (out.index[i] >= out.table.size())
+            throw std::runtime_error(
+                path.string() + ": the pixel at (" + std::to_string(i % width) + ", " +
+                std::to_string(i / width) + ") has colour index " + std::to_string(out.index[i]) +
+                ", beyond its colour table of " + std::to_string(out.table.size()));
     return std::move(out);
 }
 
@@ -235,6 +241,7 @@ PictureImport importPicturePng(const fs::path& path, std::optional<int> palette)
                 return picture;
             }
 
+    // [mend: import-by-colour]
     // Anything else by its colours, an editor's reordered table included. Rows 0-7 hold the
     // title during play and are neither stored nor looked at.
     auto nearest = [&](int p, const std::uint8_t* rgb, long& distance) {

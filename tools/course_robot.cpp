@@ -13,16 +13,18 @@
 #include <stdexcept>
 #include <thread>
 
-#include "course/course.h"
+#include "course/course_phases.h"
 #include "course_check.h"
 #include "course_disk.h"
 #include "course_files.h"
-#include "files/files.h"
-#include "game/round.h"
-#include "green/green.h"
-#include "platform/run/console_io.h"
+#include "course_person.h"
+#include "files/files_phases.h"
+#include "green/green_phases.h"
+#include "platform/run/run_backend.h"
+#include "program/round.h"
 #include "robot/keys.h"
-#include "setup/setup.h"
+#include "setup/setup_phases.h"
+#include "shot/shot_phases.h"
 #include "tool_console.h"
 
 namespace course {
@@ -94,12 +96,37 @@ struct StrokePlan {
 
 constexpr int PITCHING_WEDGE = 14, SAND_WEDGE = 15, PUTTER = 16;
 constexpr double HAZARD_DISLIKE = 1e6;
+// A person also shuns a club whose landing would be in the hazard colour if the judgement
+// strayed by one standard deviation in length or in line: less than a landing in it, more
+// than any distance from the pin.
+constexpr double HAZARD_MARGIN_DISLIKE = 1e4;
+constexpr double DEGREES = M_PI / 180;
 
-StrokePlan planStroke(const GameState& g) {
+// The person's misjudgement of one stroke: everything looks `scale` times as far as it is,
+// and the pin `turn` radians off its true direction.
+struct Misjudgement {
+    double scale = 1, turn = 0;
+    double yardsSpread = 0, aimSpread = 0;  // the person's own standard deviations, as factors
+};
+
+Misjudgement misjudge(PersonDice& dice, const PersonErrors& e) {
+    Misjudgement m;
+    m.yardsSpread = e.yardsPercent / 100;
+    m.aimSpread = e.aimDegrees * DEGREES;
+    // Bounded so that no draw makes the pin look nearer than half or beyond one and a half
+    // times its distance.
+    m.scale = std::clamp(1 + m.yardsSpread * dice.normal(), 0.5, 1.5);
+    m.turn = m.aimSpread * dice.normal();
+    return m;
+}
+
+StrokePlan planStroke(const GameState& g, const Misjudgement* person) {
+    const double scale = person ? person->scale : 1;
     const double yardsToPin =
-        glen::YARDS_PER_PIXEL * std::hypot(g.pinX - g.ballX, g.pinY - g.ballY);
+        glen::YARDS_PER_PIXEL * std::hypot(g.pinX - g.ballX, g.pinY - g.ballY) * scale;
     StrokePlan plan;
-    plan.aimKeys = robot::pointerKeys(std::atan2(g.pinY + 0.5 - g.ballY, g.pinX + 0.5 - g.ballX));
+    const double toPin = std::atan2(g.pinY + 0.5 - g.ballY, g.pinX + 0.5 - g.ballX);
+    plan.aimKeys = robot::pointerKeys(toPin + (person ? person->turn : 0));
     const float angle = robot::pointerAngle(g, plan.aimKeys);
 
     float shortestFull = std::numeric_limits<float>::max();
@@ -113,15 +140,34 @@ StrokePlan planStroke(const GameState& g) {
             for (int power = 10; power >= 1; --power) candidates.emplace_back(club, power);
     }
 
+    // Where the ball would land, as the player sees the picture: a person who sees everything
+    // `scale` times as far expects the yards of a club to carry to the point that looks that far.
+    const auto landsInHazard = [&](double yards, double turn) {
+        const double pixels = yards / scale / glen::YARDS_PER_PIXEL;
+        const float a = angle + static_cast<float>(turn);
+        const float x = std::floor(g.ballX + static_cast<float>(pixels) * std::cos(a));
+        const float y = std::floor(g.ballY + static_cast<float>(pixels) * std::sin(a));
+        return looksLikeHazard(static_cast<int>(x), static_cast<int>(y));
+    };
     double best = std::numeric_limits<double>::max();
     for (auto [club, power] : candidates) {
         const float yards =
             g.clubYards[static_cast<std::size_t>(club)] * (power == 10 ? 1.0f : power / 10.0f);
-        const float pixels = yards / glen::YARDS_PER_PIXEL;
-        const float x = std::floor(g.ballX + pixels * std::cos(angle));
-        const float y = std::floor(g.ballY + pixels * std::sin(angle));
         double dislike = std::abs(yards - yardsToPin);
-        if (looksLikeHazard(static_cast<int>(x), static_cast<int>(y))) dislike += HAZARD_DISLIKE;
+        if (person) {
+            const double y = yards;
+            if (landsInHazard(y, 0)) dislike += HAZARD_DISLIKE;
+            for (auto [longer, turn] : {std::pair{1.0, 0.0}, std::pair{-1.0, 0.0},
+                                        std::pair{0.0, 1.0}, std::pair{0.0, -1.0}})
+                if (landsInHazard(y * (1 + longer * person->yardsSpread), turn * person->aimSpread))
+                    dislike += HAZARD_MARGIN_DISLIKE;
+        } else {
+            const float pixels = yards / glen::YARDS_PER_PIXEL;
+            const float x = std::floor(g.ballX + pixels * std::cos(angle));
+            const float y = std::floor(g.ballY + pixels * std::sin(angle));
+            if (looksLikeHazard(static_cast<int>(x), static_cast<int>(y)))
+                dislike += HAZARD_DISLIKE;
+        }
         if (dislike < best) {
             best = dislike;
             plan.club = club;
@@ -131,10 +177,26 @@ StrokePlan planStroke(const GameState& g) {
     return plan;
 }
 
+// A person's putt: the feet and the line to the cup, each misjudged.
+std::vector<std::string> personPuttKeys(const GameState& g, PersonDice& dice,
+                                        const PersonErrors& e) {
+    const double feet = robot::puttFeet(g);
+    const double judged =
+        feet * (1 + e.puttPercent / 100 * dice.normal()) + e.puttFeet * dice.normal();
+    const double toCup = std::atan2(g.pinY + 0.5 - g.ballY, g.pinX + 0.5 - g.ballX);
+    std::vector<std::string> keys =
+        robot::pointerKeys(toCup + e.puttDegrees * DEGREES * dice.normal());
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", std::max(0.1, judged));
+    const std::vector<std::string> typed = robot::typedLine(text);
+    keys.insert(keys.end(), typed.begin(), typed.end());
+    return keys;
+}
+
 // A console with the course loaded, on which the robot plays hole after hole.
 struct RobotCourse {
     explicit RobotCourse(const fs::path& disk) : tool(disk), robot(tool.backend) {
-        tool.console.io = std::make_shared<con::ConsoleIo>();
+        tool.console.backend = &run;
         glen::setSharedTexts(start);
         start.dataDrive = "a";
         start.playerName = "ROBOT";
@@ -145,20 +207,30 @@ struct RobotCourse {
         glen::loadCourse(start);
     }
     ToolConsole tool;
+    con::RunBackend run{&tool.backend};  // the clock the robot fixes for each hole
     Robot robot;
     GameState start;
 };
 
-HolePlay play(RobotCourse& course, int hole, HandicapClass c, int second) {
+void setClock(RobotCourse& course, int second) {
+    char time[16];
+    std::snprintf(time, sizeof time, "10:00:%02d", second);
+    course.run.fixedTime = time;
+}
+
+HolePlay play(RobotCourse& course, int hole, HandicapClass c, int number, PlayerModel player) {
     GameState g = course.start;
     Robot& robot = course.robot;
     robot.reset();
     g.handicap = robotHandicap(c);
     g.startHole = g.lastHole = g.currentHole = static_cast<float>(hole);
     g.holeLabel = glen::trimmedNumberText(g.currentHole);
-    char time[16];
-    std::snprintf(time, sizeof time, "10:00:%02d", second);
-    course.tool.console.io->fixedTime = time;
+    const bool person = player == PlayerModel::Person;
+    PersonDice dice = PersonDice::forPlay(hole, c, number);
+    const PersonErrors& errors = personErrors(c);
+    // The exact robot's clock stands at one second; a person swings whenever, so each stroke
+    // finds the clock at a second of its own.
+    setClock(course, person ? dice.second() : number);
 
     HolePlay result;
     int swings = 0;
@@ -174,7 +246,12 @@ HolePlay play(RobotCourse& course, int hole, HandicapClass c, int second) {
         case Phase::StrokeStart: phase = glen::beginStroke(g); break;
         case Phase::StrokeRestart: phase = glen::restartStroke(g); break;
         case Phase::ClubChoice:
-            plan = planStroke(g);
+            if (person) {
+                const Misjudgement m = misjudge(dice, errors);
+                plan = planStroke(g, &m);
+            } else {
+                plan = planStroke(g, nullptr);
+            }
             robot.type(robot::clubKeys(plan.club));
             phase = glen::chooseClub(g);
             break;
@@ -187,6 +264,7 @@ HolePlay play(RobotCourse& course, int hole, HandicapClass c, int second) {
             phase = glen::choosePower(g);
             break;
         case Phase::Stroke: {
+            if (person) setClock(course, dice.second());
             ++swings;
             Landing landing{g.ballX, g.ballY, 0, 0, false};
             const float before = g.holeStrokes;
@@ -205,7 +283,12 @@ HolePlay play(RobotCourse& course, int hole, HandicapClass c, int second) {
             // Each time the keys run out on the green, the last putt has stopped: plan the next.
             robot.planWith([&] {
                 ++result.putts;
-                robot.type(robot::puttKeys(g));
+                if (person) {
+                    setClock(course, dice.second());
+                    robot.type(personPuttKeys(g, dice, errors));
+                } else {
+                    robot.type(robot::puttKeys(g));
+                }
             });
             phase = glen::playGreen(g);
             break;
@@ -226,9 +309,10 @@ std::string holeError(int hole, const std::string& what) {
     return "hole " + std::to_string(hole) + ": " + what;
 }
 
-HolePlay playOrExplain(RobotCourse& course, int hole, HandicapClass c, int second) {
+HolePlay playOrExplain(RobotCourse& course, int hole, HandicapClass c, int number,
+                       PlayerModel player) {
     try {
-        return play(course, hole, c, second);
+        return play(course, hole, c, number, player);
     } catch (const con::ConsoleError& e) {
         throw std::runtime_error(holeError(hole,
                                            "the game stopped with error " +
@@ -238,6 +322,10 @@ HolePlay playOrExplain(RobotCourse& course, int hole, HandicapClass c, int secon
 }
 
 }  // namespace
+
+const char* playerModelName(PlayerModel player) {
+    return player == PlayerModel::Person ? "person" : "exact";
+}
 
 float robotHandicap(HandicapClass c) {
     switch (c) {
@@ -249,15 +337,16 @@ float robotHandicap(HandicapClass c) {
     return 16;
 }
 
-HolePlay playHole(const fs::path& disk, int hole, HandicapClass c, int second) {
+HolePlay playHole(const fs::path& disk, int hole, HandicapClass c, int play, PlayerModel player) {
     RobotCourse course(disk);
-    return playOrExplain(course, hole, c, second);
+    return playOrExplain(course, hole, c, play, player);
 }
 
 unsigned coreCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& classes,
-                     const std::vector<int>& onlyHoles, unsigned jobs) {
+                     const std::vector<int>& onlyHoles, unsigned jobs, PlayerModel player,
+                     int personPlays) {
     const auto played = [&](int hole) {
         return onlyHoles.empty() ||
             std::find(onlyHoles.begin(), onlyHoles.end(), hole) != onlyHoles.end();
@@ -273,10 +362,12 @@ Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& cla
 
     Analysis analysis;
     analysis.classes = classes;
+    analysis.player = player;
+    analysis.plays = player == PlayerModel::Person ? std::max(1, personPlays) : SECONDS;
     struct Task {
         std::size_t hole;  // index into analysis.holes
         HandicapClass c;
-        int second;
+        int play;
     };
     std::vector<Task> tasks;
     {
@@ -291,10 +382,15 @@ Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& cla
             summary.par = static_cast<int>(con::textValue(record[glen::ITEM_PAR]));
             summary.yards = static_cast<int>(con::textValue(record[glen::ITEM_LENGTH]));
             for (HandicapClass c : classes)
-                for (int second = 0; second < SECONDS; ++second)
-                    tasks.push_back({analysis.holes.size(), c, second});
+                for (int n = 0; n < analysis.plays; ++n)
+                    tasks.push_back({analysis.holes.size(), c, n});
             analysis.holes.push_back(summary);
         }
+        for (int hole : onlyHoles)
+            if (hole > holes)
+                throw std::runtime_error("there is no hole " + std::to_string(hole) + ": " +
+                                         escaped(course.start.courseName) + " has " +
+                                         counted(holes, "hole"));
     }
 
     // Each thread plays on a console and a course of its own (the current console is one a
@@ -310,7 +406,7 @@ Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& cla
             try {
                 if (!course) course.emplace(disk);
                 const Task& t = tasks[i];
-                plays[i] = playOrExplain(*course, analysis.holes[t.hole].hole, t.c, t.second);
+                plays[i] = playOrExplain(*course, analysis.holes[t.hole].hole, t.c, t.play, player);
                 plays[i].keys.clear();
             } catch (...) {
                 failures[i] = std::current_exception();
@@ -345,6 +441,19 @@ Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& cla
     return analysis;
 }
 
+std::string playedBy(const Analysis& a) {
+    if (a.player == PlayerModel::Exact)
+        return "Played by the exact robot (--player exact), which judges every distance and "
+               "direction exactly: each hole " +
+            std::to_string(SECONDS) +
+            " times per handicap class, the clock standing at second 0, 1, ... 59.";
+    return "Played by the person (--player person), who misjudges the yards, the aim and the "
+           "putts a little more in each class and swings at whatever second the clock shows: "
+           "each hole " +
+        std::to_string(a.plays) +
+        " times per handicap class, the errors and seconds from the tool's own seeded dice.";
+}
+
 std::string analysisTable(const Analysis& a) {
     std::ostringstream out;
     auto cell = [&](const char* format, auto... values) {
@@ -358,10 +467,9 @@ std::string analysisTable(const Analysis& a) {
         yards += h.yards;
     }
     out << escaped(a.courseName) << ": " << counted(static_cast<long>(a.holes.size()), "hole")
-        << ", par " << par << ", " << yards << " yards. Each hole played " << SECONDS
-        << " times per handicap class, the clock standing at second 0, 1, ... 59.\n"
+        << ", par " << par << ", " << yards << " yards. " << playedBy(a) << "\n"
         << "Mean strokes against par; penalty strokes and holes closed by the nine-stroke rule,"
-        << " of the " << SECONDS << " plays.\n\n";
+        << " of the " << a.plays << " plays.\n\n";
     out << "Hole  Par Yards";
     for (HandicapClass c : a.classes) cell(" | %c: vs par  pen  9s", 'A' + static_cast<int>(c));
     out << "\n";
@@ -387,9 +495,9 @@ std::string analysisTable(const Analysis& a) {
     out << "\n";
     for (HandicapClass c : a.classes) {
         const auto i = static_cast<std::size_t>(c);
-        int worst = SECONDS + 1, worstHole = 0;
+        int worst = a.plays + 1, worstHole = 0;
         for (const HoleSummary& h : a.holes) {
-            const int finished = SECONDS - h.byClass[i].nineStrokeRule;
+            const int finished = a.plays - h.byClass[i].nineStrokeRule;
             if (finished < worst) {
                 worst = finished;
                 worstHole = h.hole;
@@ -398,8 +506,8 @@ std::string analysisTable(const Analysis& a) {
         if (worstHole == 0) continue;
         cell(
             "\nClass %c: every hole holed without the nine-stroke rule in at least %d of the %d"
-            " seconds (fewest on hole %d).",
-            'A' + static_cast<int>(i), worst, SECONDS, worstHole);
+            " plays (fewest on hole %d).",
+            'A' + static_cast<int>(i), worst, a.plays, worstHole);
     }
     out << "\n";
     return out.str();

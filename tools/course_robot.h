@@ -1,7 +1,8 @@
 // The analysis robot: plays every hole of a course through the game's own code, a keyboard
 // that chooses its keys from the game state: club and power by the distance to the pin and by
 // what it sees on the picture (it lays up short of the hazard colour), the pointer turned to
-// the pin, putts of the feet the ball lies from the hole.
+// the pin, putts of the feet the ball lies from the hole. The exact robot judges all of it
+// exactly; the person (course_person.h) misjudges each a little, as people do.
 #pragma once
 
 #include <array>
@@ -15,6 +16,10 @@ namespace course {
 
 constexpr int SECONDS = 60;
 
+enum class PlayerModel { Person, Exact };
+// "person", "exact": the names of the command line and the reports.
+const char* playerModelName(PlayerModel player);
+
 // One full swing: where the ball lay and where it landed; a penalty when the landing point
 // lay in the hazard colour.
 struct Landing {
@@ -22,7 +27,8 @@ struct Landing {
     bool penalty = false;
 };
 
-// One hole played once, the clock standing at one second throughout.
+// One hole played once: by the exact robot with the clock standing at one second throughout,
+// by the person with the errors and the seconds of one play's dice.
 struct HolePlay {
     int strokes = 0;  // penalty strokes included
     int penalties = 0;
@@ -33,7 +39,8 @@ struct HolePlay {
     float endX = 0, endY = 0;       // where the ball lay when the hole ended
 };
 
-// The plays of one hole by one handicap class, one per second 0-59.
+// The plays of one hole by one handicap class: the exact robot's one per second 0-59, the
+// person's as many as asked for.
 struct ClassSummary {
     int plays = 0;
     int strokesOverPar = 0;  // summed over the plays
@@ -51,6 +58,8 @@ struct HoleSummary {
 
 struct Analysis {
     std::string courseName;
+    PlayerModel player = PlayerModel::Person;
+    int plays = SECONDS;  // of each hole by each class
     std::vector<glen::HandicapClass> classes;
     std::vector<HoleSummary> holes;
 };
@@ -58,11 +67,16 @@ struct Analysis {
 // A handicap of each class for the robot: class A 1, B 6, C 11, D 16 (the beginner).
 float robotHandicap(glen::HandicapClass c);
 
-// Plays hole `hole` of the course in `disk` once. Throws std::runtime_error when the game
-// stops with an error or the robot finds a prompt it does not know.
-HolePlay playHole(const std::filesystem::path& disk, int hole, glen::HandicapClass c, int second);
+// Plays hole `hole` of the course in `disk` once: the exact robot with the clock standing at
+// second `play` (0-59), the person its play number `play` (any number from 0). Throws
+// std::runtime_error when the game stops with an error or the robot finds a prompt it does
+// not know.
+HolePlay playHole(const std::filesystem::path& disk, int hole, glen::HandicapClass c, int play,
+                  PlayerModel player = PlayerModel::Exact);
 
-// Every hole (or the holes given), every second 0-59, each class given. The clubs are
+// Every hole (or the holes given), each class given: the exact robot once for every second
+// 0-59, the person `personPlays` times (at least 1). A hole's figures are the same whichever
+// other holes are played with it. The clubs are
 // DISK/distance.clb if there is one, else the club file the game ships with. The plays are
 // shared out among `jobs` threads (0: one a core), each with a console of its own; the result
 // does not depend on their number. Throws std::runtime_error naming the problems for a course
@@ -70,10 +84,14 @@ HolePlay playHole(const std::filesystem::path& disk, int hole, glen::HandicapCla
 // play fails.
 Analysis analyseDisk(const std::filesystem::path& disk,
                      const std::vector<glen::HandicapClass>& classes,
-                     const std::vector<int>& onlyHoles = {}, unsigned jobs = 1);
+                     const std::vector<int>& onlyHoles = {}, unsigned jobs = 1,
+                     PlayerModel player = PlayerModel::Person, int personPlays = SECONDS);
 
 // One thread a core of this machine, at least 1.
 unsigned coreCount();
+
+// Which model played and how often, one sentence for the report and the maps' page.
+std::string playedBy(const Analysis& analysis);
 
 std::string analysisTable(const Analysis& analysis);
 

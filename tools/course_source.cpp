@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "course_files.h"
@@ -24,20 +25,27 @@ std::string readText(const std::filesystem::path& path) {
     return std::move(file.bytes);
 }
 
+// [mend: every-blank-is-a-blank]
+// Every kind of blank separates words and ends lines alike: a form feed or a vertical tab from
+// an editor is a blank, never part of a word.
+constexpr const char* BLANKS = " \t\v\f\r\n";
+
 std::vector<std::string> splitWords(const std::string& line) {
     std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string w; in >> w;) words.push_back(w);
+    for (std::size_t at = line.find_first_not_of(BLANKS); at != std::string::npos;) {
+        const std::size_t end = line.find_first_of(BLANKS, at);
+        words.push_back(line.substr(at, end == std::string::npos ? end : end - at));
+        at = line.find_first_not_of(BLANKS, end);
+    }
     return words;
 }
 
 // The line without its comment and surrounding blanks.
 std::string stripLine(std::string line) {
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto first = line.find_first_not_of(" \t");
+    const auto first = line.find_first_not_of(BLANKS);
     if (first == std::string::npos) return "";
-    const auto last = line.find_last_not_of(" \t");
+    const auto last = line.find_last_not_of(BLANKS);
     return line.substr(first, last - first + 1);
 }
 
@@ -138,6 +146,10 @@ HoleSource parseHole(const std::string& text, const std::string& file) {
         };
         if (key == "name") {
             hole.name = stripLine(line.substr(4));
+            std::replace_if(
+                hole.name.begin(), hole.name.end(),
+                [](char c) { return std::string_view(BLANKS).find(c) != std::string_view::npos; },
+                ' ');
             if (hole.name.empty()) fail("name needs a text");
             if (hole.name.find_first_of(",|\"") != std::string::npos)
                 fail("a hole name may not hold a comma, '|' or a double quote");
@@ -156,6 +168,18 @@ HoleSource parseHole(const std::string& text, const std::string& file) {
             havePin = true;
         } else if (key == "via") {
             hole.via.push_back(point());
+        } else if (key == "picture") {
+            hole.picture = stripLine(line.substr(7));
+            // Only a file inside the source folder: a shared course must not read elsewhere.
+            const std::filesystem::path path(hole.picture);
+            bool inside = !hole.picture.empty() && path.is_relative();
+            for (const auto& part : path) inside = inside && part != "..";
+            if (!inside) fail("picture needs a PNG file inside the course's folder");
+        } else if (key == "length") {
+            const auto n = numbersFrom(1);
+            if (n.size() != 1 || n[0] < 1 || n[0] != std::floor(n[0]))
+                fail("length needs a whole number of yards from 1 to 65535");
+            hole.length = static_cast<int>(n[0]);
         } else if (key == "green") {
             const auto n = numbersFrom(1);
             if (n.size() != 1 || n[0] < 8 || n[0] > 40) fail("green needs a radius from 8 to 40");
@@ -195,6 +219,8 @@ HoleSource parseHole(const std::string& text, const std::string& file) {
     if (!havePar) missing("par");
     if (!haveTee) missing("tee");
     if (!havePin) missing("pin");
+    if (!hole.picture.empty() && !hole.commands.empty())
+        throw SourceError(file + ": a hole with a picture has no drawing commands");
     return hole;
 }
 
@@ -252,6 +278,10 @@ int lengthInYards(const std::vector<Point>& line) {
     for (std::size_t i = 1; i < line.size(); ++i)
         pixels += std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
     return static_cast<int>(std::lround(2 * pixels));
+}
+
+int holeLength(const HoleSource& hole) {
+    return hole.length > 0 ? hole.length : lengthInYards(lineOfPlay(hole.tee, hole.via, hole.pin));
 }
 
 std::string spareItem(const HoleSource& hole) {

@@ -37,6 +37,10 @@ struct HoleSource {
     std::vector<Point> via;  // dog-leg points of the line of play, tee to pin
     int greenRadius = 12;
     std::vector<DrawCommand> commands;
+    // A painted picture (a PNG beside the source, "holes/05.png") instead of the commands: it
+    // is taken as import takes it, and nothing is drawn over it.
+    std::string picture;
+    int length = 0;  // yards; 0: the length of the line of play
     std::string file;
 };
 
@@ -58,6 +62,8 @@ HoleSource parseHole(const std::string& text, const std::string& file);
 std::vector<Point> lineOfPlay(Point tee, const std::vector<Point>& via, Point pin);
 // Its length in yards, 2 yards a pixel, rounded to the nearest yard.
 int lengthInYards(const std::vector<Point>& line);
+// The hole's length: its own `length`, else that of its line of play.
+int holeLength(const HoleSource& hole);
 
 // Item 1 of a hole in COURSE.DAT: the hole's name, then its dog-leg points ("Burnside|150 95").
 std::string spareItem(const HoleSource& hole);

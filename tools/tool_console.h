@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/run/headless.h"
 
 namespace course {

@@ -1,7 +1,10 @@
+// The course file and the hole pictures: what other parts share.
 #pragma once
 
-#include "game/game_state.h"
+#include <string>
+
 #include "platform/console.h"
+#include "state/game_state.h"
 
 namespace glen {
 
@@ -9,11 +12,8 @@ namespace glen {
 constexpr int EVEN_ROWS_OFFSET = 320;                   // the ".u" file: rows 8, 10, ... 198
 constexpr int ODD_ROWS_OFFSET = con::BANK_BYTES + 320;  // the ".l" file: rows 9, 11, ... 199
 
-void loadCourse(GameState& g);
-void setUpHole(GameState& g);
 // From the course row of currentHole: the ball on its tee, its pin, length and par.
 void readHoleValues(GameState& g);
-
 // The data-drive file name of a hole picture: "a:LAKES.u9" (even rows) or "a:LAKES.l9".
 std::string pictureName(const GameState& g, bool evenRows);
 

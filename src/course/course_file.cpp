@@ -1,4 +1,4 @@
-#include "course/course.h"
+#include "course/course_phases.h"
 #include "platform/console.h"
 
 namespace glen {

@@ -1,10 +1,21 @@
+#include <cmath>
+
 #include "course/course.h"
+
+#include <cmath>
+
+#include "course/course_phases.h"
 #include "platform/console.h"
+#include "state/screen.h"
 
 namespace glen {
 
 std::string pictureName(const GameState& g, bool evenRows) {
-    return g.dataDrive + ":" + g.courseName + (evenRows ? ".u" : ".l") + g.holeLabel;
+    // [mend: fractional-hole-pictures]
+    // The pictures are those of the row the hole's data comes from: a hole typed as 12.5 plays
+    // row 12, and "GLENLINK.u12.5" names no picture.
+    return g.dataDrive + ":" + g.courseName + (evenRows ? ".u" : ".l") +
+        trimmedNumberText(std::nearbyint(g.currentHole));
 }
 
 void readHoleValues(GameState& g) {
@@ -18,6 +29,7 @@ void readHoleValues(GameState& g) {
 }
 
 void setUpHole(GameState& g) {
+    con::noteHoleStarted(static_cast<int>(std::nearbyint(g.currentHole)));
     readHoleValues(g);
     g.teeX = g.ballX;
     g.teeY = g.ballY;

@@ -1,6 +1,9 @@
 // The saved game CONTINUE.GME on the data drive: where the round stands, the player, the stroke
 // total and the score-card rows of the holes finished, taken up again at the next start.
+#include "course/course.h"
 #include "files/files.h"
+#include "files/files_phases.h"
+#include "help/help.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "course/course.h"
-#include "help/help.h"
 #include "platform/console.h"
+#include "score/score.h"
+#include "state/screen.h"
 
 namespace glen {
 
@@ -18,6 +21,7 @@ namespace {
 
 std::string savedGameName(const GameState& g) { return g.dataDrive + ":CONTINUE.GME"; }
 
+// [mend: names-in-saved-game]
 // An item that reads back as it was written. A plain name is written unchanged; one that the
 // item syntax would split or trim (a comma, a leading blank, a leading quote) is written quoted.
 // A quoted text cannot hold a double quote, so inside one a double quote is stored as '.
@@ -30,6 +34,7 @@ std::string nameItem(const std::string& name) {
     return '"' + quoted + '"';
 }
 
+// [mend: damaged-saved-game]
 // A damaged file ends in the error routine, as a row outside the tables does.
 [[noreturn]] void damaged() {
     throw con::ConsoleError(con::SUBSCRIPT_OUT_OF_RANGE, "CONTINUE.GME");
@@ -94,6 +99,7 @@ void writeSavedGame(GameState& g) {
     // The old file is replaced only here, once the new one is complete.
     con::closeItemFile(file);
     con::setUnsavedWork(false);
+    reportRound(g, false);
 }
 
 void restoreSavedGame(GameState& g) {
@@ -102,6 +108,7 @@ void restoreSavedGame(GameState& g) {
     const float rowCount = con::readNumberItem(file);
     const std::string name = con::readItem(file);
     const float strokes = con::readNumberItem(file);
+    // [mend: saved-game-reads-back]
     // Whatever the game itself writes reads back: a hole number as typed at the start-up
     // (12.5 is accepted there and finds row 12), and the last row, 19, after which the round
     // opens at its summary. The saved rows must lie in the table from hole 1 on.
@@ -129,6 +136,7 @@ void restoreSavedGame(GameState& g) {
     // The hole set-up reads them again when the hole starts. After the table's last row the
     // round opens at its summary and there is no hole to read.
     if (isHoleNumber(g.currentHole)) readHoleValues(g);
+    con::setUnsavedWork(false);  // the round is stored up to here
 }
 
 }  // namespace glen

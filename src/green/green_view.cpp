@@ -2,8 +2,6 @@
 // and the ball's offset from the pin magnified ten times.
 #include "green/green.h"
 
-#include <cmath>
-
 #include "platform/console.h"
 
 namespace glen {
@@ -58,13 +56,6 @@ void drawScaleLegend() {
     con::drawMacro(LEGEND_LETTERS);
 }
 
-// One green-view coordinate: the pin's and ten times the ball's distance from it, on the side
-// of the pin where the ball lies.
-int magnified(float shot, float pin, float centre) {
-    float d = std::fabs(shot - pin);
-    return roundToInteger(shot <= pin ? centre - GREEN_SCALE * d : GREEN_SCALE * d + centre);
-}
-
 }  // namespace
 
 void drawGreenView(GameState&) {
@@ -92,11 +83,6 @@ void drawGreenView(GameState&) {
         drawScaleLegend();
         con::drawBox(253, 133, 314, 185, RED);  // the frame of the green panel
     });
-}
-
-void toGreenView(GameState& g) {
-    g.greenBallX = magnified(g.shotX, g.pinX, GREEN_CENTRE_X);
-    g.greenBallY = magnified(g.shotY, g.pinY, GREEN_CENTRE_Y);
 }
 
 void markBallOnGreen(float x, float y) {

@@ -1,12 +1,15 @@
 // The green phase: aim, type the feet, putt, until the ball drops or nine strokes close the hole.
 #include "green/green.h"
+#include "green/green_phases.h"
+#include "overlay/overlay.h"
+#include "score/score.h"
+#include "setup/setup.h"
+#include "shot/shot.h"
 
 #include <cmath>
 
 #include "platform/console.h"
-#include "score/score.h"
-#include "setup/setup.h"
-#include "shot/shot.h"
+#include "state/screen.h"
 
 namespace glen {
 
@@ -100,8 +103,10 @@ void askPuttFeet(GameState& g) {
     clearTitleRow(g);
     // The range in the prompt is advice only: every non-zero number is played as typed.
     g.shotPower = con::inputNumber("FEET (.1 to 33) (0 to escape) ");
-    if (g.shotPower != 0) g.shotLength = g.shotPower / 100 * PUTT_PIXELS_PER_100_FEET;
+    if (g.shotPower != 0) g.shotLength = puttRoll(g.shotPower);
 }
+
+float puttRoll(float feet) { return feet / 100 * PUTT_PIXELS_PER_100_FEET; }
 
 void puttMenu(GameState& g) {
     showMessage(g, "<H>elp  <C>ard  <R>e-Direct");

@@ -1,12 +1,14 @@
-// The help screen, the one error routine and the quit question.
+// The help screen and the quit question.
 #pragma once
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 namespace glen {
 
+// The error routine and the farewell hold their messages longer than the game's MESSAGE_PAUSE.
+constexpr int ERROR_PAUSE = 4000;
+
 void showHelp(GameState& g);
-[[noreturn]] void reportError(GameState& g, int errorNumber);
 void confirmQuit(GameState& g);  // returns only when the player does not quit
 
 // Ends the program: unwinds to main with exit status 0.

@@ -1,5 +1,6 @@
 #include "help/help.h"
 #include "platform/console.h"
+#include "state/screen.h"
 
 namespace glen {
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/error.h"
 
@@ -112,6 +113,39 @@ void saveScreenImage(std::string_view name, int offset, int length);
 // Whether ending the program now would lose the player's round (played, not stored): while it
 // is set, closing the window asks first.
 void setUnsavedWork(bool unsaved);
+// Whether the game stands where storing the round is what its own save would store (the
+// club-type question): an end from outside (a signal, the window's close box) stores it then;
+// elsewhere the point stored last is kept.
+void setStorePoint(bool here);
+
+// What the player's table of rounds keeps of a round. The game says it when a round reaches its
+// summary or is stored to be continued; a run keeps the last it was told, with the run's keys.
+struct RoundFacts {
+    bool finished = false;  // at the summary; else stored to be continued
+    std::string player, course;
+    float handicap = 0;
+    char handicapClass = 'A';
+    int firstHole = 0;              // the hole of strokes[0]
+    std::vector<int> strokes, par;  // one per hole finished, in the order played
+};
+void noteRound(const RoundFacts& facts);
+// A hole is being set up: where a watched round's "next hole" stops.
+void noteHoleStarted(int hole);
+
+// What the screen shows, read as text, for the companion beside it: the game puts its question
+// and keys in words from this and its own state, and the window and the page show them.
+struct ScreenReading {
+    Mode mode = Mode::Text;
+    std::vector<std::string> rows;  // rows 1-25 as text; a cell that is no character reads "?"
+    bool lineInput = false;         // a line is being typed (inputLine)
+    int cursorRow = 1, cursorColumn = 1;
+    // The row, from 1, as text; "" for a row off the screen.
+    const std::string& row(int r) const {
+        static const std::string none;
+        return r >= 1 && r <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(r - 1)]
+                                                            : none;
+    }
+};
 
 // The number at the start of a text: blanks skipped, sign, digits, point, exponent; 0 if none.
 float textValue(std::string_view text);

@@ -1,9 +1,8 @@
-// The end of a hole: its result against par, the sweep for the best results, the advance key.
+// The result of a hole against par, and the sweep for the best results.
 #include "score/score.h"
 
-#include "green/green.h"
 #include "platform/console.h"
-#include "setup/setup.h"
+#include "state/screen.h"
 
 namespace glen {
 
@@ -46,28 +45,8 @@ void playHoleSweep() {
 }
 
 void clearResultColumn() {
-    for (int row = 18; row <= 24; ++row) printAt(row, 30, "          ");
-}
-
-Phase finishHole(GameState& g) {
-    if (!g.resultMessage.empty()) printAt(23, 7, g.resultMessage, con::Ending::Newline);
-    showGreenPanel(g);
-    for (;;) {
-        clearTitleRow(g);
-        con::printText("<A>dvance", con::Ending::Newline);
-        for (;;) {
-            pollUntilKey(g);
-            if (isKey(g, 'a')) return Phase::HoleAdvance;
-            if (isKey(g, 'h'))
-                g.overlayScreen = OVERLAY_HELP;
-            else if (isKey(g, 'c'))
-                g.overlayScreen = OVERLAY_CARD;  // no V: the club values are not offered here
-            else
-                continue;
-            showOverlay(g);
-            break;  // the snapshot holds the prompt, but it is printed again
-        }
-    }
+    for (int row = STATUS_TOP_ROW; row <= STATUS_BOTTOM_ROW; ++row)
+        printAt(row, STATUS_COLUMN, "          ");
 }
 
 }  // namespace glen

@@ -1,6 +1,9 @@
 // The direction pointer: a ring with a needle in the centre box, turned in coarse or fine steps.
+#include "overlay/overlay.h"
 #include "platform/console.h"
 #include "setup/setup.h"
+#include "setup/setup_phases.h"
+#include "state/screen.h"
 
 namespace glen {
 
@@ -37,8 +40,8 @@ void showAimDegrees(GameState& g) {
 }  // namespace
 
 Phase aimStroke(GameState& g) {
-    printAt(18, 2, "Set Direction...", con::Ending::Newline);
-    printAt(19, 2, "then press <Enter>", con::Ending::Newline);
+    printAt(PROMPT_ROW_1, 2, "Set Direction...", con::Ending::Newline);
+    printAt(PROMPT_ROW_2, 2, "then press <Enter>", con::Ending::Newline);
     g.aimAngle = -(g.PI * 0.5f);
     g.pointerEndAngle = g.aimAngle;
     g.fineAim = 0;

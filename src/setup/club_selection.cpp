@@ -3,8 +3,11 @@
 #include <string>
 
 #include "files/files.h"
+#include "overlay/overlay.h"
 #include "platform/console.h"
 #include "setup/setup.h"
+#include "setup/setup_phases.h"
+#include "state/screen.h"
 
 namespace glen {
 
@@ -21,8 +24,8 @@ enum class MenuEnd { Selected, Restart };
 
 void showMenu(const char* title, const char* keys, std::initializer_list<int> underlineStarts) {
     clearPromptRows();
-    printAt(18, 2, title, con::Ending::Newline);
-    printAt(19, 5, keys, con::Ending::Newline);
+    printAt(PROMPT_ROW_1, 2, title, con::Ending::Newline);
+    printAt(PROMPT_ROW_2, 5, keys, con::Ending::Newline);
     for (int x : underlineStarts) con::drawLine(x, UNDERLINE_Y, x + 7, UNDERLINE_Y, 1);
 }
 
@@ -65,6 +68,13 @@ MenuEnd chooseNumber(GameState& g, int firstEntry, int highest, bool wedges) {
 
 // The club-type menu; Restart is never its own answer, only that of the number menus.
 MenuEnd chooseClubType(GameState& g) {
+    // Here G, Q and Esc store the round: so does an end from outside (a signal, the close box).
+    struct StorePoint {
+        StorePoint() { con::setStorePoint(true); }
+        ~StorePoint() { con::setStorePoint(false); }
+        StorePoint(const StorePoint&) = delete;
+        StorePoint& operator=(const StorePoint&) = delete;
+    } storePoint;
     showClubTypeMenu();
     for (;;) {
         do {
@@ -112,9 +122,9 @@ void drawFlagMarker(GameState& g) {
 }
 
 void showSelectedClub(GameState& g) {
-    printAt(21, 6, "* SELECTED *", con::Ending::Newline);
+    printAt(LOWER_PROMPT_ROW_1, 6, "* SELECTED *", con::Ending::Newline);
     int half = roundToInteger(static_cast<float>(g.clubName.size()) / 2.0f);
-    printAt(22, 12 - half, g.clubName, con::Ending::Newline);
+    printAt(LOWER_PROMPT_ROW_2, 12 - half, g.clubName, con::Ending::Newline);
 }
 
 Phase chooseClub(GameState& g) {

@@ -1,12 +1,15 @@
 // The power question: a tenth to full, one key, and the stroke is played at once.
+#include "overlay/overlay.h"
 #include "platform/console.h"
 #include "setup/setup.h"
+#include "setup/setup_phases.h"
+#include "state/screen.h"
 
 namespace glen {
 
 Phase choosePower(GameState& g) {
-    printAt(18, 2, "How Hard..?", con::Ending::Newline);
-    printAt(19, 6, "1-9 or Full", con::Ending::Newline);
+    printAt(PROMPT_ROW_1, 2, "How Hard..?", con::Ending::Newline);
+    printAt(PROMPT_ROW_2, 6, "1-9 or Full", con::Ending::Newline);
     con::drawLine(39, 152, 46, 152, 1);
     con::drawLine(55, 152, 62, 152, 1);
     con::drawLine(95, 152, 102, 152, 1);
@@ -29,5 +32,7 @@ Phase choosePower(GameState& g) {
         }
     }
 }
+
+void erasePowerUnderlines() { con::drawLine(30, 152, 135, 152, 0); }
 
 }  // namespace glen

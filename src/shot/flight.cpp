@@ -2,11 +2,13 @@
 // and what comes next.
 #include <cmath>
 
-#include "green/green.h"
+#include "overlay/overlay.h"
 #include "platform/console.h"
 #include "score/score.h"
 #include "setup/setup.h"
 #include "shot/shot.h"
+#include "shot/shot_phases.h"
+#include "state/screen.h"
 
 namespace glen {
 
@@ -34,9 +36,16 @@ void paintHazardMark(GameState& g) {
 void showDefaultScore() {
     con::beep();
     clearLowerPromptRows();
-    printAt(21, 2, " ** Default Score ** ", con::Ending::Newline);
-    printAt(22, 6, "9-Strokes", con::Ending::Newline);
+    printAt(LOWER_PROMPT_ROW_1, 2, " ** Default Score ** ", con::Ending::Newline);
+    printAt(LOWER_PROMPT_ROW_2, 6, "9-Strokes", con::Ending::Newline);
     con::pause(MESSAGE_PAUSE);
+}
+
+// One green-view coordinate: the pin's and ten times the ball's distance from it, on the side
+// of the pin where the ball lies.
+int magnified(float shot, float pin, float centre) {
+    float d = std::fabs(shot - pin);
+    return roundToInteger(shot <= pin ? centre - GREEN_SCALE * d : GREEN_SCALE * d + centre);
 }
 
 }  // namespace
@@ -52,8 +61,15 @@ void measureYardsToPin(GameState& g) {
     g.distanceToPin = roundToInteger(YARDS_PER_PIXEL * distance(g.ballX, g.ballY, g.pinX, g.pinY));
 }
 
+int feetFromPixels(float pixels) { return roundToInteger(pixels / FEET_DIVISOR); }
+
 void measureFeetToPin(GameState& g) {
-    g.distanceToPin = roundToInteger(distance(g.ballX, g.ballY, g.pinX, g.pinY) / FEET_DIVISOR);
+    g.distanceToPin = feetFromPixels(distance(g.ballX, g.ballY, g.pinX, g.pinY));
+}
+
+void toGreenView(GameState& g) {
+    g.greenBallX = magnified(g.shotX, g.pinX, GREEN_CENTRE_X);
+    g.greenBallY = magnified(g.shotY, g.pinY, GREEN_CENTRE_Y);
 }
 
 Phase playShot(GameState& g) {
@@ -103,8 +119,8 @@ Phase awaitGreen(GameState& g) {
     drawCommandBar(g);
     clearPromptRows();
     clearCentreBox();
-    printAt(18, 2, "On the GREEN ", con::Ending::Newline);
-    printAt(19, 2, "Press <SPACE>", con::Ending::Newline);
+    printAt(PROMPT_ROW_1, 2, "On the GREEN ", con::Ending::Newline);
+    printAt(PROMPT_ROW_2, 2, "Press <SPACE>", con::Ending::Newline);
     for (;;) {
         pollUntilKey(g);
         if (g.keyPressed == " ") return Phase::Green;

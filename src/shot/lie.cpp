@@ -3,13 +3,16 @@
 #include <cmath>
 
 #include "platform/console.h"
+#include "setup/setup.h"
 #include "shot/shot.h"
+#include "state/screen.h"
 
 namespace glen {
 
 namespace {
 
 constexpr int HAZARD_COLOR = 2;
+// [mend: off-the-picture-is-out-of-bounds]
 // Ground beyond the picture's edge reads as a byte of four hazard-coloured pixels: a ball
 // played off the hole is out of bounds and costs a stroke, wherever it went off.
 constexpr int OUT_OF_BOUNDS_BYTE = 0xAA;
@@ -52,9 +55,9 @@ Lie classifyLie(GameState& g) {
 }
 
 void chargePenalty(GameState& g) {
-    printAt(18, 2, " **** PENALTY ***** ", con::Ending::Newline);
-    printAt(19, 2, "   1-Stroke Added   ", con::Ending::Newline);
-    con::drawLine(30, 152, 135, 152, 0);  // the power menu's underlines
+    printAt(PROMPT_ROW_1, 2, " **** PENALTY ***** ", con::Ending::Newline);
+    printAt(PROMPT_ROW_2, 2, "   1-Stroke Added   ", con::Ending::Newline);
+    erasePowerUnderlines();
     con::tone(130, 4);
     con::tone(0, 2);
     con::tone(50, 20);

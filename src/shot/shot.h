@@ -1,8 +1,7 @@
-// A full stroke: the shot model, the flight, the lie.
+// A full stroke: the shot model, the flight, the lie: what other parts share.
 #pragma once
 
-#include "game/game_state.h"
-#include "game/phase.h"
+#include "state/game_state.h"
 
 namespace glen {
 
@@ -13,16 +12,16 @@ HandicapClass handicapClass(float handicap);
 int clockSeconds();  // the seconds of readTimeText()
 float handicapFactor(HandicapClass c, int seconds);
 float directionDeviation(HandicapClass c, int seconds);  // 0 where the stroke is not spoiled
-
 void scaleByHandicap(GameState& g);
 void scatterDirection(GameState& g);
 void landingPoint(GameState& g);
 
-Phase playShot(GameState& g);    // HoleEnd, GreenArrival or StrokeStart
-Phase awaitGreen(GameState& g);  // the "On the GREEN " wait; Green on Space
 void countStroke(GameState& g);
 void measureYardsToPin(GameState& g);
 void measureFeetToPin(GameState& g);
+int feetFromPixels(float pixels);  // what measureFeetToPin stores for a close-up distance
+// Where the stroke left the ball, in close-up pixels: greenBallX and greenBallY.
+void toGreenView(GameState& g);
 
 void readLie(GameState& g);
 Lie classifyLie(float lieByte);  // the rule alone

@@ -7,7 +7,8 @@
 
 namespace harness {
 
-// NAME (GLEN_GAME, GLEN_LAUNCHER, GLEN_COURSE_TOOL, GLEN_COURSE_DISK) in the test program's folder.
+// NAME (GLEN_GAME, GLEN_LAUNCHER, GLEN_COURSE_TOOL, GLEN_COURSE_DISK, GLEN_COURSE_B_DISK) in
+// the test program's folder.
 std::string builtFile(const std::string& name);
 
 }  // namespace harness

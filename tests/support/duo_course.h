@@ -9,7 +9,6 @@
 
 #include "course_disk.h"
 #include "course_source.h"
-#include "platform/backend.h"
 #include "support/temp_folder.h"
 
 namespace harness {

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/round.h"
 #include "platform/run/run.h"
+#include "program/round.h"
 
 namespace harness {
 
@@ -36,7 +36,11 @@ Result run(const std::string& keys, const std::vector<std::string>& options) {
     args.insert(args.end(), options.begin(), options.end());
 
     glen::GameState g;
-    con::Program program{"glenbrassie", [&] { glen::runGame(g); },
+    con::Program program{"glenbrassie",
+                         [&] {
+                             g = glen::GameState{};
+                             glen::runGame(g);
+                         },
                          [&] { return glen::stateJson(g); }, nullptr, nullptr};
     std::ostringstream out, errors;
     result.status = con::runProgram(program, args, out, errors);

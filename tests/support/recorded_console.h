@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/run/headless.h"
 #include "support/screen_reader.h"
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/machine/pixels.h"
 #include "support/screen_reader.h"
 

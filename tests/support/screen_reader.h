@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/machine/pixels.h"
 #include "platform/run/snapshot.h"
 #include "support/screen_cells.h"

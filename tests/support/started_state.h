@@ -1,8 +1,8 @@
 // A game state as the start-up dialogue leaves it, for tests of single phases.
 #pragma once
 
-#include "game/game_state.h"
-#include "game/round.h"
+#include "program/round.h"
+#include "state/game_state.h"
 
 namespace harness {
 

@@ -6,13 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/run/headless.h"
+#include "platform/run/run_backend.h"
 
 namespace harness {
 
-// A console made current for the life of this object, with a headless backend whose key
-// script is `keys`; drives a-d and the home folder are `folder` when given.
+// A console made current for the life of this object, with a headless backend under the run's
+// devices whose key script is `keys`; drives a-d and the home folder are `folder` when given.
 struct TestConsole {
     explicit TestConsole(const std::string& keys = "", const std::filesystem::path& folder = {});
     ~TestConsole();
@@ -20,6 +21,7 @@ struct TestConsole {
     // For keys "typed ahead" on the live keyboard, a live key source, the time slept, and hooks
     // that watch the sounds and pauses.
     con::HeadlessBackend backend;
+    con::RunBackend run{&backend};  // the script, the sound log, the fixed clock
     std::unique_ptr<con::ConsoleScope> scope;
     std::string soundLog() const;  // the sounds made so far, one line each
     void setClock(const std::string& hhmmss);

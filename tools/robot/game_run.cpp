@@ -2,28 +2,29 @@
 
 #include <exception>
 
-#include "game/round.h"
 #include "platform/run/headless.h"
 #include "platform/run/snapshot.h"
+#include "program/round.h"
 
 namespace robot {
 
 Outcome runGame(const RunSetup& setup) {
-    std::shared_ptr<con::ConsoleIo> io = setup.io ? setup.io : std::make_shared<con::ConsoleIo>();
-    if (!io->fixedTime) io->fixedTime = setup.time;
-    if (!io->fixedDate) io->fixedDate = setup.date;
+    std::shared_ptr<con::RunBackend> run =
+        setup.run ? setup.run : std::make_shared<con::RunBackend>();
+    run->live = setup.backend;
+    if (!run->fixedTime) run->fixedTime = setup.time;
+    if (!run->fixedDate) run->fixedDate = setup.date;
     glen::GameState fresh;
     glen::GameState& g = setup.state ? *setup.state : fresh;
 
     con::Console console;
-    console.backend = setup.backend;
+    console.backend = run.get();
     con::useOneFolder(console, setup.folder);
     if (!setup.home.empty()) console.homeFolder = setup.home;
-    console.io = io;
 
     Outcome outcome;
     con::ConsoleScope scope(console);
-    io->start();
+    run->start();
     try {
         glen::runGame(g);
     } catch (const con::ProgramEnd& end) {

@@ -6,10 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "game/game_state.h"
 #include "platform/backend.h"
 #include "platform/error.h"
-#include "platform/run/console_io.h"
+#include "platform/run/run_backend.h"
+#include "platform/screen_state.h"
+#include "state/game_state.h"
 
 namespace robot {
 
@@ -22,13 +23,13 @@ struct Outcome {
 
 // One whole run of the game, as main runs it, on a fresh console whose drives a-d are `folder`
 // and whose own folder is `home` (or `folder`). The clock reads `time` and `date` unless the
-// io sets them; the caller watches the screen through the backend's hooks.
+// run's devices fix them; the caller watches the screen through the backend's hooks.
 struct RunSetup {
     std::string folder;
-    std::string home;  // the game's own folder; empty: `folder`
-    con::Backend* backend = nullptr;
-    std::shared_ptr<con::ConsoleIo> io;  // none: a fresh one, with no script
-    glen::GameState* state = nullptr;    // none: a fresh one
+    std::string home;                      // the game's own folder; empty: `folder`
+    con::Backend* backend = nullptr;       // the live one, under the run's devices
+    std::shared_ptr<con::RunBackend> run;  // none: a fresh one, with no script
+    glen::GameState* state = nullptr;      // none: a fresh one
     std::string time = "10:00:00", date = "06-21-2026";
 };
 Outcome runGame(const RunSetup& setup);

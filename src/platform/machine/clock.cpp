@@ -1,8 +1,9 @@
 #include <ctime>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/console.h"
-#include "platform/run/console_io.h"
+#include "platform/console_state.h"
 
 namespace con {
 namespace {
@@ -18,18 +19,17 @@ std::string localClock(const char* format) {
 
 }  // namespace
 
+std::string Backend::timeText() { return localClock("%H:%M:%S"); }
+std::string Backend::dateText() { return localClock("%m-%d-%Y"); }
+
 std::string readTimeText() {
-    ConsoleIo* io = currentIo();
-    std::string time = io && io->fixedTime ? *io->fixedTime : localClock("%H:%M:%S");
-    if (io && io->recorder) io->recorder->timeRead(time);
-    return time;
+    Backend* backend = currentConsole().backend;
+    return backend ? backend->timeText() : localClock("%H:%M:%S");
 }
 
 std::string readDateText() {
-    ConsoleIo* io = currentIo();
-    std::string date = io && io->fixedDate ? *io->fixedDate : localClock("%m-%d-%Y");
-    if (io && io->recorder) io->recorder->dateRead(date);
-    return date;
+    Backend* backend = currentConsole().backend;
+    return backend ? backend->dateText() : localClock("%m-%d-%Y");
 }
 
 }  // namespace con

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/backend.h"
+#include "platform/screen_state.h"
 
 namespace con::drawing {
 

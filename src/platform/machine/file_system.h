@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 
 namespace con::io {
 
@@ -22,7 +22,7 @@ public:
     // Only a regular file is read: anything else (a FIFO, a device, a folder) is refused
     // without waiting for it.
     virtual int readFile(const std::string& path, std::string& data);
-    // A new empty file in folder, open for writing, named ".NAME.glen-XXXXXX" from `name` so
+    // A new empty file in folder, open for writing, named ".NAME.glen-partial-XXXXXX" from `name` so
     // that no game name can take it (it begins with a dot) and only the game's own temporaries
     // carry the mark. It stays locked until it is renamed or removed, so that
     // removeStaleTemporaries knows it from one a killed game left behind.
@@ -64,7 +64,8 @@ bool isGoodFileName(std::string_view name);
 // The error number for an errno value.
 int errorNumberFor(int errnoValue);
 
-// Whether a name is one of the game's temporaries: ".NAME.glen-XXXXXX".
+// Whether a name is one of the game's (or the launcher's) temporaries:
+// ".NAME.glen-partial-XXXXXX".
 bool isTemporaryName(std::string_view name);
 
 // Removes what killed games left of their temporaries in the console's folders.

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/machine/file_system.h"
 
 namespace con {

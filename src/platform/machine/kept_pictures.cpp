@@ -1,5 +1,5 @@
 // Pictures drawn once and then copied: the green's close-up is the same for every hole.
-#include "platform/backend.h"
+#include "platform/console_state.h"
 
 namespace con {
 

@@ -2,18 +2,13 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/machine/screen.h"
-#include "platform/run/console_io.h"
 
 namespace con {
 namespace {
 
 constexpr std::size_t MAX_LINE = 255;
-
-std::string delivered(ConsoleIo* io, std::string key) {
-    if (io && io->recorder && !key.empty()) io->recorder->key(key);
-    return key;
-}
 
 // Shows the text cursor while a line is typed, and hides it however the typing ends.
 class TextCursorShown {
@@ -60,27 +55,34 @@ struct Echo {
     }
 };
 
+// An end asked for from outside (a signal, the window's close box) is taken here, before a key.
+void endIfAsked(Console& console) {
+    if (const int status = takeEndRequest(); status >= 0) {
+        if (console.screen.storePoint && console.storeRound) {
+            console.screen.storePoint = false;  // an error while storing ends as any other
+            console.storeRound();
+        }
+        throw ProgramEnd{status, EndReason::Ended};
+    }
+}
+
 }  // namespace
 
 std::string pollKey() {
     Console& console = currentConsole();
-    ConsoleIo* io = console.io.get();
-    if (io) {
-        writePendingSnapshots(console);
-        if (!io->scriptUsedUp()) return delivered(io, io->takeScriptKey());
-    }
+    endIfAsked(console);
     Backend* backend = console.backend;
     if (!backend) throw ProgramEnd{3, EndReason::ScriptEnded};
     std::string key = backend->takeKey();
     if (key.empty()) {
+        endIfAsked(console);  // one asked for while the backend looked for a key
         backend->idle(console.screen);
         key = backend->takeKey();
     }
     if (key.empty() && !backend->interactive()) throw ProgramEnd{3, EndReason::ScriptEnded};
-    return delivered(io, key);
+    return key;
 }
 
-// Script keys are typed at the poll that asks for them, so there are none waiting to drop.
 void flushKeyboard() {
     if (Backend* backend = currentConsole().backend) backend->discardKeys();
 }

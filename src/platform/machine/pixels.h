@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 
 namespace con::pixels {
 

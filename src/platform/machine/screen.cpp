@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/backend.h"
 #include "platform/machine/font.h"
 #include "platform/machine/pixels.h"
 #include "platform/machine/screen.h"
+#include "platform/screen_state.h"
 
 namespace con {
 

@@ -1,7 +1,7 @@
 // The text screen's inner calls, for the machine's own line input.
 #pragma once
 
-#include "platform/backend.h"
+#include "platform/screen_state.h"
 
 namespace con {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstring>
 
-#include "platform/backend.h"
 #include "platform/machine/font.h"
 #include "platform/machine/pixels.h"
+#include "platform/media/render.h"
 
 namespace con {
 

@@ -4,7 +4,9 @@
 // only lay the script out. Braces name the rest, without regard to case: {Enter} {Esc} {Space}
 // {Backspace} {Tab} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del} {F1}-{F10},
 // {{} for "{", {Char N} for the character of code N (1-255), {Scan N} for the extended key of
-// scan code N (1-255), {time HH:MM:SS}, {date MM-DD-YYYY}, {snap NAME} and {# a comment}.
+// scan code N (1-255), {time HH:MM:SS}, {date MM-DD-YYYY}, {snap NAME}, {wait MS} (the
+// milliseconds before the next key, as it was typed: only a watched replay waits) and
+// {# a comment}.
 #pragma once
 
 #include <stdexcept>
@@ -15,9 +17,10 @@
 namespace con {
 
 struct ScriptEvent {
-    enum class Kind { Key, Time, Date, Snap };
+    enum class Kind { Key, Time, Date, Snap, Wait };
     Kind kind = Kind::Key;
-    std::string text;  // the key in pollKey's form, or the time, date or snapshot name
+    std::string
+        text;  // the key in pollKey's form, or the time, date, snapshot name or milliseconds
 };
 
 struct KeyScript {

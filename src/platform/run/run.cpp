@@ -1,9 +1,13 @@
 #include "platform/run/run.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -14,12 +18,15 @@
 #include <sstream>
 
 #include "platform/machine/file_system.h"
-#include "platform/run/console_io.h"
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
 #include "platform/run/options.h"
+#include "platform/run/round_keeper.h"
+#include "platform/run/rounds.h"
+#include "platform/run/run_backend.h"
 #include "platform/run/settings.h"
 #include "platform/run/snapshot.h"
+#include "platform/run/watch.h"
 
 namespace con {
 namespace {
@@ -33,9 +40,13 @@ struct Options {
     // The window's options given on the command line: each overrides the settings file's.
     std::optional<int> scale;
     std::optional<bool> fullscreen, integerScaling, mute;
+    bool rounds = false, keepRounds = false;
+    std::optional<std::string> watch, page;
+    std::optional<int> share;
 };
 
 constexpr int STATUS_SCRIPT_ENDED = 3;
+// [mend: outputs-of-a-run] An output cut short by a full disk fails the run rather than pass for whole.
 constexpr int STATUS_OUTPUT_FAILED = 4;
 
 struct UsageError {
@@ -91,7 +102,21 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.record = value;
         else if (name == "home")
             o.home = value;
-        else if (name == "drive") {
+        else if (name == "rounds")
+            o.rounds = true;
+        else if (name == "keep-rounds")
+            o.keepRounds = true;
+        else if (name == "watch")
+            o.watch = value;
+        else if (name == "page")
+            o.page = value;
+        else if (name == "share") {
+            int n = 0;
+            if (value.size() <= 6 && value.find_first_not_of("0123456789") == std::string::npos)
+                n = std::stoi(value);
+            if (n < 1) throw UsageError{"--share must be the number of a kept round"};
+            o.share = n;
+        } else if (name == "drive") {
             char letter = value.size() >= 3 && value[1] == '='
                 ? static_cast<char>(std::tolower(static_cast<unsigned char>(value[0])))
                 : '\0';
@@ -132,10 +157,11 @@ bool readBounded(std::istream& in, std::string& text) {
     return true;
 }
 
-std::optional<std::string> readKeyScript(const std::string& file, std::string& problem) {
+std::optional<std::string> readKeyScript(const std::string& file, std::string& problem,
+                                         const std::string& what = "key script") {
     std::string text;
     const std::string shown = file == "-" ? "from standard input" : file;
-    const std::string tooLong = "the key script " + shown + " is longer than " +
+    const std::string tooLong = "the " + what + " " + shown + " is longer than " +
         std::to_string(MAX_KEY_SCRIPT_BYTES >> 20) + " MiB";
     if (file == "-") {
         if (!readBounded(std::cin, text)) {
@@ -143,7 +169,7 @@ std::optional<std::string> readKeyScript(const std::string& file, std::string& p
             return std::nullopt;
         }
         if (std::cin.bad()) {
-            problem = "cannot read the key script from standard input";
+            problem = "cannot read the " + what + " from standard input";
             return std::nullopt;
         }
         return text;
@@ -151,12 +177,12 @@ std::optional<std::string> readKeyScript(const std::string& file, std::string& p
     // A folder opens as a stream that reads nothing, which would pass for an empty script.
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
-        problem = "cannot read the key script " + file + ": it is a folder";
+        problem = "cannot read the " + what + " " + file + ": it is a folder";
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        problem = "cannot read the key script " + file + ": " + std::strerror(errno);
+        problem = "cannot read the " + what + " " + file + ": " + std::strerror(errno);
         return std::nullopt;
     }
     if (!readBounded(in, text)) {
@@ -164,7 +190,7 @@ std::optional<std::string> readKeyScript(const std::string& file, std::string& p
         return std::nullopt;
     }
     if (in.bad()) {
-        problem = "cannot read the key script " + file;
+        problem = "cannot read the " + what + " " + file;
         return std::nullopt;
     }
     return text;
@@ -179,10 +205,34 @@ std::unique_ptr<std::ostream> openOutput(const std::string& file, std::string& p
     return out;
 }
 
+// [mend: signals-store-the-round]
+// A logout, a closed terminal or Ctrl+C end the game as its own quitting does: at the game's
+// next poll for a key the round is stored if it stands at a store point, then the program
+// ends with 128 + the signal's number. The old handlers come back after the run.
+class SignalWatch {
+public:
+    SignalWatch() {
+        struct sigaction action {};
+        action.sa_handler = [](int signal) { requestEnd(128 + signal); };
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < SIGNALS.size(); ++i) sigaction(SIGNALS[i], &action, &old_[i]);
+    }
+    ~SignalWatch() {
+        for (std::size_t i = 0; i < SIGNALS.size(); ++i) sigaction(SIGNALS[i], &old_[i], nullptr);
+    }
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+private:
+    static constexpr std::array<int, 3> SIGNALS = {SIGHUP, SIGINT, SIGTERM};
+    std::array<struct sigaction, 3> old_{};
+};
+
+// [mend: unhandled-error-in-the-window]
 // An error that ends the run is shown in the window as well, where the player looks, until a
-// key is pressed or the window is closed; standard error may be nowhere to be seen.
-void showReport(Console& console, const std::string& report) {
-    Backend* backend = console.backend;
+// key is pressed or the window is closed; standard error may be nowhere to be seen. The key
+// is the live keyboard's: neither the script nor the recording has it.
+void showReport(Console& console, Backend* backend, const std::string& report) {
     if (!backend || !backend->interactive()) return;
     try {
         setTextMode();
@@ -197,7 +247,163 @@ void showReport(Console& console, const std::string& report) {
     } catch (const std::exception&) {}
 }
 
+// The table of rounds in the home folder, read as it stands ("" when there is none yet).
+bool readRoundTable(const std::string& home, RoundTable& table, std::string& problem) {
+    std::string text;
+    if (!readPlayerFile(home + "/" + ROUNDS_TABLE, text)) {
+        problem = "cannot read " + home + "/" + ROUNDS_TABLE;
+        return false;
+    }
+    table = parseRoundTable(text);
+    return true;
+}
+
+int listRounds(const std::string& home, std::ostream& out, std::ostream& errors,
+               const std::string& name) {
+    RoundTable table;
+    std::string problem;
+    if (!readRoundTable(home, table, problem)) {
+        errors << name << ": " << printableText(problem) << "\n";
+        return 1;
+    }
+    out << roundListing(table, home);
+    return 0;
+}
+
+int shareRound(const std::string& home, int number, const std::string& page, std::ostream& out,
+               std::ostream& errors, const std::string& name) {
+    RoundTable table;
+    std::string problem;
+    if (!readRoundTable(home, table, problem)) {
+        errors << name << ": " << printableText(problem) << "\n";
+        return 1;
+    }
+    for (const RoundRow& row : table.rows) {
+        if (row.number != number) continue;
+        std::string recording;
+        const std::string file = home + "/" + ROUNDS_FOLDER + "/" + row.recording;
+        if (!readPlayerFile(file, recording) || recording.empty()) {
+            errors << name << ": the recording of round " << number << ", " << printableText(file)
+                   << ", cannot be read\n";
+            return 1;
+        }
+#ifdef __EMSCRIPTEN__
+        (void)page;
+        (void)out;
+        errors << name << ": the page makes its links itself\n";
+        return 1;
+#else
+        out << page << "#watch=" << recordingToFragment(recording) << "\n";
+        if (page.empty())
+            errors << name << ": no page address is known (--page URL gives one): add the line "
+                   << "above to the address of the page\n";
+        return 0;
+#endif
+    }
+    errors << name << ": there is no round " << number << " in " << printableText(home) << "/"
+           << ROUNDS_TABLE << " (--rounds lists them)\n";
+    return 1;
+}
+
+// The date and time of the run's clock: fixed by --clock and --date or a key script's, else the
+// local time, without a reading the recording would take down.
+std::string clockText(const std::optional<std::string>& fixed, const char* format) {
+    if (fixed) return *fixed;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+// Writes into both streams; either may be missing.
+class TeeBuffer final : public std::streambuf {
+public:
+    TeeBuffer(std::ostream* a, std::ostream* b) : a_(a), b_(b) {}
+
+protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) return traits_type::not_eof(c);
+        const char ch = static_cast<char>(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        bool good = true;
+        if (a_) good = static_cast<bool>(a_->write(s, n)) && good;
+        if (b_) good = static_cast<bool>(b_->write(s, n)) && good;
+        return good ? n : 0;
+    }
+    int sync() override {
+        bool good = true;
+        if (a_) good = static_cast<bool>(a_->flush()) && good;
+        if (b_) good = static_cast<bool>(b_->flush()) && good;
+        return good ? 0 : -1;
+    }
+
+private:
+    std::ostream* a_;
+    std::ostream* b_;
+};
+
+class TeeStream final : public std::ostream {
+public:
+    TeeStream(std::unique_ptr<std::ostream> file, std::shared_ptr<std::ostringstream> copy)
+        : std::ostream(nullptr),
+          file_(std::move(file)),
+          copy_(std::move(copy)),
+          buffer_(file_.get(), copy_.get()) {
+        rdbuf(&buffer_);
+    }
+
+private:
+    std::unique_ptr<std::ostream> file_;
+    std::shared_ptr<std::ostringstream> copy_;
+    TeeBuffer buffer_;
+};
+
+// The course's name: the first item of COURSE.DAT (found as the game finds it, without regard
+// to case), or "-" when there is none to show.
+std::string courseNameIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (io::fileSystem().listFolder(folder, names) != 0) return "-";
+    std::sort(names.begin(), names.end());
+    std::string found;
+    for (const std::string& n : names) {
+        std::string lower = n;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == "course.dat" && (found.empty() || n == "COURSE.DAT")) found = n;
+    }
+    std::string data;
+    if (found.empty() || io::fileSystem().readFile(folder + "/" + found, data) != 0) return "-";
+    std::size_t at = data.find_first_not_of(' ');
+    if (at == std::string::npos) return "-";
+    std::string name;
+    if (data[at] == '"') {
+        const std::size_t end = data.find('"', at + 1);
+        name = data.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+    } else {
+        name = data.substr(at, data.find_first_of(",\r\n", at) - at);
+    }
+    // A course name names files: 1-8 plain characters. Anything else is no name to show.
+    if (name.empty() || name.size() > 8 ||
+        !std::all_of(name.begin(), name.end(), [](unsigned char c) { return c > 32 && c < 127; }))
+        return "-";
+    return name;
+}
+
 }  // namespace
+
+std::string driveTitle(const std::map<char, std::string>& drives) {
+    std::string title = "Glenbrassie -";
+    for (char letter = 'a'; letter <= 'd'; ++letter) {
+        const auto it = drives.find(letter);
+        title += std::string(letter == 'a' ? " " : "  ") +
+            static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) + ": " +
+            courseNameIn(it == drives.end() ? "." : it->second);
+    }
+    return title;
+}
 
 std::string usageText(const std::string& n) {
     // One line an option: "  --keys FILE" in a column of 21, then what it does.
@@ -226,7 +432,9 @@ std::string usageText(const std::string& n) {
         "\n"
         "Exit status: 0 the game ended, 1 an error that no error routine handled, 2 a bad\n"
         "command line or key script, 3 the key script was used up in a headless run, 4 a\n"
-        "recording, sound log or snapshot could not be written completely.\n";
+        "recording, sound log or snapshot could not be written completely, 128 + N signal N\n"
+        "(a hang-up, Ctrl+C, a terminate) ended the game: at the club-type question the round\n"
+        "is stored first, as G and Y store it; elsewhere the round stored last is kept.\n";
 }
 
 int runProgram(const Program& program, const std::vector<std::string>& args) {
@@ -254,16 +462,42 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         return 0;
     }
 
-    auto io = std::make_shared<ConsoleIo>();
-    io->errors = &errors;
-    io->fixedTime = options.clock;
-    io->fixedDate = options.date;
+    const std::string home = options.home.value_or(".");
+    if (options.rounds) return listRounds(home, out, errors, name);
+    if (options.share)
+        return shareRound(home, *options.share, options.page.value_or(GLEN_PAGE_ADDRESS), out,
+                          errors, name);
+    std::vector<RecordingPart> watchParts;
+    std::vector<std::unique_ptr<WatchSandbox>> sandboxes;
+    if (options.watch) {
+        if (options.keys || options.record)
+            return refuse("--watch plays the recording's own keys: it takes no --keys or --record");
+        std::string problem;
+        std::optional<std::string> text = readKeyScript(*options.watch, problem, "recording");
+        if (!text) return refuse(problem);
+        try {
+            watchParts = parseRecording(*text);
+            for (RecordingPart& part : watchParts) {
+                parseKeyScript(part.keys);  // a damaged key is said before the window opens
+                sandboxes.push_back(std::make_unique<WatchSandbox>(part, options.drives, home));
+            }
+        } catch (const KeyScriptError& e) {
+            return refuse("the recording " + *options.watch + " is damaged: " + e.what());
+        } catch (const std::exception& e) { return refuse(*options.watch + ": " + e.what()); }
+    }
+    // A played round is kept where the player plays; a headless run only when asked.
+    const bool keeping = !options.watch && (!options.headless || options.keepRounds);
+
+    RunBackend run;
+    run.errors = &errors;
+    run.fixedTime = options.clock;
+    run.fixedDate = options.date;
     std::string problem;
     if (options.keys) {
         std::optional<std::string> text = readKeyScript(*options.keys, problem);
         if (!text) return refuse(problem);
         try {
-            io->script = parseKeyScript(*text);
+            run.script = parseKeyScript(*text);
         } catch (const KeyScriptError& e) {
             return refuse("key script " + *options.keys + ": " + e.what());
         }
@@ -273,16 +507,24 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         std::filesystem::create_directories(*options.dump, error);
         if (error || !std::filesystem::is_directory(*options.dump))
             return refuse("cannot make the dump folder " + *options.dump + ": " + error.message());
-        io->dumpFolder = *options.dump;
+        run.dumpFolder = *options.dump;
     }
     if (options.soundLog) {
-        io->soundLog = openOutput(*options.soundLog, problem);
-        if (!io->soundLog) return refuse(problem);
+        run.soundLog = openOutput(*options.soundLog, problem);
+        if (!run.soundLog) return refuse(problem);
     }
-    if (options.record) {
-        std::unique_ptr<std::ostream> record = openOutput(*options.record, problem);
-        if (!record) return refuse(problem);
-        io->recorder = std::make_unique<KeyRecorder>(std::move(record));
+    std::shared_ptr<std::ostringstream> keptKeys;
+    if (options.record || keeping) {
+        std::unique_ptr<std::ostream> record;
+        if (options.record) {
+            record = openOutput(*options.record, problem);
+            if (!record) return refuse(problem);
+        }
+        if (keeping) {
+            keptKeys = std::make_shared<std::ostringstream>();
+            record = std::make_unique<TeeStream>(std::move(record), keptKeys);
+        }
+        run.recorder = std::make_unique<KeyRecorder>(std::move(record));
     }
 
     // The settings file is the window's: a headless run neither reads nor writes it. It
@@ -306,16 +548,23 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         window.integerScaling = options.integerScaling.value_or(settings.integerScaling);
         window.mute = options.mute.value_or(settings.mute);
         window.screenshotFolder = screenshotFolder(places).string();
+        window.title = driveTitle(options.drives);
+        window.companion = settings.companion;
+        window.companionSays = program.companion;
         // What the player changed in the window is kept, unless the command line set it.
-        window.closing = [&settingsFile, settings, scale = options.scale,
+        auto kept = std::make_shared<WindowSettings>(settings);
+        window.closing = [&settingsFile, kept, scale = options.scale,
                           fullscreen = options.fullscreen](int width, int height, bool full) {
-            WindowSettings kept = settings;
             if (!scale) {
-                kept.width = width;
-                kept.height = height;
+                kept->width = width;
+                kept->height = height;
             }
-            if (!fullscreen) kept.fullscreen = full;
-            settingsFile->save(kept);
+            if (!fullscreen) kept->fullscreen = full;
+            settingsFile->save(*kept);
+        };
+        window.companionShown = [&settingsFile, kept](bool shown) {
+            kept->companion = shown;
+            settingsFile->save(*kept);
         };
         try {
             backend = program.makeWindow(window);
@@ -329,69 +578,130 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         }
     }
 
-    Console console;
-    console.backend = backend.get();
-    useOneFolder(console, ".");
-    for (const auto& [letter, folder] : options.drives) console.drives[letter] = folder;
-    if (options.home) console.homeFolder = *options.home;
-    console.claimsHome = true;
-    console.stateJson = program.stateJson;
-    console.io = io;
+    // The pace of the keys, where a person types them.
+    if (run.recorder && !options.headless)
+        run.recorder->keepPace([] {
+            return std::chrono::duration<double>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        });
 
-    ExitInfo exit;
-    {
+    // One run of the game on a console: the whole run, or one part of a watched round.
+    auto play = [&](Backend* playBackend, const std::map<char, std::string>& drives,
+                    const std::string& homeFolder, RoundKeeper* keeper, bool last) {
+        Console console;
+        run.live = playBackend;
+        console.backend = &run;
+        useOneFolder(console, ".");
+        for (const auto& [letter, folder] : drives) console.drives[letter] = folder;
+        console.homeFolder = homeFolder;
+        console.claimsHome = true;
+        console.stateJson = program.stateJson;
+        console.storeRound = program.storeRound;
+
+        ExitInfo exit;
+        takeEndRequest();  // none of an earlier run's
+        const SignalWatch signals;
         ConsoleScope scope(console);
-        io->start();
+        std::optional<FileWatch> files;
+        if (keeper) files.emplace();
+        run.start();
         io::removeStaleTemporaries(console);
         try {
             if (program.run) program.run();
         } catch (const ProgramEnd& end) {
             exit.status = end.status;
             exit.reason = end.reason;
-            if (end.reason == EndReason::ScriptEnded && !options.keys)
+            if (end.reason == EndReason::ScriptEnded && !options.keys && !options.watch)
                 errors << name << ": the game waited for a key, and --headless without --keys "
                        << "has none to type\n";
         } catch (const ConsoleError& e) {
             const std::string report = name + ": " + e.what();  // the detail is escaped
             errors << report << "\n";
-            showReport(console, report);
+            showReport(console, backend.get(), report);
             exit = {EndReason::Error, 1, e.number};
         } catch (const io::FolderInUse& e) {
             const std::string report = name + ": " + printableText(e.what());
             errors << report << "\n";
-            showReport(console, report);
+            showReport(console, backend.get(), report);
             exit = {EndReason::Error, 1, 0};
         } catch (const std::exception& e) {
             const std::string report = name + ": internal error: " + printableText(e.what());
             errors << report << "\n";
-            showReport(console, report);
+            showReport(console, backend.get(), report);
             exit = {EndReason::Error, 1, 0};
         }
-        writePendingSnapshots(console);
+        // A signal that came after the game's last poll still ends the run as a signal.
+        if (const int status = takeEndRequest(); status >= 0 && exit.status == 0)
+            exit.status = status;
+        run.writePendingSnapshots(console);
         // What the run leaves behind must be whole, or the run says it is not: a recording or
         // log cut short by a full disk would otherwise pass for the whole run.
-        bool outputFailed = io->outputFailed;
-        if (io->recorder && !io->recorder->finish()) {
-            errors << name << ": the recording " << printableText(*options.record)
+        bool outputFailed = run.outputFailed;
+        if (run.recorder && !run.recorder->finish()) {
+            errors << name << ": the recording "
+                   << printableText(options.record.value_or("of the round"))
                    << " could not be written completely\n";
             outputFailed = true;
         }
-        if (io->soundLog && !io->soundLog->flush()) {
+        if (keeper && keeper->haveRound()) {
+            const std::string kept =
+                keeper->keep(console, *files, clockText(run.fixedDate, "%m-%d-%Y"),
+                             clockText(run.fixedTime, "%H:%M:%S"));
+            if (!kept.empty()) {
+                errors << name << ": the round is not kept: " << printableText(kept) << "\n";
+                outputFailed = true;
+            }
+        }
+        files.reset();
+        if (last && run.soundLog && !run.soundLog->flush()) {
             errors << name << ": the sound log " << printableText(*options.soundLog)
                    << " could not be written completely\n";
             outputFailed = true;
         }
         if (outputFailed && (exit.status == 0 || exit.status == STATUS_SCRIPT_ENDED))
             exit.status = STATUS_OUTPUT_FAILED;
-        if (!io->dumpFolder.empty()) {
+        if (last && !run.dumpFolder.empty()) {
             try {
-                writeSnapshot(console, io->dumpFolder, "final", &exit);
+                writeSnapshot(console, run.dumpFolder, "final", &exit);
             } catch (const std::exception& e) {
                 errors << name << ": snapshot final: " << printableText(e.what()) << "\n";
                 if (exit.status == 0 || exit.status == STATUS_SCRIPT_ENDED)
                     exit.status = STATUS_OUTPUT_FAILED;
             }
         }
+        return exit;
+    };
+
+    if (!options.watch) {
+        std::optional<RoundKeeper> keeper;
+        if (keeping) keeper.emplace(keptKeys);
+        const RoundListenerScope listening(keeper ? &*keeper : nullptr);
+        return play(backend.get(), options.drives, home, keeper ? &*keeper : nullptr, true).status;
+    }
+
+    // A watched round: each part a run of its own on the copies of its sandbox, on one backend.
+    ExitInfo exit;
+    for (std::size_t i = 0; i < watchParts.size(); ++i) {
+        const WatchSandbox& sandbox = *sandboxes[i];
+        std::map<char, std::string> drives;
+        for (int d = 0; d < 4; ++d) drives[static_cast<char>('a' + d)] = sandbox.driveFolder(d);
+        const KeyScript keys = parseKeyScript(watchParts[i].keys);
+        const bool last = i + 1 == watchParts.size();
+        run.next = 0;
+        run.pendingSnaps.clear();
+        run.fixedTime = options.clock;
+        run.fixedDate = options.date;
+        if (options.headless) {
+            run.script = keys;
+            exit = play(backend.get(), drives, sandbox.homeFolder(), nullptr, last);
+            continue;
+        }
+        run.script = KeyScript{};
+        WatchBackend watching(*backend, keys, [] { return std::chrono::steady_clock::now(); });
+        const RoundListenerScope listening(&watching);
+        exit = play(&watching, drives, sandbox.homeFolder(), nullptr, last || false);
+        if (watching.ended()) break;
     }
     return exit.status;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/run/window_options.h"
+
 namespace con {
 
 // Where the player's things go, from the environment (the XDG base and user folders).
@@ -31,9 +33,9 @@ struct WindowSettings {
     bool fullscreen = false;
     bool integerScaling = false;
     bool mute = false;
+    bool companion = true;  // the keys and words beside the picture
     bool operator==(const WindowSettings&) const = default;
 };
-constexpr int MIN_WINDOW_WIDTH = 320, MIN_WINDOW_HEIGHT = 240, MAX_WINDOW_SIDE = 16384;
 
 // The settings in a file's text; `problem` names the first damaged line, and then `settings`
 // are the defaults.

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/error.h"
 
 namespace con {

@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/window/window.h"
+#include "platform/backend.h"
+#include "platform/run/window_options.h"
 
 namespace con {
 

@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -13,7 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/backend.h"
+#include "platform/console_state.h"
 #include "platform/machine/file_system.h"
+#include "platform/media/render.h"
+#include "platform/media/screen_picture.h"
+#include "platform/run/companion.h"
 #include "platform/run/snapshot.h"
 #include "platform/web/web.h"
 
@@ -29,20 +32,16 @@ void glen_web_tone(double frequencyHz, double seconds);
 int glen_web_notes_waiting();
 void glen_web_file_saved(const char* path);
 int glen_web_arguments(char* out, int size);           // one argument a line
+void glen_web_companion(const char* json);             // what the companion beside it says
 void glen_web_ended(int status, const char* message);  // until the player starts again
 }
 
 namespace con::web {
 namespace {
 
-// The longest wait of a poll that finds no key: a key ends it at once, so this only bounds how
-// late the page notices anything else; 20 wakes a second cost next to nothing.
-constexpr int IDLE_WAIT_MS = 50;
-constexpr double BEEP_HZ = 800;
-constexpr double BEEP_SECONDS = 0.25;
-
 class WebBackend final : public Backend {
 public:
+    explicit WebBackend(CompanionSays says) : companionSays_(std::move(says)) {}
     std::string takeKey() override {
         if (screen_) show(*screen_);  // a loop fed by keys typed ahead never idles
         char key[8];
@@ -52,7 +51,8 @@ public:
     void discardKeys() override { glen_web_discard_keys(); }
     void idle(const ScreenState& screen) override {
         show(screen);
-        glen_web_wait(IDLE_WAIT_MS);
+        tellCompanion(screen);
+        glen_web_wait(media::IDLE_WAIT_MS);
     }
     void present(const ScreenState& screen) override { show(screen); }
     void sleepSeconds(double seconds) override {
@@ -64,28 +64,25 @@ public:
         glen_web_tone(static_cast<double>(frequencyHz), seconds);
     }
     int notesWaiting() override { return glen_web_notes_waiting(); }
-    void beep() override { glen_web_tone(BEEP_HZ, BEEP_SECONDS); }
+    void beep() override {
+        glen_web_tone(static_cast<double>(media::BEEP_HZ), media::BEEP_SECONDS);
+    }
     bool interactive() const override { return true; }
 
 private:
+    // The game waits for a key: the companion beside the screen hears what it asks, when that
+    // changed. It only reads the screen, so the frame is the same whether anyone looks.
+    void tellCompanion(const ScreenState& screen) {
+        std::string json = companionJson(companionSays_, screen);
+        if (json == companion_) return;
+        companion_ = std::move(json);
+        glen_web_companion(companion_.c_str());
+    }
+
     // Renders the screen if it changed and hands the page the picture if that changed.
     void show(const ScreenState& screen) {
         screen_ = &screen;
-        // The line input's cursor blinks as in the window: drawn into the shown picture only.
-        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now().time_since_epoch())
-                             .count();
-        const bool lit = screen.textCursor && textCursorLit(now);
-        const bool cursorMoved =
-            lit && (screen.cursorRow != cursorRow_ || screen.cursorColumn != cursorColumn_);
-        if (haveVersion_ && screen.version == version_ && lit == cursorLit_ && !cursorMoved) return;
-        version_ = screen.version;
-        haveVersion_ = true;
-        cursorLit_ = lit;
-        cursorRow_ = screen.cursorRow;
-        cursorColumn_ = screen.cursorColumn;
-        renderScreen(screen, image_);
-        if (lit) drawTextCursor(screen, image_);
+        if (!screenPicture_.update(screen, image_)) return;
         rgba_.resize(image_.pixels.size() * 4);
         std::uint8_t* out = rgba_.data();
         for (const std::uint32_t p : image_.pixels) {
@@ -102,10 +99,9 @@ private:
     }
 
     const ScreenState* screen_ = nullptr;
-    std::uint64_t version_ = 0;
-    bool haveVersion_ = false;
-    bool cursorLit_ = false;
-    int cursorRow_ = 0, cursorColumn_ = 0;
+    CompanionSays companionSays_;
+    std::string companion_;
+    media::ScreenPicture screenPicture_;
     RgbImage image_;
     std::vector<std::uint8_t> rgba_, shown_;
     int width_ = 0;
@@ -115,6 +111,7 @@ private:
 // takes the old one's place) is handed to the page to store.
 class StoredFolder final : public io::FileSystem {
 public:
+    // [mend: browser-file-mode]
     // The module's umask() answers 0777, which would leave the new file unreadable to the game.
     int createTemporary(const std::string& folder, const std::string& name, std::string& path,
                         int& descriptor) override {
@@ -148,8 +145,8 @@ bool running = false;  // a run's console is current
 void runPage(Program program) {
     static StoredFolder folder;
     io::setFileSystem(&folder);
-    program.makeWindow = [](const WindowOptions&) -> std::unique_ptr<Backend> {
-        return std::make_unique<WebBackend>();
+    program.makeWindow = [](const WindowOptions& options) -> std::unique_ptr<Backend> {
+        return std::make_unique<WebBackend>(options.companionSays);
     };
     for (;;) {
         std::ostringstream out, errors;

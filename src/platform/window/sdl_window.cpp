@@ -13,13 +13,18 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/error.h"
 #include "platform/machine/font.h"
+#include "platform/media/companion_panel.h"
 #include "platform/media/picture_layout.h"
 #include "platform/media/png_file.h"
+#include "platform/media/screen_picture.h"
 #include "platform/media/sharp_scaler.h"
-#include "platform/run/settings.h"
+#include "platform/run/companion.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/sdl_sound.h"
 
@@ -30,17 +35,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* TITLE = "Glenbrassie";
-// The longest sleep of a poll that finds no key: events wake it at once, so this only bounds
-// how late a drawing made between polls (the flag marker) can show.
-constexpr int IDLE_WAIT_MS = 50;
-constexpr float BEEP_HZ = 800;
-constexpr double BEEP_SECONDS = 0.25;
-// A window larger than this is not drawn into: SDL's renderers fail beyond 32767 pixels, and
-// the window's surface alone would take gigabytes. The picture is made at most MAX_PICTURE
-// pixels wide or high and stretched by the renderer the rest of the way.
-constexpr int MAX_WINDOW = 16384;
+// The picture is made at most MAX_PICTURE pixels wide or high and stretched by the renderer
+// the rest of the way.
 constexpr int MAX_PICTURE = 4096;
 constexpr auto TITLE_MESSAGE_TIME = std::chrono::seconds(3);
+// A pointer key held down on the companion repeats as a held key does.
+constexpr auto REPEAT_DELAY = std::chrono::milliseconds(350);
+constexpr auto REPEAT_EVERY = std::chrono::milliseconds(90);
 
 // The caller reports "cannot open the window: " and this message.
 [[noreturn]] void sdlFailure(const std::string& what = "") {
@@ -48,6 +49,7 @@ constexpr auto TITLE_MESSAGE_TIME = std::chrono::seconds(3);
                                           : what + ": " + SDL_GetError());
 }
 
+// [mend: window-renderer]
 // Whether the machine has a graphics device that OpenGL could use. Without one, Mesa's OpenGL
 // is a software rasteriser that maps 60 MB of LLVM, takes a fifth of a second to start and
 // draws each frame slower than SDL's own software renderer does for a screen this small.
@@ -79,6 +81,7 @@ struct VideoSubsystem {
         // With no display to reach, SDL falls back to a driver that shows nothing, and the
         // game would wait, unseen, for keys nobody can type. Only a driver the user chose by
         // name may be one of those.
+        // [mend: no-display] A driver that shows nothing is refused unless the user chose it.
         const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
         const char* driver = SDL_GetCurrentVideoDriver();
         if ((!chosen || !*chosen) && driver && !isVisibleDriver(driver)) {
@@ -137,10 +140,11 @@ public:
         sound_.queue(frequencyHz, seconds);
     }
     int notesWaiting() override { return sound_.waiting(); }
+    // [mend: beep-holds-the-game]
     // The console's beep holds the program while it sounds, so the screen it was made for
     // (an error's message) stands at least that long.
     void beep() override {
-        sound_.queue(BEEP_HZ, BEEP_SECONDS);
+        sound_.queue(media::BEEP_HZ, media::BEEP_SECONDS);
         sleepSeconds(sound_.secondsLeft());
     }
     bool interactive() const override { return true; }
@@ -153,9 +157,20 @@ private:
     void toggleFullscreen();
     void takeScreenshot();
     void noteWindowEvent(const SDL_WindowEvent& event);
-    bool confirmClose();
+    enum class CloseAnswer { Back, Quit, StoreAndQuit };
+    CloseAnswer confirmClose();
     void drawCloseQuestion();
     void showTitleMessage(const std::string& message);
+    std::string title() const { return options_.title.empty() ? TITLE : options_.title; }
+    void tellCompanion(const ScreenState& screen);
+    void toggleCompanion();
+    void drawCompanion(SDL_Renderer* renderer, const media::Rect& area);
+    void pressCompanion(const SDL_MouseButtonEvent& button);
+    void padButton(Uint8 button, bool down);
+    void typeHeld(const std::string& text);
+    bool companionOn() const {
+        return companionShown_ && static_cast<bool>(options_.companionSays);
+    }
     void endIfClosed() const {
         if (closed_) throw ProgramEnd{0, EndReason::Ended};
     }
@@ -172,11 +187,7 @@ private:
     bool redraw_ = true;           // the window needs drawing again
 
     const ScreenState* screen_ = nullptr;  // the console's screen, from the last idle or present
-    std::uint64_t version_ = 0;
-    bool haveVersion_ = false;
-    // The text cursor as last rendered: lit or not, and its cell.
-    bool cursorLit_ = false;
-    int cursorRow_ = 0, cursorColumn_ = 0;
+    media::ScreenPicture screenPicture_;
     RgbImage shown_, fresh_;  // what the window shows; the latest rendering
 
     sdl::KeyBuffer keys_;
@@ -186,30 +197,47 @@ private:
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the size out of full screen, to keep
     bool dropAnswerText_ = false;  // the next text is that of the key that answered the question
     std::optional<Clock::time_point> titleRestore_;
+
+    // The companion beside the picture: what it says, drawn where it was last shown.
+    bool companionShown_ = true;
+    std::string companionSaid_;
+    media::CompanionPanel panel_;
+    bool panelCurrent_ = false;
+    TexturePtr panelTexture_;
+    media::Rect panelArea_;  // in output pixels; empty when hidden
+    std::string heldKey_;    // a pointer key held down with the mouse, and when it repeats
+    Clock::time_point heldRepeat_;
+    // Game controllers: left and right turn the pointer, A hits, B goes back; at every other
+    // question the d-pad moves a focus over the companion's keys and A presses it.
+    bool controllers_ = false;
+    std::vector<SDL_GameController*> pads_;
+    std::string question_;  // the companion's name of the question on the screen
+    int padFocus_ = -1;     // the focused key of panel_, or -1
 };
 
 WindowBackend::WindowBackend(const WindowOptions& options)
-    : options_(options), sound_(options.mute) {
+    : options_(options), sound_(options.mute), companionShown_(options.companion) {
     // Shrunk, keeping its shape, until it fits on the desktop (a size kept from a larger one).
-    int width = std::clamp(options.width, 320, 16384);
-    int height = std::clamp(options.height, 240, 16384);
+    int width = std::clamp(options.width, MIN_WINDOW_WIDTH, MAX_WINDOW_SIDE);
+    int height = std::clamp(options.height, MIN_WINDOW_HEIGHT, MAX_WINDOW_SIDE);
     SDL_Rect desk;
     if (SDL_GetDisplayUsableBounds(0, &desk) == 0 && desk.w > 0 && desk.h > 0 &&
         (width > desk.w || height > desk.h)) {
         const double fit = std::min(double(desk.w) / width, double(desk.h) / height);
-        width = std::max(320, static_cast<int>(width * fit));
-        height = std::max(240, static_cast<int>(height * fit));
+        width = std::max(MIN_WINDOW_WIDTH, static_cast<int>(width * fit));
+        height = std::max(MIN_WINDOW_HEIGHT, static_cast<int>(height * fit));
     }
     windowedWidth_ = width;
     windowedHeight_ = height;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, flags));
+    window_.reset(SDL_CreateWindow(title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width, height, flags));
     if (!window_) sdlFailure();
-    SDL_SetWindowMinimumSize(window_.get(), 320, 240);
-    SDL_SetWindowMaximumSize(window_.get(), MAX_WINDOW, MAX_WINDOW);
-    if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    SDL_SetWindowMinimumSize(window_.get(), MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+    // [mend: any-window-size] No side beyond what a renderer can draw into.
+    SDL_SetWindowMaximumSize(window_.get(), MAX_WINDOW_SIDE, MAX_WINDOW_SIDE);
+    if (options.fullscreen && !companionOn()) SDL_ShowCursor(SDL_DISABLE);
 
     // No PRESENTVSYNC: nothing in the game is paced by the display.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
@@ -221,10 +249,14 @@ WindowBackend::WindowBackend(const WindowOptions& options)
     }
     maxTexture_ = maxTexture_ > 0 ? std::min(maxTexture_, MAX_PICTURE) : MAX_PICTURE;
     SDL_StartTextInput();
+    // Pads are a help, never a need: without the subsystem the window plays on.
+    controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     draw();
 }
 
 WindowBackend::~WindowBackend() {
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_StopTextInput();
     if (options_.closing) {
         const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -252,8 +284,9 @@ void WindowBackend::discardKeys() {
 
 void WindowBackend::idle(const ScreenState& screen) {
     endIfClosed();
+    tellCompanion(screen);
     show(screen);
-    pump(keys_.size() > 0 ? 0 : IDLE_WAIT_MS);
+    pump(keys_.size() > 0 ? 0 : media::IDLE_WAIT_MS);
     endIfClosed();
 }
 
@@ -271,7 +304,7 @@ void WindowBackend::sleepSeconds(double seconds) {
         const Clock::duration left = end - Clock::now();
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
         if (ms >= 1) {
-            pump(static_cast<int>(std::min<long long>(ms, IDLE_WAIT_MS)));
+            pump(static_cast<int>(std::min<long long>(ms, media::IDLE_WAIT_MS)));
         } else {
             if (left > Clock::duration::zero()) std::this_thread::sleep_for(left);
             pump(0);
@@ -291,8 +324,12 @@ void WindowBackend::pump(int timeoutMs) {
         got = SDL_PollEvent(&event) == 1;
     }
     sound_.rest(Clock::now());
+    if (!heldKey_.empty() && Clock::now() >= heldRepeat_) {
+        keys_.push(heldKey_);
+        heldRepeat_ += REPEAT_EVERY;
+    }
     if (titleRestore_ && Clock::now() >= *titleRestore_) {
-        SDL_SetWindowTitle(window_.get(), TITLE);
+        SDL_SetWindowTitle(window_.get(), title().c_str());
         titleRestore_.reset();
     }
     if (redraw_) draw();
@@ -304,7 +341,17 @@ void WindowBackend::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             // A round not stored would be lost: the window asks, the game waiting meanwhile.
-            if (!closed_ && (!screen_ || !screen_->unsavedWork || confirmClose())) closed_ = true;
+            // Storing is left to the game's next poll for a key, where the game stores it.
+            if (closed_) break;
+            if (!screen_ || !screen_->unsavedWork) {
+                closed_ = true;
+                break;
+            }
+            switch (confirmClose()) {
+            case CloseAnswer::Quit: closed_ = true; break;
+            case CloseAnswer::StoreAndQuit: requestEnd(0); break;
+            case CloseAnswer::Back: break;
+            }
         } else {
             noteWindowEvent(event.window);
         }
@@ -322,9 +369,26 @@ void WindowBackend::handle(const SDL_Event& event) {
             const sdl::WindowKey action = sdl::windowKey(event.key);
             if (action == sdl::WindowKey::ToggleFullscreen) toggleFullscreen();
             if (action == sdl::WindowKey::Screenshot) takeScreenshot();
+            if (action == sdl::WindowKey::ToggleCompanion) toggleCompanion();
         }
         translator_.translate(event, keys_);
         break;
+    case SDL_MOUSEBUTTONDOWN: pressCompanion(event.button); break;
+    case SDL_MOUSEBUTTONUP: heldKey_.clear(); break;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
+            pads_.push_back(pad);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        for (auto it = pads_.begin(); it != pads_.end(); ++it)
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == event.cdevice.which) {
+                SDL_GameControllerClose(*it);
+                pads_.erase(it);
+                break;
+            }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN: padButton(event.cbutton.button, true); break;
+    case SDL_CONTROLLERBUTTONUP: padButton(event.cbutton.button, false); break;
     case SDL_TEXTINPUT:
         if (dropAnswerText_)
             dropAnswerText_ = false;
@@ -339,9 +403,9 @@ void WindowBackend::noteWindowEvent(const SDL_WindowEvent& event) {
     redraw_ = true;  // exposed, resized, shown, restored: cheap to draw again
     // A window manager that ignores the largest size is asked once more.
     if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-        (event.data1 > MAX_WINDOW || event.data2 > MAX_WINDOW)) {
-        SDL_SetWindowSize(window_.get(), std::min(event.data1, MAX_WINDOW),
-                          std::min(event.data2, MAX_WINDOW));
+        (event.data1 > MAX_WINDOW_SIDE || event.data2 > MAX_WINDOW_SIDE)) {
+        SDL_SetWindowSize(window_.get(), std::min(event.data1, MAX_WINDOW_SIDE),
+                          std::min(event.data2, MAX_WINDOW_SIDE));
         return;
     }
     if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
@@ -351,17 +415,18 @@ void WindowBackend::noteWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
-// The close question over the screen, until it is answered: Y (or closing again) quits, any
+// The close question over the screen, until it is answered: S stores the round and quits
+// (offered only where the game can store it), Q (or closing again) quits without storing, any
 // other key goes back to the game as it was. The key answers the question only: neither it
 // nor its text reaches the game.
-bool WindowBackend::confirmClose() {
+WindowBackend::CloseAnswer WindowBackend::confirmClose() {
     drawCloseQuestion();
     for (;;) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, IDLE_WAIT_MS) != 1) continue;
-        if (event.type == SDL_QUIT) return true;
+        if (SDL_WaitEventTimeout(&event, media::IDLE_WAIT_MS) != 1) continue;
+        if (event.type == SDL_QUIT) return CloseAnswer::Quit;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
-            return true;
+            return CloseAnswer::Quit;
         if (event.type == SDL_KEYDOWN) {
             const SDL_Keycode key = event.key.keysym.sym;
             const bool modifier = (key >= SDLK_LCTRL && key <= SDLK_RGUI) || key == SDLK_CAPSLOCK ||
@@ -370,7 +435,9 @@ bool WindowBackend::confirmClose() {
             dropAnswerText_ = true;  // the text of this key, which follows it
             pictureCurrent_ = false;
             redraw_ = true;
-            return key == SDLK_y;
+            if (key == SDLK_q) return CloseAnswer::Quit;
+            if (key == SDLK_s && screen_ && screen_->storePoint) return CloseAnswer::StoreAndQuit;
+            return CloseAnswer::Back;
         }
         if (event.type == SDL_TEXTINPUT || event.type == SDL_TEXTEDITING || event.type == SDL_KEYUP)
             continue;
@@ -383,9 +450,20 @@ bool WindowBackend::confirmClose() {
 void WindowBackend::drawCloseQuestion() {
     RgbImage question = shown_;
     if (question.width == 0) question = {320, 200, std::vector<std::uint32_t>(320 * 200, 0)};
-    static constexpr const char* LINES[] = {"Quit Glenbrassie?", "", "This round is not stored.",
-                                            "Y quits; any other key", "goes back to the game."};
-    constexpr int COLUMNS = 25, ROWS = 5, CELL = 8, MARGIN = 8;
+    // [mend: close-box-says-what-is-stored]
+    // What is stored now, and what each key does; S only where the game can store the round.
+    const bool stored = screen_ && screen_->roundStored;
+    const bool canStore = screen_ && screen_->storePoint;
+    const char* const LINES[] = {
+        "Quit Glenbrassie?",
+        "",
+        stored ? "An earlier point of this" : "This round is not stored.",
+        stored ? "round is stored." : "",
+        canStore ? "S stores it here, quits;" : "",
+        "Q quits without storing;",
+        "any other key goes back.",
+    };
+    constexpr int COLUMNS = 25, ROWS = 7, CELL = 8, MARGIN = 8;
     const int boxWidth = COLUMNS * CELL + 2 * MARGIN, boxHeight = ROWS * CELL + 2 * MARGIN;
     const int left = (question.width - boxWidth) / 2, top = (question.height - boxHeight) / 2;
     auto pixel = [&](int x, int y) -> std::uint32_t& {
@@ -423,20 +501,7 @@ void WindowBackend::drawCloseQuestion() {
 // Renders the screen if it changed; draws the window if the picture differs from what it shows.
 void WindowBackend::show(const ScreenState& screen) {
     screen_ = &screen;
-    const auto now =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
-            .count();
-    const bool lit = screen.textCursor && textCursorLit(now);
-    const bool cursorMoved =
-        lit && (screen.cursorRow != cursorRow_ || screen.cursorColumn != cursorColumn_);
-    if (!haveVersion_ || screen.version != version_ || lit != cursorLit_ || cursorMoved) {
-        renderScreen(screen, fresh_);
-        if (lit) drawTextCursor(screen, fresh_);
-        cursorLit_ = lit;
-        cursorRow_ = screen.cursorRow;
-        cursorColumn_ = screen.cursorColumn;
-        version_ = screen.version;
-        haveVersion_ = true;
+    if (screenPicture_.update(screen, fresh_)) {
         // Redrawing the same picture (a marker drawn on every pass of a key loop) costs nothing.
         if (fresh_.width != shown_.width || fresh_.height != shown_.height ||
             fresh_.pixels != shown_.pixels) {
@@ -453,7 +518,7 @@ void WindowBackend::draw() {
     // Asked before the renderer, which would make the window's surface at its full size.
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
-    if (windowWidth > MAX_WINDOW || windowHeight > MAX_WINDOW) return;
+    if (windowWidth > MAX_WINDOW_SIDE || windowHeight > MAX_WINDOW_SIDE) return;
     SDL_Renderer* renderer = renderer_.get();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -463,9 +528,14 @@ void WindowBackend::draw() {
     }
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-    const media::Layout layout =
-        media::layoutPicture(outputWidth, outputHeight, shown_.width, shown_.height,
+    const media::CompanionSplit split =
+        media::splitForCompanion(outputWidth, outputHeight, companionOn());
+    media::Layout layout =
+        media::layoutPicture(split.picture.w, split.picture.h, shown_.width, shown_.height,
                              options_.integerScaling, maxTexture_);
+    layout.picture.x += split.picture.x;
+    layout.picture.y += split.picture.y;
+    drawCompanion(renderer, split.panel);
     // Scaled here, in one pass, to the picture's own size: the renderer only copies it 1:1,
     // which the software renderer does far faster than it scales. A picture beyond the
     // renderer's texture limit is made at the limit and stretched the rest of the way.
@@ -501,19 +571,143 @@ void WindowBackend::draw() {
 
 void WindowBackend::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    // The game has no use for the mouse; the companion's keys have.
     if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
-        SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);  // the game has no use for the mouse
+        SDL_ShowCursor(full || companionOn() ? SDL_ENABLE : SDL_DISABLE);
     redraw_ = true;
+}
+
+// The game waits for a key: the companion hears what the screen asks, when that changed. It
+// only reads the screen: the picture is the same whether it is shown or not.
+void WindowBackend::tellCompanion(const ScreenState& screen) {
+    if (!options_.companionSays) return;
+    std::string said = companionJson(options_.companionSays, screen);
+    if (said == companionSaid_) return;
+    companionSaid_ = std::move(said);
+    const nlohmann::json parsed = nlohmann::json::parse(companionSaid_, nullptr, false);
+    std::string question =
+        parsed.is_object() && parsed.contains("question") && parsed["question"].is_string()
+        ? parsed["question"].get<std::string>()
+        : "";
+    if (question != question_) padFocus_ = -1;  // a new question's keys: the focus starts again
+    question_ = std::move(question);
+    panelCurrent_ = false;
+    redraw_ = true;
+}
+
+void WindowBackend::typeHeld(const std::string& text) {
+    keys_.push(text);
+    heldKey_ = text;
+    heldRepeat_ = Clock::now() + REPEAT_DELAY;
+}
+
+void WindowBackend::padButton(Uint8 button, bool down) {
+    const bool left = button == SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    const bool right = button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    const bool up = button == SDL_CONTROLLER_BUTTON_DPAD_UP;
+    const bool below = button == SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    if (!down) {
+        if (left || right) heldKey_.clear();
+        return;
+    }
+    const bool pointer = question_ == "direction" || question_ == "putt-direction";
+    if (button == SDL_CONTROLLER_BUTTON_B) {
+        keys_.push("\x1b");
+    } else if (pointer && (left || right)) {
+        typeHeld(left ? "," : ".");
+    } else if (pointer && button == SDL_CONTROLLER_BUTTON_A) {
+        keys_.push("\r");
+    } else if (button == SDL_CONTROLLER_BUTTON_A) {
+        if (padFocus_ >= 0 && padFocus_ < static_cast<int>(panel_.keys.size())) {
+            const std::string text = media::keyTextOfName(panel_.keys[padFocus_].key);
+            if (!text.empty()) keys_.push(text);
+        } else if (!panel_.keys.empty()) {
+            padFocus_ = 0;
+        }
+    } else if (left || right || up || below) {
+        padFocus_ = media::nearestKey(panel_, padFocus_,
+                                      right      ? 1
+                                          : left ? -1
+                                                 : 0,
+                                      below    ? 1
+                                          : up ? -1
+                                               : 0);
+    }
+    panelCurrent_ = false;
+    redraw_ = true;
+}
+
+void WindowBackend::toggleCompanion() {
+    if (!options_.companionSays) return;
+    companionShown_ = !companionShown_;
+    heldKey_.clear();
+    const Uint32 flags = SDL_GetWindowFlags(window_.get());
+    if (companionShown_ && (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0) {
+        // A window of the picture's shape grows to hold the companion beside it.
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_.get(), &width, &height);
+        if (width * 3 >= height * 4 && width - height * 4 / 3 < height / 3)
+            SDL_SetWindowSize(window_.get(), std::min(MAX_WINDOW_SIDE, height * 4 / 3 + height / 3),
+                              height);
+    }
+    if (flags & SDL_WINDOW_FULLSCREEN) SDL_ShowCursor(companionOn() ? SDL_ENABLE : SDL_DISABLE);
+    if (options_.companionShown) {
+        try {
+            options_.companionShown(companionShown_);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "glenbrassie: the companion's setting is not kept: %s\n",
+                         printableText(e.what()).c_str());
+        }
+    }
+    redraw_ = true;
+}
+
+void WindowBackend::drawCompanion(SDL_Renderer* renderer, const media::Rect& area) {
+    panelArea_ = area;
+    if (area.w <= 0 || area.h <= 0) return;
+    if (!panelCurrent_ || panel_.image.width != area.w || panel_.image.height != area.h) {
+        panel_ = media::drawCompanionPanel(companionSaid_, area.w, area.h, padFocus_);
+        if (!panelTexture_ || panel_.image.width != area.w || panel_.image.height != area.h) {
+            int w = 0, h = 0;
+            if (panelTexture_) SDL_QueryTexture(panelTexture_.get(), nullptr, nullptr, &w, &h);
+            if (w != area.w || h != area.h)
+                panelTexture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                                      SDL_TEXTUREACCESS_STREAMING, area.w, area.h));
+        }
+        if (!panelTexture_) return;  // no room for it on this renderer: the game goes on
+        SDL_UpdateTexture(panelTexture_.get(), nullptr, panel_.image.pixels.data(),
+                          area.w * static_cast<int>(sizeof(std::uint32_t)));
+        panelCurrent_ = true;
+    }
+    const SDL_Rect place{area.x, area.y, area.w, area.h};
+    SDL_RenderCopy(renderer, panelTexture_.get(), nullptr, &place);
+}
+
+// A click on a companion key types it, as the keyboard would; a pointer key held repeats.
+void WindowBackend::pressCompanion(const SDL_MouseButtonEvent& button) {
+    if (button.button != SDL_BUTTON_LEFT || panelArea_.w <= 0) return;
+    int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+    SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
+    const int x = button.x * outputWidth / std::max(1, windowWidth) - panelArea_.x;
+    const int y = button.y * outputHeight / std::max(1, windowHeight) - panelArea_.y;
+    const media::PanelKey* key = media::keyAt(panel_, x, y);
+    if (!key) return;
+    const std::string text = media::keyTextOfName(key->key);
+    if (text.empty()) return;
+    keys_.push(text);
+    if (text == "," || text == "." || text == "<" || text == ">") {
+        heldKey_ = text;
+        heldRepeat_ = Clock::now() + REPEAT_DELAY;
+    }
 }
 
 // The screen as the console shows it, one image pixel per screen pixel (320x200 or 640x200),
 // like the snapshots of a headless run.
 void WindowBackend::takeScreenshot() {
     if (screen_) show(*screen_);
-    if (shown_.width == 0) return;
-    const std::filesystem::path folder = options_.screenshotFolder.empty()
-        ? screenshotFolder(playerPlacesFromEnvironment())
-        : std::filesystem::path(options_.screenshotFolder);
+    if (shown_.width == 0 || options_.screenshotFolder.empty()) return;
+    const std::filesystem::path folder(options_.screenshotFolder);
     try {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
@@ -533,7 +727,7 @@ void WindowBackend::takeScreenshot() {
 }
 
 void WindowBackend::showTitleMessage(const std::string& message) {
-    SDL_SetWindowTitle(window_.get(), (std::string(TITLE) + " - " + message).c_str());
+    SDL_SetWindowTitle(window_.get(), (title() + " - " + message).c_str());
     titleRestore_ = Clock::now() + TITLE_MESSAGE_TIME;
 }
 
