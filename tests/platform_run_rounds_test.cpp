@@ -223,7 +223,7 @@ TEST(KeptRounds, DamagedInputsAreSaidPlainlyAndLoseNothingElse) {
 }
 
 TEST(KeptRounds, TheBestRoundOfEachCourseOverEachNumberOfHolesIsMarked) {
-    auto row = [](int number, const char* course, std::vector<int> strokes, bool finished) {
+    auto row = [](int number, const char* course, const std::vector<int>& strokes, bool finished) {
         con::RoundRow r;
         r.number = number;
         r.course = course;
