@@ -1,6 +1,7 @@
 // Kept rounds: the table and recordings a run leaves in the player's folder, --rounds, watching a
 // round again, and links.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
