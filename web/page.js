@@ -7,6 +7,9 @@
   var PLAYER = '/player';
   var COURSE = '/course';
   var IDLE_WAKE_LIMIT = 15; // keys typed ahead, as on the console
+  // A round watched again runs on the module's own copy of the course, in a folder of its own:
+  // nothing of the player's folder is read or written.
+  var WATCH = '/watch';
 
   var params = new URLSearchParams(window.location.search);
   var stage = document.getElementById('stage');
@@ -129,14 +132,24 @@
     if (action) {
       event.preventDefault();
       if (action === 'fullscreen') toggleFullscreen();
+      else if (action === 'companion') showCompanion(!companionShown);
       else screenshot();
       return;
     }
     if (event.target && event.target.tagName === 'INPUT') return;
+    if (roundsPanel && roundsPanel.shown()) { // its buttons take the keys; Esc closes it
+      if (event.key === 'Escape') roundsPanel.hide();
+      return;
+    }
     var text = GlenKeys.keyText(event);
     if (text === null) return;
     // Keys the game takes neither scroll the page nor reach the browser's own shortcuts.
     event.preventDefault();
+    typeKey(text);
+  });
+  // A key typed on the keyboard or tapped on the companion: into the console's buffer, once.
+  function typeKey(text) {
+    startAudio();
     if (endedPanel.classList.contains('shown')) {
       if (text === '\r') document.getElementById('again').click();
       return;
@@ -145,8 +158,55 @@
     keyTaken = true;
     afterKey = null;
     wake();
-  });
+  }
   window.addEventListener('pointerdown', startAudio);
+
+  // ---- The companion ------------------------------------------------------------------------
+  // Shown unless the player hid it: on touch screens and for a first game it is the way in.
+  var companion = new GlenCompanion.Companion({ root: document.getElementById('companion'), typeKey: typeKey });
+  GlenCompanion.watchPads(companion, window);
+  var companionButton = document.getElementById('companion-button');
+  var companionShown = true;
+  var companionSaid = null;
+  try {
+    var kept = window.localStorage.getItem('glenbrassie.companion');
+    var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    var played = window.localStorage.getItem('glenbrassie.played') === '1';
+    companionShown = kept === null ? touch || !played : kept === '1';
+  } catch (e) {
+    companionShown = true;
+  }
+  function showCompanion(shown) {
+    companionShown = shown;
+    document.body.classList.toggle('companion-hidden', !shown);
+    companionButton.setAttribute('aria-pressed', shown ? 'true' : 'false');
+    try {
+      window.localStorage.setItem('glenbrassie.companion', shown ? '1' : '0');
+    } catch (e) {
+      /* the choice then lasts for this page only */
+    }
+    layout();
+  }
+  document.body.classList.toggle('companion-hidden', !companionShown);
+  companionButton.setAttribute('aria-pressed', companionShown ? 'true' : 'false');
+  companionButton.addEventListener('click', function () {
+    showCompanion(!companionShown);
+    closeMenu();
+  });
+  var bar = document.getElementById('bar');
+  var menuButton = document.getElementById('menu-button');
+  function closeMenu() {
+    bar.classList.remove('open');
+    menuButton.setAttribute('aria-expanded', 'false');
+  }
+  menuButton.addEventListener('click', function () {
+    var open = !bar.classList.contains('open');
+    bar.classList.toggle('open', open);
+    menuButton.setAttribute('aria-expanded', open ? 'true' : 'false');
+  });
+  Array.prototype.forEach.call(document.querySelectorAll('#page-menu .page-button'), function (b) {
+    if (b.id !== 'upload-label') b.addEventListener('click', closeMenu);
+  });
 
   // ---- Sound ------------------------------------------------------------------------------
   var notes = new GlenSound.NoteQueue();
@@ -229,7 +289,7 @@
       cursor.onsuccess = function () {
         var c = cursor.result;
         if (!c) return;
-        var name = GlenFiles.playerFileName(c.key);
+        var name = GlenFiles.playerFileName(c.key) || GlenRounds.storedName(c.key);
         if (name && c.value instanceof Uint8Array) files.push({ name: name, bytes: c.value });
         c.continue();
       };
@@ -239,6 +299,20 @@
       transaction.onerror = function () {
         reject(transaction.error);
       };
+    });
+  }
+  var storageLoaded = false;
+  function loadStorage() {
+    if (storageLoaded) return Promise.resolve();
+    storageLoaded = true;
+    return openStorage().then(function (db) {
+      database = db;
+      return readStored(db);
+    }).then(function (files) {
+      restored = files.concat(restored); // an upload made before the storage opened is kept
+    }, function (error) {
+      database = null;
+      storageRefused(String(error && error.message ? error.message : error));
     });
   }
   function settle() {
@@ -271,8 +345,23 @@
     }
   }
   function fileSaved(path) {
-    var name = GlenFiles.playerFileName(path.slice(path.lastIndexOf('/') + 1));
+    var within = path.slice(PLAYER.length + 1);
+    var name = GlenFiles.playerFileName(within) || GlenRounds.storedName(within);
     if (name) store(name, Module.FS.readFile(path));
+    if (name === GlenRounds.TABLE && roundsPanel && roundsPanel.shown()) roundsPanel.refresh();
+  }
+  // A file of the player's folder by its stored name ('rounds/round-1.keys' in its folder).
+  function writePlayerFile(name, bytes) {
+    var FS = Module.FS;
+    var slash = name.lastIndexOf('/');
+    if (slash > 0 && !exists(PLAYER + '/' + name.slice(0, slash))) FS.mkdir(PLAYER + '/' + name.slice(0, slash));
+    FS.writeFile(PLAYER + '/' + name, bytes);
+  }
+  // The stored file's bytes as the game has them now (or as stored, before the first run).
+  function playerFile(name) {
+    if (folderReady) return exists(PLAYER + '/' + name) ? Module.FS.readFile(PLAYER + '/' + name) : null;
+    for (var i = 0; i < restored.length; i++) if (restored[i].name === name) return restored[i].bytes;
+    return null;
   }
   function exists(path) {
     try {
@@ -289,7 +378,7 @@
     if (!folderReady) {
       FS.mkdir(PLAYER);
       restored.forEach(function (file) {
-        FS.writeFile(PLAYER + '/' + file.name, file.bytes);
+        writePlayerFile(file.name, file.bytes);
       });
       restored = [];
       folderReady = true;
@@ -302,6 +391,7 @@
       FS.writeFile(PLAYER + '/distance.clb', FS.readFile(COURSE + '/distance.clb'));
   }
   function programArguments() {
+    if (watchRun.bytes) return watchArguments();
     prepareFolder();
     var args = ['--disk', PLAYER, '--home', PLAYER];
     if (params.has('clock')) args.push('--clock=' + params.get('clock'));
@@ -317,6 +407,10 @@
         download(name, new Blob([Module.FS.readFile(path)], { type: 'application/octet-stream' }));
         found++;
       }
+    });
+    roundFiles().forEach(function (name) {
+      download(GlenRounds.downloadName(name), new Blob([playerFile(name)], { type: 'application/octet-stream' }));
+      found++;
     });
     say(found ? 'Downloaded ' + found + ' file' + (found > 1 ? 's' : '') + '.' : 'There are no files of yours yet.');
     canvas.focus();
@@ -335,7 +429,7 @@
         return;
       }
       checked.files.forEach(function (file) {
-        if (folderReady) Module.FS.writeFile(PLAYER + '/' + file.name, file.bytes);
+        if (folderReady) writePlayerFile(file.name, file.bytes);
         else restored.push(file);
         store(file.name, file.bytes);
       });
@@ -356,31 +450,196 @@
 
   // ---- The end of a run -------------------------------------------------------------------
   var endedStatus = null;
+  var startAgain = null; // starts the next run, between runs
   function ended(status, text, again) {
-    endedStatus = status;
     wake();
     keys.clear();
-    document.getElementById('ended-text').textContent = status === 0 ? 'The game has ended.'
-      : status === 2 ? 'The game could not start.'
-        : 'The game stopped at an error that it does not handle.';
-    document.getElementById('ended-detail').textContent = text.trim();
+    if (watchRun.next) {
+      // A round to watch was asked for while a game ran: it starts as that game ends.
+      watchRun.bytes = watchRun.next;
+      watchRun.next = null;
+      watchRun.active = true;
+      setTimeout(again, 0);
+      return;
+    }
+    var watched = watchRun.active;
+    watchRun.active = false;
+    endedStatus = status;
+    startAgain = again;
+    // A round watched is no game of the viewer's (a link's viewer has nothing of the page's
+    // written).
+    if (!watched) {
+      try {
+        window.localStorage.setItem('glenbrassie.played', '1');
+      } catch (e) {
+        /* a first game then lasts for this page only */
+      }
+    }
+    // A watched round ends at its recording's end (3: its keys are used up there).
+    document.getElementById('ended-text').textContent = watched
+      ? (status === 0 || status === 3 ? 'The round has been watched.'
+        : status === 2 ? 'This round cannot be watched here.'
+          : 'The replay stopped at an error that it does not handle.')
+      : status === 0 ? 'The game has ended.'
+        : status === 2 ? 'The game could not start.'
+          : 'The game stopped at an error that it does not handle.';
+    // The recording's place in the module's folder means nothing to the player.
+    document.getElementById('ended-detail').textContent = watched && status === 3 ? ''
+      : text.trim().replace(watched ? /^[^:\n]*: \/watch\/round\.keys: / : /^$/, '');
     var button = document.getElementById('again');
     button.style.display = '';
+    button.textContent = watchRun.fromLink ? 'Play' : 'Play again';
     button.onclick = function () {
       endedPanel.classList.remove('shown');
       endedStatus = null;
+      startAgain = null;
       canvas.focus();
-      again();
+      playAfterLink().then(again);
     };
     endedPanel.classList.add('shown');
     button.focus();
   }
 
+  // ---- Rounds watched again ------------------------------------------------------------
+  // bytes: the recording for the next run; next: one asked for while a game runs; active: the
+  // run is a watched round; fromLink: the page was opened by a link to a round, and the
+  // viewer's own files are not opened until the viewer plays.
+  var watchRun = { bytes: null, next: null, active: false, fromLink: false };
+  function watchArguments() {
+    var FS = Module.FS;
+    [WATCH, WATCH + '/home'].forEach(function (folder) {
+      if (!exists(folder)) FS.mkdir(folder);
+    });
+    FS.writeFile(WATCH + '/round.keys', watchRun.bytes);
+    watchRun.bytes = null;
+    watchedSnapshots.length = 0;
+    return ['--watch', WATCH + '/round.keys', '--disk', COURSE, '--home', WATCH + '/home'];
+  }
+  function watchRound(bytes) {
+    if (endedStatus !== null && startAgain) {
+      var again = startAgain;
+      watchRun.bytes = bytes;
+      watchRun.active = true;
+      endedPanel.classList.remove('shown');
+      endedStatus = null;
+      startAgain = null;
+      canvas.focus();
+      again();
+      return;
+    }
+    if (!runtimeReady) return;
+    if (Module._glen_web_unsaved_work() && !window.confirm('Watching ends the game under way. At the club ' +
+      'question the round is stored first; elsewhere it stays as it was stored last. Watch now?')) return;
+    watchRun.next = bytes;
+    Module._glen_web_end_run();
+    canvas.focus();
+    wake();
+  }
+  // After a link's round: the viewer's own files, opened only now.
+  function playAfterLink() {
+    if (!watchRun.fromLink) return Promise.resolve();
+    watchRun.fromLink = false;
+    if (window.history && window.history.replaceState)
+      window.history.replaceState(null, '', window.location.pathname + window.location.search);
+    return loadStorage();
+  }
+  function linkBroken() {
+    document.getElementById('ended-text').textContent = 'This link\'s round cannot be watched.';
+    document.getElementById('ended-detail').textContent =
+      'The link is broken: the round in it cannot be read (cut short or changed on the way?).';
+    var button = document.getElementById('again');
+    button.style.display = '';
+    button.textContent = 'Play';
+    button.onclick = function () {
+      endedPanel.classList.remove('shown');
+      canvas.focus();
+      playAfterLink().then(function () {
+        Module.removeRunDependency('watch-link');
+      });
+    };
+    endedPanel.classList.add('shown');
+  }
+
+  // ---- The panel of rounds -------------------------------------------------------------
+  var runtimeReady = false;
+  function roundTable(bytes) {
+    if (!runtimeReady) return null;
+    var at = Module._glen_web_buffer(bytes.length);
+    Module.HEAPU8.set(bytes, at);
+    return JSON.parse(Module.UTF8ToString(Module._glen_web_round_table(bytes.length)));
+  }
+  // The stored names of the rounds' files in the player's folder.
+  function roundFiles() {
+    var names = [];
+    if (folderReady) {
+      if (exists(PLAYER + '/' + GlenRounds.TABLE)) names.push(GlenRounds.TABLE);
+      if (exists(PLAYER + '/' + GlenRounds.FOLDER)) {
+        Module.FS.readdir(PLAYER + '/' + GlenRounds.FOLDER).forEach(function (n) {
+          var name = GlenRounds.storedName(GlenRounds.FOLDER + '/' + n);
+          if (name) names.push(name);
+        });
+      }
+    } else {
+      restored.forEach(function (file) {
+        if (GlenRounds.storedName(file.name)) names.push(file.name);
+      });
+    }
+    return names;
+  }
+  var roundsPanel = new GlenRounds.Panel({
+    tableText: function () {
+      return playerFile(GlenRounds.TABLE);
+    },
+    readRecording: function (name) {
+      var stored = GlenRounds.storedName(GlenRounds.FOLDER + '/' + name);
+      return stored ? playerFile(stored) : null;
+    },
+    roundTable: roundTable,
+    watch: watchRound,
+    location: window.location,
+    hidden: function () {
+      canvas.focus();
+    },
+  });
+  var watchedSnapshots = []; // for tests: each new screen of a watched round at a poll for a key
+  function noteWatchedScreen() {
+    var snap = window.glenbrassie.snapshot();
+    var last = watchedSnapshots[watchedSnapshots.length - 1];
+    if (snap && !(last && sameSnapshot(last, snap))) watchedSnapshots.push(snap);
+  }
+
+  // ---- Installed as an app -------------------------------------------------------------------
+  // The release the page belongs to: its files are asked for under its name, so a page never
+  // runs on the files of two releases. A worker that fails leaves the page on the network.
+  var releaseMeta = document.querySelector('meta[name="glen-release"]');
+  var release = releaseMeta ? releaseMeta.getAttribute('content') : '';
+  var workerReady = null;
+  if (release && 'serviceWorker' in navigator && /^https?:$/.test(window.location.protocol)) {
+    // Resolves once a worker is installed and active (null when none could be).
+    workerReady = navigator.serviceWorker.register('service_worker.js').then(function (registration) {
+      return new Promise(function (resolve) {
+        (function settled() {
+          var coming = registration.installing || registration.waiting;
+          if (!coming) resolve(registration.active ? registration : null);
+          else coming.addEventListener('statechange', settled, { once: true });
+        })();
+      });
+    }).catch(function () {
+      return null;
+    });
+  }
+
   // ---- The module ---------------------------------------------------------------------------
   window.Module = {
     canvas: canvas,
+    locateFile: function (name, prefix) {
+      return prefix + name + (release && !/^data:/.test(name) ? '?release=' + release : '');
+    },
     page: {
       takeKey: function () {
+        // A watched round asks for no key from the keyboard but the watcher's: its screens are
+        // taken where a key script's {snap} would be, at the game's polls.
+        if (watching && watchRun.active) noteWatchedScreen();
         return keys.take();
       },
       discardKeys: function () {
@@ -420,23 +679,38 @@
         return notes.waiting(now());
       },
       fileSaved: fileSaved,
+      companion: function (json) {
+        companionSaid = json;
+        companion.say(json);
+      },
       programArguments: programArguments,
       ended: ended,
     },
     preRun: [function () {
-      Module.addRunDependency('player-folder');
-      openStorage().then(function (db) {
-        database = db;
-        return readStored(db);
-      }).then(function (files) {
-        restored = files;
-      }, function (error) {
-        database = null;
-        storageRefused(String(error && error.message ? error.message : error));
-      }).then(function () {
-        Module.removeRunDependency('player-folder');
+      var linked = GlenRounds.linkFragment(window.location.hash);
+      if (linked === null) {
+        Module.addRunDependency('player-folder');
+        loadStorage().then(function () {
+          Module.removeRunDependency('player-folder');
+        });
+        return;
+      }
+      // A link to a round: it plays at once, read-only, on the page's copy of the course.
+      watchRun.fromLink = true;
+      Module.addRunDependency('watch-link');
+      GlenRounds.fromFragment(linked).then(function (bytes) {
+        if (!bytes) {
+          linkBroken();
+          return;
+        }
+        watchRun.bytes = bytes;
+        watchRun.active = true;
+        Module.removeRunDependency('watch-link');
       });
     }],
+    onRuntimeInitialized: function () {
+      runtimeReady = true;
+    },
     print: function (text) {
       console.log(text);
     },
@@ -478,12 +752,28 @@
         else afterKeyListeners.push(resolve);
       });
     },
+    // The screens of the round watched last, each as it stood at a poll for a key (once a test
+    // has called watchKeys()).
+    get watchedSnapshots() {
+      return watchedSnapshots;
+    },
+    // Whether the run on the page is a round watched again.
+    get watchingRound() {
+      return watchRun.active;
+    },
     // Resolves when every file given to the storage is stored.
     settled: function () {
       return new Promise(function (resolve) {
         settledListeners.push(resolve);
         settle();
       });
+    },
+    // What the companion says now: {question, keys, typing, lines, score, hole, spoiled}.
+    get companion() {
+      return companionSaid === null ? null : JSON.parse(companionSaid);
+    },
+    get companionShown() {
+      return companionShown;
     },
     get framesShown() {
       return framesShown;
@@ -501,10 +791,31 @@
     get ended() {
       return endedStatus;
     },
+    // This page's release ('' for the one-file page), and the service worker once it is ready.
+    release: release,
+    workerReady: function () {
+      return workerReady || Promise.resolve(null);
+    },
     get stored() {
       return database !== null;
     },
   };
+
+  // A link to a round opened in a tab that has the page: watched here, as from the panel.
+  window.addEventListener('hashchange', function () {
+    var linked = GlenRounds.linkFragment(window.location.hash);
+    if (linked === null) return;
+    GlenRounds.fromFragment(linked).then(function (bytes) {
+      if (bytes) watchRound(bytes);
+      else say('This link\'s round cannot be watched: the link is broken (cut short or changed on the way?).');
+    });
+  });
+
+  function sameSnapshot(a, b) {
+    if (a.mode !== b.mode || a.fb.length !== b.fb.length || JSON.stringify(a.state) !== JSON.stringify(b.state)) return false;
+    for (var i = 0; i < a.fb.length; i++) if (a.fb[i] !== b.fb[i]) return false;
+    return true;
+  }
 
   layout();
 })();

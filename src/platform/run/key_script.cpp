@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/error.h"
 #include "platform/machine/keys.h"
 
 namespace con {
@@ -122,10 +123,10 @@ bool KeyScriptReader::next(ScriptEvent& event) {
         // The braces' inside, read only to their own end on this line, and kept only as far as
         // any directive can reach: a comment or a mistake may be as long as the line. The name
         // runs to the first blank; the argument is what follows, without the blanks around it.
-        constexpr std::size_t NAME_LIMIT = 32, ARGUMENT_LIMIT = 80, SHOWN_LIMIT = 200;
+        constexpr std::size_t NAME_LIMIT = 32, ARGUMENT_LIMIT = 80, SHOWN_LIMIT = QUOTED_TEXT + 1;
         std::string shown, name, argument;
         long long length = 0;
-        bool blank = false, comment = false, cut = false;
+        bool blank = false, comment = false;
         long long spaces = 0;  // blanks inside the argument, kept once more of it follows
         for (;;) {
             const int d = get();
@@ -136,10 +137,7 @@ bool KeyScriptReader::next(ScriptEvent& event) {
             const char ch = static_cast<char>(d);
             if (length++ == 0 && ch == '#') comment = true;
             if (comment) continue;
-            if (shown.size() < SHOWN_LIMIT)
-                shown += ch;
-            else
-                cut = true;
+            if (shown.size() < SHOWN_LIMIT) shown += ch;
             if (!blank) {
                 if (ch == ' ')
                     blank = true;
@@ -156,7 +154,8 @@ bool KeyScriptReader::next(ScriptEvent& event) {
         if (comment) continue;
         if (shown == "{" && length == 1) return give(ScriptEvent::Kind::Key, "{");
 
-        const std::string braces = "{" + shown + (cut ? "..." : "") + "}";
+        // A runaway token is quoted only so far.
+        const std::string braces = "{" + quotedText(shown) + "}";
         auto refuse = [&](const std::string& why) {
             // Builds its text once, on the way out of the reading.
             // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
