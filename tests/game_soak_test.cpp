@@ -26,8 +26,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/run/run_backend.h"
 #include "platform/run/headless.h"
+#include "platform/run/run_backend.h"
 #include "platform/run/snapshot.h"
 #include "robot/game_run.h"
 #include "robot/player.h"
