@@ -93,30 +93,47 @@ test('only the player\'s files can be uploaded, all or none', () => {
   assert.equal(checkUploads([{ name: 'hold.dat', bytes: image }]).files[0].name, 'hold.dat');
 });
 
-test('the local server refuses odd addresses and goes on serving', async () => {
+test('the local server serves only the site\'s regular files, to GET and HEAD, and goes on serving', async () => {
   const fs = require('node:fs');
   const os = require('node:os');
   const http = require('node:http');
+  const { execFileSync } = require('node:child_process');
   const { serve } = require(path.join(web, 'serve.js'));
+  const outside = fs.mkdtempSync(path.join(os.tmpdir(), 'glen-outside-'));
+  fs.writeFileSync(path.join(outside, 'secret'), 'secret');
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'glen-serve-'));
   fs.writeFileSync(path.join(folder, 'index.html'), 'page');
+  fs.mkdirSync(path.join(folder, 'sub'));
+  fs.symlinkSync(path.join(outside, 'secret'), path.join(folder, 'planted'));
+  fs.symlinkSync(outside, path.join(folder, 'away'));
+  fs.symlinkSync(path.join(folder, 'index.html'), path.join(folder, 'same.html'));
+  execFileSync('mkfifo', [path.join(folder, 'fifo')]);
   const { server, url } = await serve(folder, 0);
-  const get = (address) => new Promise((resolve, reject) => {
+  const ask = (address, method = 'GET') => new Promise((resolve, reject) => {
     // A raw request line, as a hostile page could send it: no normalising by the client.
     const { port } = new URL(url);
-    const request = http.request({ host: '127.0.0.1', port, path: address }, (response) => {
-      response.resume();
-      response.on('end', () => resolve(response.statusCode));
+    const request = http.request({ host: '127.0.0.1', port, path: address, method }, (response) => {
+      let body = '';
+      response.on('data', (d) => (body += d));
+      response.on('end', () => resolve({ status: response.statusCode, body }));
     });
     request.on('error', reject);
     request.end();
   });
   try {
     const cases = [['/%00', 400], ['/a%00b', 400], ['/%E0%A4%A', 400], ['/../../etc/passwd', 404],
-      ['/%2e%2e/%2e%2e/etc/passwd', 404], ['/missing.js', 404], ['/', 200]];
-    for (const [address, status] of cases) assert.equal(await get(address), status, address);
+      ['/%2e%2e/%2e%2e/etc/passwd', 404], ['/missing.js', 404], ['/', 200, 'page'],
+      ['/planted', 404], ['/away/secret', 404], ['/same.html', 200, 'page'], ['/sub', 404], ['/sub/', 404],
+      ['/fifo', 404], ['/', 200, 'page', 'HEAD', ''], ['/', 405, '', 'POST'], ['/', 405, '', 'PUT'],
+      ['/index.html', 405, '', 'DELETE'], ['/', 405, '', 'OPTIONS']];
+    for (const [address, status, body, method = 'GET', expectedBody = body] of cases) {
+      const answer = await ask(address, method);
+      assert.equal(answer.status, status, method + ' ' + address);
+      if (expectedBody !== undefined) assert.equal(answer.body, expectedBody, method + ' ' + address);
+    }
   } finally {
     server.close();
     fs.rmSync(folder, { recursive: true });
+    fs.rmSync(outside, { recursive: true });
   }
 });
