@@ -137,3 +137,86 @@ test('the local server serves only the site\'s regular files, to GET and HEAD, a
     fs.rmSync(outside, { recursive: true });
   }
 });
+
+test('a zip gives its files, and a hostile or damaged one is refused with the reason', async () => {
+  const { readZip } = require(path.join(web, 'zip_reader.js'));
+  const { makeZip } = require('./zip_fixture');
+  const text = (t) => Buffer.from(t);
+  const small = { entries: 4, entryBytes: 1000, totalBytes: 1500 };
+  const sound = await readZip(makeZip([{ name: 'COURSE.DAT', bytes: text('MINI\r\n') },
+    { name: 'holes/', bytes: text(''), method: 0 }, { name: 'holes/01.hole', bytes: text('par 4\n'), method: 0 }]));
+  assert.deepEqual(sound.map((f) => [f.name, Buffer.from(f.bytes).toString()]),
+    [['COURSE.DAT', 'MINI\r\n'], ['holes/01.hole', 'par 4\n']]);
+  const inFolder = await readZip(makeZip([{ name: 'pond/COURSE.DAT', bytes: text('x') }, { name: 'pond/POND.u1', bytes: text('y') }]));
+  assert.deepEqual(inFolder.map((f) => f.name), ['COURSE.DAT', 'POND.u1'], 'one folder round it all is no part of the names');
+
+  const refused = [
+    ['not a zip', text('hello, this is no zip at all'), /no zip directory/],
+    ['too many files', makeZip([1, 2, 3, 4, 5].map((n) => ({ name: 'F' + n, bytes: text('x') }))), /more than 4 files/],
+    ['a file too large', makeZip([{ name: 'BIG', bytes: Buffer.alloc(1001) }]), /too large/],
+    ['too large together', makeZip([{ name: 'A', bytes: Buffer.alloc(800) }, { name: 'B', bytes: Buffer.alloc(800) }]), /too large/],
+    ['a bomb that says it is small', makeZip([{ name: 'BOMB', bytes: Buffer.alloc(900), size: 10 }]), /larger than it says/],
+    ['a wrong check sum', makeZip([{ name: 'A', bytes: text('abc'), crc: 1 }]), /A is damaged/],
+    ['a stored entry of the wrong size', makeZip([{ name: 'A', bytes: text('abc'), method: 0, size: 2 }]), /damaged/],
+    ['an encrypted entry', makeZip([{ name: 'A', bytes: text('abc'), flags: 1 }]), /encrypted/],
+    ['another packing', makeZip([{ name: 'A', bytes: text('abc'), method: 12 }]), /does not read/],
+    ['a path out of the folder', makeZip([{ name: '../../etc/x', bytes: text('x') }]), /which no course does/],
+    ['an absolute path', makeZip([{ name: '/etc/x', bytes: text('x') }]), /which no course does/],
+    ['a hidden name', makeZip([{ name: '.profile', bytes: text('x') }]), /which no course does/],
+    ['a back slash', makeZip([{ name: 'a\\b', bytes: text('x') }]), /which no course does/],
+    ['a name beyond ASCII', makeZip([{ name: 'caf\xe9', bytes: text('x') }]), /which no course does/],
+    ['a name twice', makeZip([{ name: 'A', bytes: text('x') }, { name: 'a', bytes: text('y') }]), /twice/],
+    ['cut short', makeZip([{ name: 'A', bytes: text('abcdef') }]).slice(0, 40), /no zip directory/],
+  ];
+  for (const [what, bytes, reason] of refused) {
+    await assert.rejects(readZip(bytes, small), (e) => {
+      assert.match(e.message, reason, what);
+      return true;
+    }, what);
+  }
+});
+
+test('the stored keys name the player\'s files in their places and nothing else', () => {
+  const { parseKey, keyOfPath, courseFiles } = require(path.join(web, 'drives.js'));
+  const keys = [
+    ['distance.clb', { letter: null, name: 'distance.clb' }], ['hold.dat', { letter: null, name: 'hold.dat' }],
+    ['CONTINUE.GME', { letter: null, name: 'CONTINUE.GME' }],
+    ['drive-a/CONTINUE.GME', { letter: 'a', name: 'CONTINUE.GME' }],
+    ['drive-c/COURSE.DAT', { letter: 'c', name: 'COURSE.DAT' }], ['drive-d/POND.u1', { letter: 'd', name: 'POND.u1' }],
+    ['drive-c/GLENLINK.GME', { letter: 'c', name: 'GLENLINK.GME' }],
+    ['drive-a/COURSE.DAT', null], ['drive-e/CONTINUE.GME', null], ['drive-c/../hold.dat', null],
+    ['drive-c/.hidden', null], ['drive-c/', null], ['notes.txt', null], [7, null],
+  ];
+  for (const [key, expected] of keys) assert.deepEqual(parseKey(key), expected, String(key));
+  const paths = [['/player/distance.clb', 'distance.clb'], ['/player/drive-b/CONTINUE.GME', 'drive-b/CONTINUE.GME'],
+    ['/player/CONTINUE.GME', null], ['/player/drive-c/COURSE.DAT', null], ['/player/drive-a/.CONTINUE.GME.glen-partial-x', null],
+    ['/course/distance.clb', null]];
+  for (const [p, expected] of paths) assert.equal(keyOfPath(p), expected, p);
+
+  const b = (t) => new Uint8Array(Buffer.from(t));
+  const picked = courseFiles([{ name: 'course.dat', bytes: b('"POND" ,x\r\n2\r\n') }, { name: 'POND.u1', bytes: b('') },
+    { name: 'pond.L2', bytes: b('') }, { name: 'OTHER.u1', bytes: b('') }, { name: 'holes/01.png', bytes: b('') }]);
+  assert.equal(picked.name, 'POND');
+  assert.deepEqual(picked.files.map((f) => f.name), ['COURSE.DAT', 'POND.u1', 'pond.L2']);
+  assert.match(courseFiles([{ name: 'POND.u1', bytes: b('') }]).error, /no COURSE.DAT/);
+  assert.match(courseFiles([{ name: 'COURSE.DAT', bytes: b('../../x\r\n') }]).error, /not 1-8 letters/);
+});
+
+test('an upload too large is refused by its size before it is read', () => {
+  const { refuseBySize } = require(path.join(web, 'uploads.js'));
+  const cases = [
+    [[{ name: 'distance.clb', size: 200 }], null],
+    [[{ name: 'pond.zip', size: 5 << 20 }], null],
+    [[{ name: 'CONTINUE.GME', size: 3 * 1024 ** 3 }], /too large \(3072 MB\)/],
+    [[{ name: 'pond.zip', size: 100 << 20 }], /too large/],
+    [[{ name: 'hold.dat', size: 2 << 20 }], /too large/],
+    [Array.from({ length: 70 }, (_, i) => ({ name: 'POND.u' + i, size: 1 << 20 })), /too large together/],
+    [[], /no file chosen/],
+    [[{ name: 'x', size: NaN }], /too large/],
+  ];
+  for (const [chosen, expected] of cases) {
+    const r = refuseBySize(chosen);
+    if (expected) assert.match(r, expected, JSON.stringify(chosen.slice(0, 1)));
+    else assert.equal(r, null);
+  }
+});
