@@ -136,10 +136,10 @@
     });
   }
 
-  // A folder of its own for the game's check of `files`, removed afterwards.
-  var checks = 0;
+  // The folder where the module's check reads (src/web_checks.cpp), holding only `files` while
+  // `body(folder)` runs.
   function inCheckFolder(FS, files, body) {
-    var folder = '/check-' + ++checks;
+    var folder = '/check';
     FS.mkdir(folder);
     try {
       files.forEach(function (f) {

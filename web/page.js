@@ -314,8 +314,9 @@
     }
   }
   // The game's own reader of a file of kind `kind` (GlenUploads.KINDS) in `folder`: "" or the reason.
-  function checkIn(kind, folder) {
-    return Module.ccall('glen_web_check_file', 'string', ['number', 'string'], [kind, folder]);
+  // (Called straight: ccall would take a module waiting for a key for one that is unwinding.)
+  function checkIn(kind) {
+    return Module.UTF8ToString(Module._glen_web_check_file(kind));
   }
   function checkFiles(kind, files) {
     return GlenDrives.inCheckFolder(Module.FS, files, function (folder) {
