@@ -96,7 +96,19 @@ play_in_a_window() {
 apt install -y "$old"
 case "$(installed)" in *"install ok installed 0.9") ;; *) fail "0.9 is not installed" ;; esac
 
-apt install -y "$deb"
+# The upgrade by the README's own commands, run as they stand there (only the architecture
+# follows this machine): a command that names the wrong file fails here.
+readme_commands=$(awk '/^\*\*Installing\.\*\*/ { found = 1 } found && /^```/ { if (inside) exit; inside = 1; next }
+  inside { print }' README.md)
+[ -n "$readme_commands" ] || fail "the README has no install commands"
+readme_commands=${readme_commands//_amd64.deb/_${arch}.deb}
+if ! command -v sudo >/dev/null; then
+  [ "$(id -u)" -eq 0 ] || fail "the README's commands need sudo"
+  sudo() { "$@"; }
+  export -f sudo
+fi
+DEBIAN_FRONTEND=noninteractive bash -euo pipefail -c "$readme_commands" </dev/null >"$work/readme.log" 2>&1 ||
+  { cat "$work/readme.log" >&2; fail "the README's install commands failed"; }
 case "$(installed)" in
   *"install ok installed $version") ;;
   *) fail "the upgrade to $version did not install: $(installed)" ;;
@@ -110,6 +122,25 @@ man -w glenbrassie glenbrassie-course glenbrassie-play >/dev/null 2>&1 ||
   [ ! -x /usr/bin/man ] || fail "a manual page is missing"
 play_one_hole "after the upgrade"
 play_in_a_window
+
+# Where the README says the window's module is, and what it says the documents folder holds.
+module_dir=$(tr '\n' ' ' <README.md | sed -n 's/.*`glenbrassie-window\.so`, in `\([^`]*\)`.*/\1/p')
+[ -f "$module_dir/glenbrassie-window.so" ] || fail "no glenbrassie-window.so in $module_dir, where the README puts it"
+for doc in README.md examples/one-hole.keys course/glenlink/course.txt course/kildrum/course.txt \
+  course/kildrum/holes/01.hole; do
+  [ -f "/usr/share/doc/glenbrassie/$doc" ] || fail "no /usr/share/doc/glenbrassie/$doc"
+done
+
+# The manual pages' examples, as they stand there.
+for page in glenbrassie glenbrassie-play; do
+  example=$(sed -n '/^\.nf$/,/^\.fi$/p' "packaging/$page.6" | sed '/^\.[a-z][a-z]$/d; s/\\-/-/g; s/\\e/\\/g')
+  [ -n "$example" ] || fail "no example in $page.6"
+  status=0
+  # /usr/games is on a player's PATH, not always on root's.
+  PATH="$PATH:/usr/games" bash -euo pipefail -c "$example" </dev/null >"$work/example.log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || { cat "$work/example.log" >&2; fail "$page(6)'s example ended with status $status"; }
+done
+(cd "$data" && md5sum --quiet -c "$work/player.md5") || fail "the manual pages' examples changed the player's files"
 
 # Installed twice: the same files, and the game still plays.
 dpkg -L glenbrassie | sort >"$work/files-1"
@@ -133,6 +164,6 @@ while IFS= read -r path; do left+=("$path"); done < <(
     -iname '*glenbrassie*' -print 2>/dev/null)
 [ ${#left[@]} -eq 0 ] || fail "left after the purge: ${left[*]}"
 (cd "$data" && md5sum --quiet -c "$work/player.md5") || fail "the purge changed the player's files"
-echo "package: $(basename "$deb") validates, upgrades 0.9, installs twice, plays one hole" \
-  "headless and in a window (no ALSA lines)" \
+echo "package: $(basename "$deb") validates, upgrades 0.9 by the README's commands, installs" \
+  "twice, plays one hole headless, in a window (no ALSA lines) and by the manual pages' examples" \
   "through the installed launcher, and purges without a trace"

@@ -96,6 +96,7 @@ void checkHole(const DiskCourse& course, const fs::path& disk, int hole, bool lo
     }
     if (!numbers) return;
     // Only for the summary; a huge item must not overflow the sums.
+    // [mend: tool-numbers-bounded] Values far beyond any course are held to a million before they become integers.
     auto sane = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
     par += sane(value[6]);
     yards += sane(value[1]);

@@ -81,6 +81,7 @@ fs::path fileInFolder(const fs::path& folder, const std::string& name) {
 }
 
 void refuseNonRegularTarget(const fs::path& path) {
+    // [mend: tool-targets-and-sources]
     // lstat: a link is replaced by the rename, so only what the name itself is matters.
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))

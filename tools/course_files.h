@@ -16,6 +16,7 @@ struct FileRead {
     std::string bytes;
 };
 
+// [mend: tool-bounded-reads]
 // Reads a regular file of at most `limit` bytes. What is not a regular file (a FIFO, a device,
 // a folder, a link to one of these) is refused without waiting on it, and no more than
 // `limit` + 1 bytes are ever read.

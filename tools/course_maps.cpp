@@ -257,6 +257,7 @@ std::string indexPage(const Analysis& a) {
         << "table { border-collapse: collapse; margin: 0.5em 0; }\n"
         << "td, th { border: 1px solid #999; padding: 0.2em 0.6em; text-align: right; }\n"
         << "th:first-child, td:first-child { text-align: left; }\n"
+        // [mend: maps-swatches]
         // The swatch sits in a frame of the maps' dark legend ground, as on the maps: a thin
         // border on the light page made class A's white read as a hollow square.
         << ".swatch { display: inline-block; width: 0.9em; height: 0.9em; border: 0.25em solid "

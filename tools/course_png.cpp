@@ -241,6 +241,7 @@ PictureImport importPicturePng(const fs::path& path, std::optional<int> palette)
                 return picture;
             }
 
+    // [mend: import-by-colour]
     // Anything else by its colours, an editor's reordered table included. Rows 0-7 hold the
     // title during play and are neither stored nor looked at.
     auto nearest = [&](int p, const std::uint8_t* rgb, long& distance) {

@@ -25,6 +25,7 @@ std::string readText(const std::filesystem::path& path) {
     return std::move(file.bytes);
 }
 
+// [mend: every-blank-is-a-blank]
 // Every kind of blank separates words and ends lines alike: a form feed or a vertical tab from
 // an editor is a blank, never part of a word.
 constexpr const char* BLANKS = " \t\v\f\r\n";

@@ -222,6 +222,7 @@ int run(const std::vector<std::string>& all) {
     }
     if (args.empty()) return usage("no command given");
     const std::string& command = args[0];
+    // [mend: tool-command-line]
     // An option the command does not use is a mistake of the line, not something to ignore.
     const bool importExport = command == "import" || command == "export";
     const bool analyse = command == "analyse" || command == "analyze";
@@ -264,6 +265,7 @@ int run(const std::vector<std::string>& all) {
         if (clubs == course::ClubFile::Default)
             std::cout << "wrote the default club values into "
                       << (fs::path(args[2]) / "distance.clb").string() << "\n";
+        // [mend: build-fails-on-problems]
         // What the check would say, at once: the files are written, but a course with a
         // problem is not one to ship, and a script must see that in the status.
         const course::CheckReport report = course::checkDisk(args[2]);

@@ -11,6 +11,7 @@
 namespace glen {
 
 std::string pictureName(const GameState& g, bool evenRows) {
+    // [mend: fractional-hole-pictures]
     // The pictures are those of the row the hole's data comes from: a hole typed as 12.5 plays
     // row 12, and "GLENLINK.u12.5" names no picture.
     return g.dataDrive + ":" + g.courseName + (evenRows ? ".u" : ".l") +

@@ -21,6 +21,7 @@ constexpr const char* CLUB_NAMES[CLUB_COUNT] = {
 constexpr const char* CLUB_FILE = "distance.clb";
 constexpr int FIRST_LINE_CLUBS = 9;
 
+// [mend: club-file-checked]
 // A club file item must begin with a number, which it reads as (" 250yds " is 250): an item
 // file reads a word as 0 without complaint, and a club of 0 yards would spoil every stroke with
 // that club.

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "platform/console.h"
-#include "state/screen.h"
 #include "score/score.h"
+#include "state/screen.h"
 
 namespace glen {
 
@@ -21,6 +21,7 @@ namespace {
 
 std::string savedGameName(const GameState& g) { return g.dataDrive + ":CONTINUE.GME"; }
 
+// [mend: names-in-saved-game]
 // An item that reads back as it was written. A plain name is written unchanged; one that the
 // item syntax would split or trim (a comma, a leading blank, a leading quote) is written quoted.
 // A quoted text cannot hold a double quote, so inside one a double quote is stored as '.
@@ -33,6 +34,7 @@ std::string nameItem(const std::string& name) {
     return '"' + quoted + '"';
 }
 
+// [mend: damaged-saved-game]
 // A damaged file ends in the error routine, as a row outside the tables does.
 [[noreturn]] void damaged() {
     throw con::ConsoleError(con::SUBSCRIPT_OUT_OF_RANGE, "CONTINUE.GME");
@@ -106,6 +108,7 @@ void restoreSavedGame(GameState& g) {
     const float rowCount = con::readNumberItem(file);
     const std::string name = con::readItem(file);
     const float strokes = con::readNumberItem(file);
+    // [mend: saved-game-reads-back]
     // Whatever the game itself writes reads back: a hole number as typed at the start-up
     // (12.5 is accepted there and finds row 12), and the last row, 19, after which the round
     // opens at its summary. The saved rows must lie in the table from hole 1 on.

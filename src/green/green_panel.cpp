@@ -34,15 +34,23 @@ void showGreenPanel(GameState& g) {
     g.holeStrokesText = trimmedNumberText(g.holeStrokes);
     g.roundStrokesText = trimmedNumberText(g.roundStrokes);
     measureFeetToPin(g);
-    const float base = static_cast<float>(g.distanceToPin);
-    const float extra = base * FTP_FACTOR;
 
     printStatusValue(HOLE_ROW, g.holeLabel);
     printStatusValue(PAR_ROW, g.parText);
     printStatusValue(LENGTH_ROW, g.lengthText);
-    printStatusValue(FEET_ROW, trimmedNumberText(std::floor(base + extra)));
+    printStatusValue(FEET_ROW, trimmedNumberText(shownFeet(g.distanceToPin)));
     printStatusValue(STROKE_ROW, g.holeStrokesText);
     printStatusValue(SCORE_ROW, g.roundStrokesText, con::Ending::Stay);
+}
+
+float shownFeet(int distanceToPin) {
+    const float base = static_cast<float>(distanceToPin);
+    const float extra = base * FTP_FACTOR;  // held as a single before the sum, as the panel does
+    return std::floor(base + extra);
+}
+
+PuttAdvice puttAdvice(float pixels) {
+    return {shownFeet(feetFromPixels(pixels)), pixels * 100 / PUTT_PIXELS_PER_100_FEET};
 }
 
 }  // namespace glen

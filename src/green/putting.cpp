@@ -103,8 +103,10 @@ void askPuttFeet(GameState& g) {
     clearTitleRow(g);
     // The range in the prompt is advice only: every non-zero number is played as typed.
     g.shotPower = con::inputNumber("FEET (.1 to 33) (0 to escape) ");
-    if (g.shotPower != 0) g.shotLength = g.shotPower / 100 * PUTT_PIXELS_PER_100_FEET;
+    if (g.shotPower != 0) g.shotLength = puttRoll(g.shotPower);
 }
+
+float puttRoll(float feet) { return feet / 100 * PUTT_PIXELS_PER_100_FEET; }
 
 void puttMenu(GameState& g) {
     showMessage(g, "<H>elp  <C>ard  <R>e-Direct");

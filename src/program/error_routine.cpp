@@ -41,6 +41,7 @@ void reportError(GameState& g, int errorNumber) {
         con::beep();
         printAt(1, 1, known->text, Ending::Newline);
         con::beep();
+        // [mend: error-message-stands]
         // The beep alone is too short to read the message by: it stands as long as a number.
         con::pause(ERROR_PAUSE);
     } else {
@@ -55,6 +56,7 @@ void reportError(GameState& g, int errorNumber) {
         const std::string& key = pollUntilKey(g);
         if (key == "e" || key == "E") endProgram();
         if (key == "s" || key == "S") {
+            // [mend: nothing-to-store-before-a-round]
             // Before a round has begun there is nothing to store, and a saved game from an
             // earlier start must not be replaced by an empty one.
             if (roundHasBegun(g)) writeSavedGame(g);

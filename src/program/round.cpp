@@ -111,6 +111,7 @@ Phase advanceHole(GameState& g) {
     return roundIsOver(g, finished) ? Phase::Summary : Phase::HoleSetUp;
 }
 
+// [mend: round-ends-at-course-end]
 // The chosen last hole or hole 18 ends the round. So does the course's own last hole: a
 // continued game, or a last hole below the start hole, would otherwise walk on to holes that
 // have no pictures and end in the error routine.

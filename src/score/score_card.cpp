@@ -18,6 +18,7 @@ void ruleAcross(int y) {
     con::drawLine(RIGHT_X1, y, RIGHT_X2, y, CARD);
 }
 
+// [mend: score-card-centred-texts]
 // A text centred on `centre` - length / 2, halves to the even column. A text too long for that
 // starts in column 1 and is cut at the row's end, so that it cannot spill into the card.
 void printCentred(int row, float centre, std::string_view text) {

@@ -44,6 +44,7 @@ void prepareFairwayPanel(GameState& g) {
 }
 
 void showFairwayPanel(GameState& g) {
+    // [mend: long-player-names]
     // The name is centred on column 34. A name too long for that starts in column 1, and
     // whatever would run past the end of the row is not printed, so it never wraps over
     // the panel below it.

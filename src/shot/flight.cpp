@@ -61,8 +61,10 @@ void measureYardsToPin(GameState& g) {
     g.distanceToPin = roundToInteger(YARDS_PER_PIXEL * distance(g.ballX, g.ballY, g.pinX, g.pinY));
 }
 
+int feetFromPixels(float pixels) { return roundToInteger(pixels / FEET_DIVISOR); }
+
 void measureFeetToPin(GameState& g) {
-    g.distanceToPin = roundToInteger(distance(g.ballX, g.ballY, g.pinX, g.pinY) / FEET_DIVISOR);
+    g.distanceToPin = feetFromPixels(distance(g.ballX, g.ballY, g.pinX, g.pinY));
 }
 
 void toGreenView(GameState& g) {

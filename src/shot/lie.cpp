@@ -12,6 +12,7 @@ namespace glen {
 namespace {
 
 constexpr int HAZARD_COLOR = 2;
+// [mend: off-the-picture-is-out-of-bounds]
 // Ground beyond the picture's edge reads as a byte of four hazard-coloured pixels: a ball
 // played off the hole is out of bounds and costs a stroke, wherever it went off.
 constexpr int OUT_OF_BOUNDS_BYTE = 0xAA;

@@ -19,6 +19,7 @@ void landingPoint(GameState& g);
 void countStroke(GameState& g);
 void measureYardsToPin(GameState& g);
 void measureFeetToPin(GameState& g);
+int feetFromPixels(float pixels);  // what measureFeetToPin stores for a close-up distance
 // Where the stroke left the ball, in close-up pixels: greenBallX and greenBallY.
 void toGreenView(GameState& g);
 

@@ -140,6 +140,7 @@ void setPixel(float x, float y, int color) {
     moveGraphicsCursor(s, px, py);
 }
 
+// [kept: dotted-mask-start]
 // The style mask starts at the end with the smaller x (the upper end of a vertical line), so a
 // dotted line looks the same whichever way round it is given.
 void drawLine(float x1, float y1, float x2, float y2, int color, std::uint16_t style) {
@@ -490,6 +491,7 @@ void floodFill(float x, float y, int paint, int border) {
 void floodFill(float x, float y, int paint) { floodFill(x, y, paint, paint); }
 namespace {
 
+// [kept: macro-colour-3] The game's macros always draw in colour 3, whatever was drawn last.
 constexpr int MACRO_COLOR = 3;        // the game's macros always draw in the foreground colour
 constexpr int MACRO_DEPTH = 8;        // how deep X may nest: a macro that runs itself stops here
 constexpr long MACRO_STEPS = 100000;  // strokes per drawMacro call, however the nesting fans out

@@ -15,6 +15,7 @@ std::string describe(int number, const std::string& detail) {
 
 // \x1b, not the byte: a message read from a file or typed must not reach the terminal as a
 // command, nor be cut at a NUL. The backslash is escaped too, so the text reads back as it was.
+// [mend: bytes-in-messages] Control bytes, bytes beyond ASCII and the backslash are written as \xNN.
 std::string printableText(std::string_view text) {
     static const char HEX[] = "0123456789abcdef";
     std::string out;

@@ -28,6 +28,7 @@ namespace {
 constexpr std::size_t MAX_NAME = 230;
 // The launcher names its temporaries the same way. A mark no person would type: ".glen-" alone
 // took a player's ".notes.glen-backup" for one.
+// [mend: temporaries-of-killed-games] The mark no name a person would choose holds; a temporary is locked while written.
 constexpr std::string_view TEMPORARY_MARK = ".glen-partial-";
 constexpr std::size_t TEMPORARY_RANDOM = 6;  // mkostemp's XXXXXX
 constexpr off_t MAX_FILE_BYTES = 64 << 20;   // far beyond any game file; refuses a runaway read
@@ -61,6 +62,7 @@ int FileSystem::listFolder(const std::string& path, std::vector<std::string>& na
     return error ? error.value() : 0;
 }
 
+// [mend: names-looked-up-first] A name spelt as on the disk costs one lstat; the folder is listed only when that fails.
 int FileSystem::lookUp(const std::string& path, bool& found) {
     struct stat st {};
     found = ::lstat(path.c_str(), &st) == 0;
@@ -68,6 +70,7 @@ int FileSystem::lookUp(const std::string& path, bool& found) {
 }
 
 int FileSystem::readFile(const std::string& path, std::string& data) {
+    // [mend: files-that-are-not-files]
     // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, for ever.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return lastError();
@@ -346,6 +349,7 @@ namespace {
 
 // The home folder is the player's: one game at a time keeps hold.dat and the club values
 // there. It is claimed at its first file, so a run that reads none claims nothing.
+// [mend: one-game-per-home-folder] The home folder is claimed at its first file and held until the run ends.
 void claimHomeFolder(Console& console, const FilePlace& place, bool home) {
     if (!home || !console.claimsHome || console.homeLock) return;
     int e = fileSystem().lockFolder(place.folder, console.homeLock);

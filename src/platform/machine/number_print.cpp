@@ -24,6 +24,7 @@ std::string numberText(float value) {
         return std::string(out, static_cast<std::size_t>(n));
     }
 
+    // [kept: numbers-correctly-rounded]
     // Correctly rounded to seven significant digits.
     const decimal::Digits rounded = decimal::rounded(std::fabs(value), DIGITS);
     const char* digits = rounded.digits;  // no trailing zeros

@@ -8,6 +8,7 @@
 namespace con::trig {
 namespace {
 
+// [mend: same-trig-everywhere]
 // pi/2 as the sum of two doubles (Cody and Waite): the reduction keeps about 100 bits.
 constexpr double PI_2_HIGH = 1.57079632679489655800e+00;
 constexpr double PI_2_LOW = 6.12323399573676603587e-17;

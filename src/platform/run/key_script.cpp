@@ -83,6 +83,7 @@ KeyScript parseKeyScript(std::string_view text) {
         }
         if (c == '\r') continue;
         int column = static_cast<int>(i - lineStart) + 1;
+        // [mend: nul-in-key-script]
         // A lone NUL is no key the keyboard can give (it only starts an extended key), and a
         // recording could not write it back.
         if (c == '\0')
@@ -93,6 +94,7 @@ KeyScript parseKeyScript(std::string_view text) {
             continue;
         }
 
+        // [mend: key-scripts-in-linear-time]
         // Only as far as the brace's own end: a search to the line's end from every "{"
         // would make a long line of them quadratic.
         std::size_t close = text.find_first_of("}\r\n", i + 1);

@@ -46,6 +46,7 @@ struct Options {
 };
 
 constexpr int STATUS_SCRIPT_ENDED = 3;
+// [mend: outputs-of-a-run] An output cut short by a full disk fails the run rather than pass for whole.
 constexpr int STATUS_OUTPUT_FAILED = 4;
 
 struct UsageError {
@@ -204,6 +205,7 @@ std::unique_ptr<std::ostream> openOutput(const std::string& file, std::string& p
     return out;
 }
 
+// [mend: signals-store-the-round]
 // A logout, a closed terminal or Ctrl+C end the game as its own quitting does: at the game's
 // next poll for a key the round is stored if it stands at a store point, then the program
 // ends with 128 + the signal's number. The old handlers come back after the run.
@@ -226,6 +228,7 @@ private:
     std::array<struct sigaction, 3> old_{};
 };
 
+// [mend: unhandled-error-in-the-window]
 // An error that ends the run is shown in the window as well, where the player looks, until a
 // key is pressed or the window is closed; standard error may be nowhere to be seen. The key
 // is the live keyboard's: neither the script nor the recording has it.

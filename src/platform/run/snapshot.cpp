@@ -130,6 +130,7 @@ void appendTextCell(std::string& text, const TextCell& cell) {
     }
 }
 
+// [mend: snapshots-replace-links]
 // Through a temporary beside it and a rename, so that a link in the folder is replaced, never
 // written through, and a reader never sees half a snapshot. write fills the temporary's path.
 template <typename Write>

@@ -96,6 +96,7 @@ private:
 // takes the old one's place) is handed to the page to store.
 class StoredFolder final : public io::FileSystem {
 public:
+    // [mend: browser-file-mode]
     // The module's umask() answers 0777, which would leave the new file unreadable to the game.
     int createTemporary(const std::string& folder, const std::string& name, std::string& path,
                         int& descriptor) override {

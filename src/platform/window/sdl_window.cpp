@@ -41,6 +41,7 @@ constexpr auto TITLE_MESSAGE_TIME = std::chrono::seconds(3);
                                           : what + ": " + SDL_GetError());
 }
 
+// [mend: window-renderer]
 // Whether the machine has a graphics device that OpenGL could use. Without one, Mesa's OpenGL
 // is a software rasteriser that maps 60 MB of LLVM, takes a fifth of a second to start and
 // draws each frame slower than SDL's own software renderer does for a screen this small.
@@ -72,6 +73,7 @@ struct VideoSubsystem {
         // With no display to reach, SDL falls back to a driver that shows nothing, and the
         // game would wait, unseen, for keys nobody can type. Only a driver the user chose by
         // name may be one of those.
+        // [mend: no-display] A driver that shows nothing is refused unless the user chose it.
         const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
         const char* driver = SDL_GetCurrentVideoDriver();
         if ((!chosen || !*chosen) && driver && !isVisibleDriver(driver)) {
@@ -130,6 +132,7 @@ public:
         sound_.queue(frequencyHz, seconds);
     }
     int notesWaiting() override { return sound_.waiting(); }
+    // [mend: beep-holds-the-game]
     // The console's beep holds the program while it sounds, so the screen it was made for
     // (an error's message) stands at least that long.
     void beep() override {
@@ -199,6 +202,7 @@ WindowBackend::WindowBackend(const WindowOptions& options)
                                    width, height, flags));
     if (!window_) sdlFailure();
     SDL_SetWindowMinimumSize(window_.get(), MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+    // [mend: any-window-size] No side beyond what a renderer can draw into.
     SDL_SetWindowMaximumSize(window_.get(), MAX_WINDOW_SIDE, MAX_WINDOW_SIDE);
     if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
@@ -387,6 +391,7 @@ WindowBackend::CloseAnswer WindowBackend::confirmClose() {
 void WindowBackend::drawCloseQuestion() {
     RgbImage question = shown_;
     if (question.width == 0) question = {320, 200, std::vector<std::uint32_t>(320 * 200, 0)};
+    // [mend: close-box-says-what-is-stored]
     // What is stored now, and what each key does; S only where the game can store the round.
     const bool stored = screen_ && screen_->roundStored;
     const bool canStore = screen_ && screen_->storePoint;
