@@ -158,7 +158,7 @@
   // ([{key, bytes}]); `check(kind, folder)` is the game's reader ("" or the reason). Returns
   // {owned: {c, d}, changes: {puts, deletes} for the storage, messages: [text]}. A stored file
   // the game cannot read is left out of the folder (and kept in the storage until the game
-  // saves over it), so that it never stops every start.
+  // saves over it), so that it never stops every start. [mend: stored-file-passed-over]
   function setUp(FS, stored, check, kinds) {
     mkdirs(FS);
     var messages = [];

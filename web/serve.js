@@ -15,6 +15,7 @@ const TYPES = {
 // A server for FOLDER; resolves to {server, url} once it listens. It serves only regular files
 // whose real path (links followed) lies inside the folder, opened without waiting, so that a
 // link out of the site or a FIFO planted in it can neither leak a file nor stall the server.
+// [mend: server-site-files-only]
 function serve(folder, port) {
   const root = fs.realpathSync(path.resolve(folder));
   const notFound = (response) => response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');

@@ -1,6 +1,6 @@
 // One tab plays at a time: two tabs would store their rounds over each other's. The tab that
 // plays holds a Web Lock; another tab of the page waits, says so, and may take the game over,
-// which ends the play in the first tab.
+// which ends the play in the first tab. [mend: one-tab-plays]
 (function (root) {
   'use strict';
 

@@ -1,7 +1,7 @@
 // What the player uploads: their own files (the saved games, the club values, the snapshot) or
 // a course for drive C or D (a zip from glenbrassie-course pack, or its files). Every file is
 // read by the game's own reader before anything is kept, and an upload is taken whole or not at
-// all: the first fault refuses it with its reason.
+// all: the first fault refuses it with its reason. [mend: upload-read-by-game]
 (function (root) {
   'use strict';
 
@@ -10,6 +10,7 @@
   var Drives = root.GlenDrives || (typeof require === 'function' ? require('./drives.js') : null);
 
   // Sizes refused before a byte is read: reading a file of gigabytes would fail half way.
+  // [mend: upload-size-first]
   var MAX_ZIP_BYTES = Zip.LIMITS.totalBytes;
   var MAX_FILE_BYTES = 1 << 20; // a course file; the player's are smaller still
   var MAX_FILES = Zip.LIMITS.entries;
