@@ -26,7 +26,8 @@ void readCourse(GameState& g) {
 }  // namespace
 
 std::string checkGameFile(GameState& g, GameFile file) {
-    g.dataDrive = "a";
+    g.dataDrive =
+        std::string(1, 'a');  // as the start-up sets it (GCC 12 warns of "a" here, wrongly)
     try {
         switch (file) {
         case GameFile::ClubTable: loadClubTable(g); return "";
