@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "green/green.h"
+#include "platform/backend.h"
 #include "platform/console_state.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE double glen_web_time_green(int times, int afresh) {

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/companion.h"
 #include "platform/run/run.h"
 #include "platform/run/window_module.h"
 #include "program/round.h"
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
                          nullptr,
                          nullptr,
                          [&] { glen::storeRound(g); }};
+    program.companion = [&](const con::ScreenReading& screen) {
+        return glen::companionJson(glen::companionFor(g, screen));
+    };
 #ifdef GLEN_WINDOW_MODULE
     program.makeWindow = [](const con::WindowOptions& options) {
         return con::loadWindowModule(GLEN_WINDOW_MODULE, GLEN_WINDOW_MODULE_DIR, options);

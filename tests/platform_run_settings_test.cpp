@@ -30,7 +30,8 @@ std::vector<fs::path> filesIn(const fs::path& folder) {
 
 TEST(SettingsText, ReadsWhatItWritesAndWhatAPlayerTypes) {
     for (const WindowSettings& s : {WindowSettings{}, WindowSettings{1280, 1024, true, true, true},
-                                    WindowSettings{320, 240, false, true, false}}) {
+                                    WindowSettings{320, 240, false, true, false},
+                                    WindowSettings{960, 720, false, false, false, false}}) {
         const con::SettingsParse p = con::parseSettings(con::settingsText(s));
         EXPECT_EQ(p.problem, "");
         EXPECT_EQ(p.settings, s) << con::settingsText(s);
@@ -55,6 +56,7 @@ TEST(SettingsText, JunkIsNamedByItsLine) {
         {"size = 99999999999999999999x720\n", "line 1: the size must be WIDTHxHEIGHT"},
         {"size = -960x720\n", "line 1: the size must be WIDTHxHEIGHT"},
         {"mute = maybe\n", "line 1: mute must be yes or no, not \"maybe\""},
+        {"companion = hidden\n", "line 1: companion must be yes or no, not \"hidden\""},
         {"\n\nfullscreen =\n", "line 3: fullscreen must be yes or no"},
         {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
          "line 1: \"\\x89PNG\" is not NAME = VALUE"},

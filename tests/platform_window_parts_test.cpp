@@ -102,11 +102,12 @@ TEST(WindowKeys, TranslatesEventsToKeyTexts) {
          {ext(72), ext(80), ext(75), ext(77), ext(71), ext(79), ext(73), ext(81), ext(82), ext(83),
           ext(59), ext(68)}},
         {"the function keys between",
-         {keyDown(SDLK_F2), keyDown(SDLK_F3), keyDown(SDLK_F4), keyDown(SDLK_F5), keyDown(SDLK_F6),
-          keyDown(SDLK_F7), keyDown(SDLK_F8), keyDown(SDLK_F9)},
-         {ext(60), ext(61), ext(62), ext(63), ext(64), ext(65), ext(66), ext(67)}},
+         {keyDown(SDLK_F3), keyDown(SDLK_F4), keyDown(SDLK_F5), keyDown(SDLK_F6), keyDown(SDLK_F7),
+          keyDown(SDLK_F8), keyDown(SDLK_F9)},
+         {ext(61), ext(62), ext(63), ext(64), ext(65), ext(66), ext(67)}},
+        // F2 shows or hides the companion.
         {"the window's own keys are not the game's",
-         {keyDown(SDLK_F11), keyDown(SDLK_F12),
+         {keyDown(SDLK_F2), keyDown(SDLK_F11), keyDown(SDLK_F12),
           keyDown(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT)},
          {}},
         // Num Lock on: the key and then its text; off: the key alone, reported as Home.

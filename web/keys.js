@@ -35,8 +35,11 @@
   }
 
   // What the page itself does with a key: Alt+Enter switches full screen, Alt+P saves the
-  // screen as a picture (F11 and F12, the window's keys, are kept by browsers).
+  // screen as a picture (F11 and F12, the window's keys, are kept by browsers), F2 shows or
+  // hides the companion.
   function pageAction(event) {
+    // F2 shows or hides the companion: the game takes no F keys.
+    if (event.key === 'F2' && !event.altKey && !event.ctrlKey && !event.metaKey) return 'companion';
     if (event.altKey && !event.ctrlKey && !event.metaKey) {
       if (event.key === 'Enter') return 'fullscreen';
       if (event.code === 'KeyP') return 'screenshot';

@@ -128,6 +128,7 @@
     if (action) {
       event.preventDefault();
       if (action === 'fullscreen') toggleFullscreen();
+      else if (action === 'companion') showCompanion(!companionShown);
       else screenshot();
       return;
     }
@@ -137,6 +138,11 @@
     if (text === null) return;
     // Keys the game takes neither scroll the page nor reach the browser's own shortcuts.
     event.preventDefault();
+    typeKey(text);
+  });
+  // A key typed on the keyboard or tapped on the companion: into the console's buffer, once.
+  function typeKey(text) {
+    startAudio();
     if (endedPanel.classList.contains('shown')) {
       if (text === '\r') document.getElementById('again').click();
       return;
@@ -145,8 +151,55 @@
     keyTaken = true;
     afterKey = null;
     wake();
-  });
+  }
   window.addEventListener('pointerdown', startAudio);
+
+  // ---- The companion ------------------------------------------------------------------------
+  // Shown unless the player hid it: on touch screens and for a first game it is the way in.
+  var companion = new GlenCompanion.Companion({ root: document.getElementById('companion'), typeKey: typeKey });
+  GlenCompanion.watchPads(companion, window);
+  var companionButton = document.getElementById('companion-button');
+  var companionShown = true;
+  var companionSaid = null;
+  try {
+    var kept = window.localStorage.getItem('glenbrassie.companion');
+    var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    var played = window.localStorage.getItem('glenbrassie.played') === '1';
+    companionShown = kept === null ? touch || !played : kept === '1';
+  } catch (e) {
+    companionShown = true;
+  }
+  function showCompanion(shown) {
+    companionShown = shown;
+    document.body.classList.toggle('companion-hidden', !shown);
+    companionButton.setAttribute('aria-pressed', shown ? 'true' : 'false');
+    try {
+      window.localStorage.setItem('glenbrassie.companion', shown ? '1' : '0');
+    } catch (e) {
+      /* the choice then lasts for this page only */
+    }
+    layout();
+  }
+  document.body.classList.toggle('companion-hidden', !companionShown);
+  companionButton.setAttribute('aria-pressed', companionShown ? 'true' : 'false');
+  companionButton.addEventListener('click', function () {
+    showCompanion(!companionShown);
+    closeMenu();
+  });
+  var bar = document.getElementById('bar');
+  var menuButton = document.getElementById('menu-button');
+  function closeMenu() {
+    bar.classList.remove('open');
+    menuButton.setAttribute('aria-expanded', 'false');
+  }
+  menuButton.addEventListener('click', function () {
+    var open = !bar.classList.contains('open');
+    bar.classList.toggle('open', open);
+    menuButton.setAttribute('aria-expanded', open ? 'true' : 'false');
+  });
+  Array.prototype.forEach.call(document.querySelectorAll('#page-menu .page-button'), function (b) {
+    if (b.id !== 'upload-label') b.addEventListener('click', closeMenu);
+  });
 
   // ---- Sound ------------------------------------------------------------------------------
   var audio = null; // the AudioContext, made at the first key or click as browsers require
@@ -526,6 +579,11 @@
   var endedStatus = null;
   function ended(status, text, again) {
     endedStatus = status;
+    try {
+      window.localStorage.setItem('glenbrassie.played', '1');
+    } catch (e) {
+      /* a first game then lasts for this page only */
+    }
     wake();
     keys.clear();
     document.getElementById('ended-text').textContent = status === 0 ? 'The game has ended.'
@@ -544,9 +602,33 @@
     button.focus();
   }
 
+  // ---- Installed as an app -------------------------------------------------------------------
+  // The release the page belongs to: its files are asked for under its name, so a page never
+  // runs on the files of two releases. A worker that fails leaves the page on the network.
+  var releaseMeta = document.querySelector('meta[name="glen-release"]');
+  var release = releaseMeta ? releaseMeta.getAttribute('content') : '';
+  var workerReady = null;
+  if (release && 'serviceWorker' in navigator && /^https?:$/.test(window.location.protocol)) {
+    // Resolves once a worker is installed and active (null when none could be).
+    workerReady = navigator.serviceWorker.register('service_worker.js').then(function (registration) {
+      return new Promise(function (resolve) {
+        (function settled() {
+          var coming = registration.installing || registration.waiting;
+          if (!coming) resolve(registration.active ? registration : null);
+          else coming.addEventListener('statechange', settled, { once: true });
+        })();
+      });
+    }).catch(function () {
+      return null;
+    });
+  }
+
   // ---- The module ---------------------------------------------------------------------------
   window.Module = {
     canvas: canvas,
+    locateFile: function (name, prefix) {
+      return prefix + name + (release && !/^data:/.test(name) ? '?release=' + release : '');
+    },
     page: {
       takeKey: function () {
         return keys.take();
@@ -588,6 +670,10 @@
         return notes.waiting(now());
       },
       fileSaved: fileSaved,
+      companion: function (json) {
+        companionSaid = json;
+        companion.say(json);
+      },
       programArguments: programArguments,
       ended: ended,
     },
@@ -665,6 +751,13 @@
         settle();
       });
     },
+    // What the companion says now: {question, keys, typing, lines, score, hole, spoiled}.
+    get companion() {
+      return companionSaid === null ? null : JSON.parse(companionSaid);
+    },
+    get companionShown() {
+      return companionShown;
+    },
     get framesShown() {
       return framesShown;
     },
@@ -676,6 +769,11 @@
     },
     get ended() {
       return endedStatus;
+    },
+    // This page's release ('' for the one-file page), and the service worker once it is ready.
+    release: release,
+    workerReady: function () {
+      return workerReady || Promise.resolve(null);
     },
     get stored() {
       return database !== null;

@@ -6,7 +6,8 @@ const fs = require('fs');
 const path = require('path');
 
 const [webFolder, moduleScript, out] = process.argv.slice(2);
-const page = fs.readFileSync(path.join(webFolder, 'index.html'), 'utf8');
+// Opened from disk there is nothing to install: no manifest, no service worker.
+const page = fs.readFileSync(path.join(webFolder, 'index.html'), 'utf8').replace(/<link rel="manifest"[^>]*>\n?/, '');
 let inlined = 0;
 const single = page.replace(/<script src="([^"]+)"><\/script>/g, (tag, source) => {
   const file = source === 'glenbrassie.js' ? moduleScript : path.join(webFolder, source);

@@ -132,6 +132,21 @@ void noteRound(const RoundFacts& facts);
 // A hole is being set up: where a watched round's "next hole" stops.
 void noteHoleStarted(int hole);
 
+// What the screen shows, read as text, for the companion beside it: the game puts its question
+// and keys in words from this and its own state, and the window and the page show them.
+struct ScreenReading {
+    Mode mode = Mode::Text;
+    std::vector<std::string> rows;  // rows 1-25 as text; a cell that is no character reads "?"
+    bool lineInput = false;         // a line is being typed (inputLine)
+    int cursorRow = 1, cursorColumn = 1;
+    // The row, from 1, as text; "" for a row off the screen.
+    const std::string& row(int r) const {
+        static const std::string none;
+        return r >= 1 && r <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(r - 1)]
+                                                            : none;
+    }
+};
+
 // The number at the start of a text: blanks skipped, sign, digits, point, exponent; 0 if none.
 float textValue(std::string_view text);
 

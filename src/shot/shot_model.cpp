@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "shot/shot.h"
+#include "shot/stroke_clock.h"
 
 namespace glen {
 
@@ -93,13 +94,20 @@ float directionDeviation(HandicapClass c, int seconds) {
 void scaleByHandicap(GameState& g) {
     con::beep();
     int seconds = clockSeconds();
-    g.shotPower = g.shotPower * handicapFactor(handicapClass(g.handicap), seconds);
+    const float factor = handicapFactor(handicapClass(g.handicap), seconds);
+    g.shotPower = g.shotPower * factor;
+    StrokeClock& note = strokeClockFor(g, true);
+    note.factorSecond = seconds;
+    note.factor = factor;
 }
 
 void scatterDirection(GameState& g) {
     // A reading of its own: a second may pass since scaleByHandicap read the clock.
     int seconds = clockSeconds();
     float deviation = directionDeviation(handicapClass(g.handicap), seconds);
+    StrokeClock& note = strokeClockFor(g, false);
+    note.scatterSecond = seconds;
+    note.deviation = deviation;
     if (deviation == 0.0f) return;
     con::tone(130, 10);
     g.aimAngle = g.aimAngle + deviation;

@@ -23,7 +23,13 @@ test('the picture is 4:3, as large as the page allows, and follows resizes', { t
     try {
       for (const [width, height] of [[800, 640], [1200, 500], [500, 900]]) {
         await page.setViewport({ width, height });
-        await page.waitForFunction((w) => Math.abs(document.getElementById('stage').clientWidth - w) < 2, {}, width);
+        // The stage is the page's width less the companion's beside it, when that is shown.
+        await page.waitForFunction((w) => {
+          const beside = document.getElementById('companion');
+          const besideWidth = beside.offsetParent !== null && getComputedStyle(document.getElementById('main')).flexDirection === 'row'
+            ? beside.getBoundingClientRect().width : 0;
+          return window.innerWidth === w && Math.abs(document.getElementById('stage').clientWidth + besideWidth - w) < 2;
+        }, {}, width);
         await new Promise((r) => setTimeout(r, 100));
         const box = await canvasBox(page);
         assert.ok(Math.abs(box.w / box.h - 4 / 3) < 0.01, JSON.stringify(box));

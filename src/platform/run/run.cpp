@@ -294,6 +294,9 @@ int shareRound(const std::string& home, int number, const std::string& page, std
         return 1;
 #else
         out << page << "#watch=" << recordingToFragment(recording) << "\n";
+        if (page.empty())
+            errors << name << ": no page address is known (--page URL gives one): add the line "
+                   << "above to the address of the page\n";
         return 0;
 #endif
     }
@@ -546,16 +549,22 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         window.mute = options.mute.value_or(settings.mute);
         window.screenshotFolder = screenshotFolder(places).string();
         window.title = driveTitle(options.drives);
+        window.companion = settings.companion;
+        window.companionSays = program.companion;
         // What the player changed in the window is kept, unless the command line set it.
-        window.closing = [&settingsFile, settings, scale = options.scale,
+        auto kept = std::make_shared<WindowSettings>(settings);
+        window.closing = [&settingsFile, kept, scale = options.scale,
                           fullscreen = options.fullscreen](int width, int height, bool full) {
-            WindowSettings kept = settings;
             if (!scale) {
-                kept.width = width;
-                kept.height = height;
+                kept->width = width;
+                kept->height = height;
             }
-            if (!fullscreen) kept.fullscreen = full;
-            settingsFile->save(kept);
+            if (!fullscreen) kept->fullscreen = full;
+            settingsFile->save(*kept);
+        };
+        window.companionShown = [&settingsFile, kept](bool shown) {
+            kept->companion = shown;
+            settingsFile->save(*kept);
         };
         try {
             backend = program.makeWindow(window);

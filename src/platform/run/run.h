@@ -25,6 +25,8 @@ struct Program {
     // Stores the round as the game's own save does; called at the game's store point when a
     // signal or the window's close box ends the program.
     std::function<void()> storeRound = nullptr;
+    // The companion beside the screen, as JSON, from what the screen shows (the game's words).
+    std::function<std::string(const ScreenReading&)> companion = nullptr;
 };
 
 // Runs the program with these arguments (without argv[0]); returns the exit status:

@@ -183,6 +183,8 @@ SettingsParse parseSettings(std::string_view text) {
             ok = parseYesNo(value, s.integerScaling);
         } else if (name == "mute") {
             ok = parseYesNo(value, s.mute);
+        } else if (name == "companion") {
+            ok = parseYesNo(value, s.companion);
         } else {
             result.problem = where + "unknown setting \"" + shown(name) + "\"";
             return result;
@@ -200,7 +202,8 @@ std::string settingsText(const WindowSettings& s) {
     std::ostringstream out;
     out << "# Glenbrassie's settings, read at every start. A setting given on the command line\n"
            "# (glenbrassie --help) overrides the one here for that run only. The game writes\n"
-           "# the window's size and full screen here when they change; edit the rest by hand.\n"
+           "# the window's size, full screen and the companion here when they change; edit the\n"
+           "# rest by hand.\n"
            "\n"
            "# The window's size in desktop pixels, WIDTHxHEIGHT (960x720 shows the console's\n"
            "# 4:3 picture at three times 320x240).\n"
@@ -210,7 +213,10 @@ std::string settingsText(const WindowSettings& s) {
         << "# Only whole multiples of the screen's pixels: crisper, not quite 4:3. yes or no.\n"
         << "integer-scaling = " << yesNo(s.integerScaling) << "\n"
         << "# No sound; the game keeps the same timing. yes or no.\n"
-        << "mute = " << yesNo(s.mute) << "\n";
+        << "mute = " << yesNo(s.mute) << "\n"
+        << "# The keys that answer the game and what its question means, beside the picture\n"
+        << "# (F2 shows or hides them): yes or no.\n"
+        << "companion = " << yesNo(s.companion) << "\n";
     return out.str();
 }
 

@@ -33,6 +33,7 @@ struct WindowSettings {
     bool fullscreen = false;
     bool integerScaling = false;
     bool mute = false;
+    bool companion = true;  // the keys and words beside the picture
     bool operator==(const WindowSettings&) const = default;
 };
 

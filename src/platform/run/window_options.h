@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/console.h"
+
 namespace con {
 
 // The window's sides in desktop pixels. Larger is not drawn into: SDL's renderers fail beyond
@@ -23,6 +25,11 @@ struct WindowOptions {
     std::string title;
     // Told, as the window closes, its size out of full screen and whether it was full screen.
     std::function<void(int width, int height, bool fullscreen)> closing;
+    // The companion beside the picture: shown at the start or not, what the game's companion
+    // says of the screen (JSON), and told when the player shows or hides it.
+    bool companion = true;
+    std::function<std::string(const ScreenReading&)> companionSays;
+    std::function<void(bool shown)> companionShown;
 };
 
 }  // namespace con

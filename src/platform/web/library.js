@@ -33,6 +33,9 @@ mergeInto(LibraryManager.library, {
   glen_web_file_saved: function (path) {
     Module.page.fileSaved(UTF8ToString(path));
   },
+  glen_web_companion: function (json) {
+    Module.page.companion(UTF8ToString(json));
+  },
   glen_web_arguments: function (out, size) {
     return stringToUTF8(Module.page.programArguments().join('\n'), out, size);
   },

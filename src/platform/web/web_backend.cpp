@@ -16,6 +16,7 @@
 #include "platform/machine/file_system.h"
 #include "platform/media/render.h"
 #include "platform/media/screen_picture.h"
+#include "platform/run/companion.h"
 #include "platform/run/snapshot.h"
 #include "platform/web/web.h"
 
@@ -31,6 +32,7 @@ void glen_web_tone(double frequencyHz, double seconds);
 int glen_web_notes_waiting();
 void glen_web_file_saved(const char* path);
 int glen_web_arguments(char* out, int size);           // one argument a line
+void glen_web_companion(const char* json);             // what the companion beside it says
 void glen_web_ended(int status, const char* message);  // until the player starts again
 }
 
@@ -39,6 +41,7 @@ namespace {
 
 class WebBackend final : public Backend {
 public:
+    explicit WebBackend(CompanionSays says) : companionSays_(std::move(says)) {}
     std::string takeKey() override {
         if (screen_) show(*screen_);  // a loop fed by keys typed ahead never idles
         char key[8];
@@ -48,6 +51,7 @@ public:
     void discardKeys() override { glen_web_discard_keys(); }
     void idle(const ScreenState& screen) override {
         show(screen);
+        tellCompanion(screen);
         glen_web_wait(media::IDLE_WAIT_MS);
     }
     void present(const ScreenState& screen) override { show(screen); }
@@ -66,6 +70,15 @@ public:
     bool interactive() const override { return true; }
 
 private:
+    // The game waits for a key: the companion beside the screen hears what it asks, when that
+    // changed. It only reads the screen, so the frame is the same whether anyone looks.
+    void tellCompanion(const ScreenState& screen) {
+        std::string json = companionJson(companionSays_, screen);
+        if (json == companion_) return;
+        companion_ = std::move(json);
+        glen_web_companion(companion_.c_str());
+    }
+
     // Renders the screen if it changed and hands the page the picture if that changed.
     void show(const ScreenState& screen) {
         screen_ = &screen;
@@ -86,6 +99,8 @@ private:
     }
 
     const ScreenState* screen_ = nullptr;
+    CompanionSays companionSays_;
+    std::string companion_;
     media::ScreenPicture screenPicture_;
     RgbImage image_;
     std::vector<std::uint8_t> rgba_, shown_;
@@ -130,8 +145,8 @@ bool running = false;  // a run's console is current
 void runPage(Program program) {
     static StoredFolder folder;
     io::setFileSystem(&folder);
-    program.makeWindow = [](const WindowOptions&) -> std::unique_ptr<Backend> {
-        return std::make_unique<WebBackend>();
+    program.makeWindow = [](const WindowOptions& options) -> std::unique_ptr<Backend> {
+        return std::make_unique<WebBackend>(options.companionSays);
     };
     for (;;) {
         std::ostringstream out, errors;

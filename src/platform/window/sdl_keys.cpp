@@ -22,6 +22,7 @@ WindowKey windowKey(const SDL_KeyboardEvent& key) {
     const SDL_Keycode sym = key.keysym.sym;
     if (sym == SDLK_F11) return WindowKey::ToggleFullscreen;
     if (sym == SDLK_F12) return WindowKey::Screenshot;
+    if (sym == SDLK_F2) return WindowKey::ToggleCompanion;
     if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT))
         return WindowKey::ToggleFullscreen;
     return WindowKey::None;

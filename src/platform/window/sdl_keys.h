@@ -25,9 +25,10 @@ private:
 };
 
 // What the window itself does with a key instead of passing it to the game.
-enum class WindowKey { None, ToggleFullscreen, Screenshot };
+enum class WindowKey { None, ToggleFullscreen, Screenshot, ToggleCompanion };
 
-// Alt+Enter and F11 toggle full screen, F12 takes a screenshot. Modifiers come from the event,
+// Alt+Enter and F11 toggle full screen, F12 takes a screenshot, F2 shows or hides the companion
+// (the game takes no F keys). Modifiers come from the event,
 // not from SDL's keyboard state.
 WindowKey windowKey(const SDL_KeyboardEvent& key);
 

@@ -13,13 +13,18 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/error.h"
 #include "platform/machine/font.h"
+#include "platform/media/companion_panel.h"
 #include "platform/media/picture_layout.h"
 #include "platform/media/png_file.h"
 #include "platform/media/screen_picture.h"
 #include "platform/media/sharp_scaler.h"
+#include "platform/run/companion.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/sdl_sound.h"
 
@@ -34,6 +39,9 @@ constexpr const char* TITLE = "Glenbrassie";
 // the rest of the way.
 constexpr int MAX_PICTURE = 4096;
 constexpr auto TITLE_MESSAGE_TIME = std::chrono::seconds(3);
+// A pointer key held down on the companion repeats as a held key does.
+constexpr auto REPEAT_DELAY = std::chrono::milliseconds(350);
+constexpr auto REPEAT_EVERY = std::chrono::milliseconds(90);
 
 // The caller reports "cannot open the window: " and this message.
 [[noreturn]] void sdlFailure(const std::string& what = "") {
@@ -154,6 +162,15 @@ private:
     void drawCloseQuestion();
     void showTitleMessage(const std::string& message);
     std::string title() const { return options_.title.empty() ? TITLE : options_.title; }
+    void tellCompanion(const ScreenState& screen);
+    void toggleCompanion();
+    void drawCompanion(SDL_Renderer* renderer, const media::Rect& area);
+    void pressCompanion(const SDL_MouseButtonEvent& button);
+    void padButton(Uint8 button, bool down);
+    void typeHeld(const std::string& text);
+    bool companionOn() const {
+        return companionShown_ && static_cast<bool>(options_.companionSays);
+    }
     void endIfClosed() const {
         if (closed_) throw ProgramEnd{0, EndReason::Ended};
     }
@@ -180,10 +197,26 @@ private:
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the size out of full screen, to keep
     bool dropAnswerText_ = false;  // the next text is that of the key that answered the question
     std::optional<Clock::time_point> titleRestore_;
+
+    // The companion beside the picture: what it says, drawn where it was last shown.
+    bool companionShown_ = true;
+    std::string companionSaid_;
+    media::CompanionPanel panel_;
+    bool panelCurrent_ = false;
+    TexturePtr panelTexture_;
+    media::Rect panelArea_;  // in output pixels; empty when hidden
+    std::string heldKey_;    // a pointer key held down with the mouse, and when it repeats
+    Clock::time_point heldRepeat_;
+    // Game controllers: left and right turn the pointer, A hits, B goes back; at every other
+    // question the d-pad moves a focus over the companion's keys and A presses it.
+    bool controllers_ = false;
+    std::vector<SDL_GameController*> pads_;
+    std::string question_;  // the companion's name of the question on the screen
+    int padFocus_ = -1;     // the focused key of panel_, or -1
 };
 
 WindowBackend::WindowBackend(const WindowOptions& options)
-    : options_(options), sound_(options.mute) {
+    : options_(options), sound_(options.mute), companionShown_(options.companion) {
     // Shrunk, keeping its shape, until it fits on the desktop (a size kept from a larger one).
     int width = std::clamp(options.width, MIN_WINDOW_WIDTH, MAX_WINDOW_SIDE);
     int height = std::clamp(options.height, MIN_WINDOW_HEIGHT, MAX_WINDOW_SIDE);
@@ -204,7 +237,7 @@ WindowBackend::WindowBackend(const WindowOptions& options)
     SDL_SetWindowMinimumSize(window_.get(), MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     // [mend: any-window-size] No side beyond what a renderer can draw into.
     SDL_SetWindowMaximumSize(window_.get(), MAX_WINDOW_SIDE, MAX_WINDOW_SIDE);
-    if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    if (options.fullscreen && !companionOn()) SDL_ShowCursor(SDL_DISABLE);
 
     // No PRESENTVSYNC: nothing in the game is paced by the display.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
@@ -216,10 +249,14 @@ WindowBackend::WindowBackend(const WindowOptions& options)
     }
     maxTexture_ = maxTexture_ > 0 ? std::min(maxTexture_, MAX_PICTURE) : MAX_PICTURE;
     SDL_StartTextInput();
+    // Pads are a help, never a need: without the subsystem the window plays on.
+    controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     draw();
 }
 
 WindowBackend::~WindowBackend() {
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_StopTextInput();
     if (options_.closing) {
         const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -247,6 +284,7 @@ void WindowBackend::discardKeys() {
 
 void WindowBackend::idle(const ScreenState& screen) {
     endIfClosed();
+    tellCompanion(screen);
     show(screen);
     pump(keys_.size() > 0 ? 0 : media::IDLE_WAIT_MS);
     endIfClosed();
@@ -286,6 +324,10 @@ void WindowBackend::pump(int timeoutMs) {
         got = SDL_PollEvent(&event) == 1;
     }
     sound_.rest(Clock::now());
+    if (!heldKey_.empty() && Clock::now() >= heldRepeat_) {
+        keys_.push(heldKey_);
+        heldRepeat_ += REPEAT_EVERY;
+    }
     if (titleRestore_ && Clock::now() >= *titleRestore_) {
         SDL_SetWindowTitle(window_.get(), title().c_str());
         titleRestore_.reset();
@@ -327,9 +369,26 @@ void WindowBackend::handle(const SDL_Event& event) {
             const sdl::WindowKey action = sdl::windowKey(event.key);
             if (action == sdl::WindowKey::ToggleFullscreen) toggleFullscreen();
             if (action == sdl::WindowKey::Screenshot) takeScreenshot();
+            if (action == sdl::WindowKey::ToggleCompanion) toggleCompanion();
         }
         translator_.translate(event, keys_);
         break;
+    case SDL_MOUSEBUTTONDOWN: pressCompanion(event.button); break;
+    case SDL_MOUSEBUTTONUP: heldKey_.clear(); break;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
+            pads_.push_back(pad);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        for (auto it = pads_.begin(); it != pads_.end(); ++it)
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == event.cdevice.which) {
+                SDL_GameControllerClose(*it);
+                pads_.erase(it);
+                break;
+            }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN: padButton(event.cbutton.button, true); break;
+    case SDL_CONTROLLERBUTTONUP: padButton(event.cbutton.button, false); break;
     case SDL_TEXTINPUT:
         if (dropAnswerText_)
             dropAnswerText_ = false;
@@ -469,9 +528,14 @@ void WindowBackend::draw() {
     }
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-    const media::Layout layout =
-        media::layoutPicture(outputWidth, outputHeight, shown_.width, shown_.height,
+    const media::CompanionSplit split =
+        media::splitForCompanion(outputWidth, outputHeight, companionOn());
+    media::Layout layout =
+        media::layoutPicture(split.picture.w, split.picture.h, shown_.width, shown_.height,
                              options_.integerScaling, maxTexture_);
+    layout.picture.x += split.picture.x;
+    layout.picture.y += split.picture.y;
+    drawCompanion(renderer, split.panel);
     // Scaled here, in one pass, to the picture's own size: the renderer only copies it 1:1,
     // which the software renderer does far faster than it scales. A picture beyond the
     // renderer's texture limit is made at the limit and stretched the rest of the way.
@@ -507,9 +571,135 @@ void WindowBackend::draw() {
 
 void WindowBackend::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    // The game has no use for the mouse; the companion's keys have.
     if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
-        SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);  // the game has no use for the mouse
+        SDL_ShowCursor(full || companionOn() ? SDL_ENABLE : SDL_DISABLE);
     redraw_ = true;
+}
+
+// The game waits for a key: the companion hears what the screen asks, when that changed. It
+// only reads the screen: the picture is the same whether it is shown or not.
+void WindowBackend::tellCompanion(const ScreenState& screen) {
+    if (!options_.companionSays) return;
+    std::string said = companionJson(options_.companionSays, screen);
+    if (said == companionSaid_) return;
+    companionSaid_ = std::move(said);
+    const nlohmann::json parsed = nlohmann::json::parse(companionSaid_, nullptr, false);
+    std::string question =
+        parsed.is_object() && parsed.contains("question") && parsed["question"].is_string()
+        ? parsed["question"].get<std::string>()
+        : "";
+    if (question != question_) padFocus_ = -1;  // a new question's keys: the focus starts again
+    question_ = std::move(question);
+    panelCurrent_ = false;
+    redraw_ = true;
+}
+
+void WindowBackend::typeHeld(const std::string& text) {
+    keys_.push(text);
+    heldKey_ = text;
+    heldRepeat_ = Clock::now() + REPEAT_DELAY;
+}
+
+void WindowBackend::padButton(Uint8 button, bool down) {
+    const bool left = button == SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    const bool right = button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    const bool up = button == SDL_CONTROLLER_BUTTON_DPAD_UP;
+    const bool below = button == SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    if (!down) {
+        if (left || right) heldKey_.clear();
+        return;
+    }
+    const bool pointer = question_ == "direction" || question_ == "putt-direction";
+    if (button == SDL_CONTROLLER_BUTTON_B) {
+        keys_.push("\x1b");
+    } else if (pointer && (left || right)) {
+        typeHeld(left ? "," : ".");
+    } else if (pointer && button == SDL_CONTROLLER_BUTTON_A) {
+        keys_.push("\r");
+    } else if (button == SDL_CONTROLLER_BUTTON_A) {
+        if (padFocus_ >= 0 && padFocus_ < static_cast<int>(panel_.keys.size())) {
+            const std::string text = media::keyTextOfName(panel_.keys[padFocus_].key);
+            if (!text.empty()) keys_.push(text);
+        } else if (!panel_.keys.empty()) {
+            padFocus_ = 0;
+        }
+    } else if (left || right || up || below) {
+        padFocus_ = media::nearestKey(panel_, padFocus_,
+                                      right      ? 1
+                                          : left ? -1
+                                                 : 0,
+                                      below    ? 1
+                                          : up ? -1
+                                               : 0);
+    }
+    panelCurrent_ = false;
+    redraw_ = true;
+}
+
+void WindowBackend::toggleCompanion() {
+    if (!options_.companionSays) return;
+    companionShown_ = !companionShown_;
+    heldKey_.clear();
+    const Uint32 flags = SDL_GetWindowFlags(window_.get());
+    if (companionShown_ && (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0) {
+        // A window of the picture's shape grows to hold the companion beside it.
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_.get(), &width, &height);
+        if (width * 3 >= height * 4 && width - height * 4 / 3 < height / 3)
+            SDL_SetWindowSize(window_.get(), std::min(MAX_WINDOW_SIDE, height * 4 / 3 + height / 3),
+                              height);
+    }
+    if (flags & SDL_WINDOW_FULLSCREEN) SDL_ShowCursor(companionOn() ? SDL_ENABLE : SDL_DISABLE);
+    if (options_.companionShown) {
+        try {
+            options_.companionShown(companionShown_);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "glenbrassie: the companion's setting is not kept: %s\n",
+                         printableText(e.what()).c_str());
+        }
+    }
+    redraw_ = true;
+}
+
+void WindowBackend::drawCompanion(SDL_Renderer* renderer, const media::Rect& area) {
+    panelArea_ = area;
+    if (area.w <= 0 || area.h <= 0) return;
+    if (!panelCurrent_ || panel_.image.width != area.w || panel_.image.height != area.h) {
+        panel_ = media::drawCompanionPanel(companionSaid_, area.w, area.h, padFocus_);
+        if (!panelTexture_ || panel_.image.width != area.w || panel_.image.height != area.h) {
+            int w = 0, h = 0;
+            if (panelTexture_) SDL_QueryTexture(panelTexture_.get(), nullptr, nullptr, &w, &h);
+            if (w != area.w || h != area.h)
+                panelTexture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                                      SDL_TEXTUREACCESS_STREAMING, area.w, area.h));
+        }
+        if (!panelTexture_) return;  // no room for it on this renderer: the game goes on
+        SDL_UpdateTexture(panelTexture_.get(), nullptr, panel_.image.pixels.data(),
+                          area.w * static_cast<int>(sizeof(std::uint32_t)));
+        panelCurrent_ = true;
+    }
+    const SDL_Rect place{area.x, area.y, area.w, area.h};
+    SDL_RenderCopy(renderer, panelTexture_.get(), nullptr, &place);
+}
+
+// A click on a companion key types it, as the keyboard would; a pointer key held repeats.
+void WindowBackend::pressCompanion(const SDL_MouseButtonEvent& button) {
+    if (button.button != SDL_BUTTON_LEFT || panelArea_.w <= 0) return;
+    int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+    SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
+    const int x = button.x * outputWidth / std::max(1, windowWidth) - panelArea_.x;
+    const int y = button.y * outputHeight / std::max(1, windowHeight) - panelArea_.y;
+    const media::PanelKey* key = media::keyAt(panel_, x, y);
+    if (!key) return;
+    const std::string text = media::keyTextOfName(key->key);
+    if (text.empty()) return;
+    keys_.push(text);
+    if (text == "," || text == "." || text == "<" || text == ">") {
+        heldKey_ = text;
+        heldRepeat_ = Clock::now() + REPEAT_DELAY;
+    }
 }
 
 // The screen as the console shows it, one image pixel per screen pixel (320x200 or 640x200),
