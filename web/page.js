@@ -133,7 +133,6 @@
       return;
     }
     if (event.target && event.target.tagName === 'INPUT') return;
-    if (!playsHere) return;
     var text = GlenKeys.keyText(event);
     if (text === null) return;
     // Keys the game takes neither scroll the page nor reach the browser's own shortcuts.
@@ -143,6 +142,7 @@
   // A key typed on the keyboard or tapped on the companion: into the console's buffer, once.
   function typeKey(text) {
     startAudio();
+    if (!playsHere) return; // another tab plays: this one's keys answer nothing
     if (endedPanel.classList.contains('shown')) {
       if (text === '\r') document.getElementById('again').click();
       return;

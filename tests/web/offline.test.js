@@ -91,7 +91,7 @@ test('once loaded the page plays offline; a new release is taken whole', { timeo
       assert.equal(await page.evaluate(() => window.glenbrassie.release), second);
       for (const file of await loaded(page)) assert.match(file, new RegExp(' ' + second + '$'));
       assert.equal(await page.evaluate(() => window.glenChangedRelease === true), true);
-      assert.equal((await kept(page)).files.length, 11);
+      assert.equal((await kept(page)).files.length, k.files.length);
       assert.deepEqual(problems, []);
     } finally {
       await browser.close();
