@@ -61,3 +61,5 @@ fi
 # The Debian package: validated, installed over an older version and twice, played, purged.
 GLEN_JOBS=$jobs bash scripts/package-check.sh
 bash scripts/web.sh --test
+# The Windows build, cross-built, and its tests under Wine against the native build's results.
+GLEN_JOBS=$jobs bash scripts/windows.sh --test

@@ -29,6 +29,14 @@ int main(int argc, char** argv) {
         return con::loadWindowModule(GLEN_WINDOW_MODULE, GLEN_WINDOW_MODULE_DIR, options);
     };
 #endif
+#ifdef GLEN_INSTALLED_COURSE
+    // Beside the program in the build tree, else where the package puts them.
+    program.courses = [] {
+        return con::findShippedCourses(con::programFolder(),
+                                       {{GLEN_BUILT_COURSE, GLEN_BUILT_COURSE_B},
+                                        {GLEN_INSTALLED_COURSE, GLEN_INSTALLED_COURSE "-b"}});
+    };
+#endif
 #ifdef GLEN_HAVE_WEB
     (void)argc;
     (void)argv;

@@ -159,7 +159,8 @@ TEST(Launcher, CleansStaleTemporariesAndFilesTheCourseNoLongerHas) {
     const fs::path drive = data / "drive-a";
     ASSERT_EQ(startOnce(xdg.path), 3);
     const std::vector<fs::path> stale = {data / ".distance.clb.glen-partial-AbC123",
-                                         drive / ".GLENLINK.u3.glen-partial-x9Y8z7"};
+                                         drive / ".GLENLINK.u3.glen-partial-x9Y8z7",
+                                         drive / "..shipped.glen-partial-Q1w2E3"};
     const std::vector<std::string> kept = {".notes.glen-backup", "notes.txt", ".hidden",
                                            "OTHER.u1"};
     for (const auto& path : stale) harness::writeFile(path, "half");

@@ -166,11 +166,82 @@ TEST(OneGamePerFolder, ASecondProcessIsRefusedTheHomeFolder) {
     EXPECT_EQ(otherGame(shared.path, said), 3) << said;
 }
 
+// A saved file the player made a link (a dotfile manager, a sync folder) stays a link: the
+// regular file it leads to, through any chain, is replaced whole by a temporary beside it. A
+// link to a folder, to nothing or in a loop is refused and left as it was.
+TEST(PlayersLinks, ASaveReplacesTheLinksTargetAndKeepsTheLink) {
+    const struct {
+        std::string name;
+        int error;
+    } cases[] = {{"to a file", 0},
+                 {"through two links", 0},
+                 {"to a folder", EISDIR},
+                 {"to nothing", ENOENT},
+                 {"in a loop", ELOOP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir home, synced;
+        const fs::path link = home.path / "CONTINUE.GME", target = synced.path / "saved.gme";
+        if (c.name == "to a folder") {
+            fs::create_directory(target);
+        } else if (c.name != "to nothing") {
+            harness::writeFile(target, "old");
+        }
+        if (c.name == "through two links") {
+            fs::create_symlink(target, synced.path / "middle");
+            fs::create_symlink(synced.path / "middle", link);
+        } else if (c.name == "in a loop") {
+            fs::create_symlink(home.path / "other", link);
+            fs::create_symlink(link, home.path / "other");
+        } else {
+            fs::create_symlink(target, link);
+        }
+        EXPECT_EQ(con::io::replaceFile(link.string(), "new", con::io::Links::Follow), c.error);
+        EXPECT_TRUE(fs::is_symlink(link));
+        if (c.error == 0) { EXPECT_EQ(harness::readFile(target), "new"); }
+        if (c.name == "to nothing") { EXPECT_FALSE(fs::exists(target)); }
+        for (const fs::path& folder : {home.path, synced.path})
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_FALSE(con::io::isTemporaryName(entry.path().filename().string()))
+                    << entry.path();
+    }
+}
+
+// A game's save goes the same way; a file the game ships, or the course tool writes, is
+// replaced, never followed.
+TEST(PlayersLinks, TheGamesSaveFollowsThemAndShippedFilesReplaceThem) {
+    TempDir home, elsewhere;
+    harness::writeFile(elsewhere.path / "hold.dat", "old");
+    fs::create_symlink(elsewhere.path / "hold.dat", home.path / "hold.dat");
+    for (const bool game : {false, true}) {
+        SCOPED_TRACE(game ? "a game's run" : "the course tool's console");
+        TestConsole console("", home.path);
+        con::currentConsole().claimsHome = game;
+        con::io::replaceWholeFile("hold.dat", game ? "the player's" : "the tool's");
+        EXPECT_EQ(fs::is_symlink(home.path / "hold.dat"), game);
+        EXPECT_EQ(harness::readFile(elsewhere.path / "hold.dat"), game ? "the player's" : "old");
+        if (!game) {
+            fs::remove(home.path / "hold.dat");
+            fs::create_symlink(elsewhere.path / "hold.dat", home.path / "hold.dat");
+        }
+    }
+
+    harness::writeFile(elsewhere.path / "COURSE.DAT", "not the game's");
+    fs::create_symlink(elsewhere.path / "COURSE.DAT", home.path / "COURSE.DAT");
+    EXPECT_EQ(con::io::replaceFile((home.path / "COURSE.DAT").string(), "shipped",
+                                   con::io::Links::Replace),
+              0);
+    EXPECT_FALSE(fs::is_symlink(home.path / "COURSE.DAT"));
+    EXPECT_EQ(harness::readFile(home.path / "COURSE.DAT"), "shipped");
+    EXPECT_EQ(harness::readFile(elsewhere.path / "COURSE.DAT"), "not the game's");
+}
+
 TEST(PrintableText, ControlAndNonAsciiBytesAreEscaped) {
     const std::pair<std::string, std::string> cases[] = {
         {"plain text, 1-2", "plain text, 1-2"},      {"\x1b[31mred", "\\x1b[31mred"},
         {std::string("a\0b", 3), "a\\x00b"},         {"tab\there\r\n", "tab\\x09here\\x0d\\x0a"},
         {"caf\xc3\xa9 \x7f", "caf\\xc3\\xa9 \\x7f"}, {"back\\slash", "back\\x5cslash"},
+        {"cut\xe2\x80\xa6", "cut\xe2\x80\xa6"},  // the ellipsis a cut quote ends with
     };
     for (const auto& [raw, shown] : cases) EXPECT_EQ(con::printableText(raw), shown);
     // The error's own text is escaped where it quotes what a file held.

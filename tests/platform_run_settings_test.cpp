@@ -277,3 +277,27 @@ TEST_F(SettingsRun, AHeadlessRunLeavesTheSettingsAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A settings file the player made a link (a dotfile manager's) stays a link: the file it leads
+// to takes the new settings.
+TEST(SettingsLinks, ALinkThePlayerMadeIsKept) {
+    harness::TempDir dir;
+    const fs::path dotfiles = dir.path / "dotfiles" / "glenbrassie-settings";
+    const fs::path file = dir.path / "config" / "glenbrassie" / "settings";
+    fs::create_directories(dotfiles.parent_path());
+    fs::create_directories(file.parent_path());
+    harness::writeFile(dotfiles, con::settingsText(WindowSettings{}));
+    fs::create_symlink(dotfiles, file);
+    std::ostringstream errors;
+    con::SettingsFile settings(file, errors);
+    settings.load();
+    settings.save(WindowSettings{1200, 900, true, false, false});
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(con::parseSettings(harness::readFile(dotfiles)).settings,
+              (WindowSettings{1200, 900, true, false, false}));
+}
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,8 +42,11 @@ TEST(WindowModule, AWindowRunLoadsTheModuleAndReachesSdl) {
     if (!fs::exists(program().parent_path() / "glenbrassie-window.so"))
         GTEST_SKIP() << "built without the window";
     // A video driver that does not exist: SDL itself says so, so the module was loaded.
+    // Its own data folder: alone, the program lays out the player's before the window opens.
+    const harness::TempDir data;
     const auto [out, status] =
-        run("SDL_VIDEODRIVER=no-such-driver '" + program().string() + "' --mute");
+        run("XDG_DATA_HOME='" + data.path.string() + "' SDL_VIDEODRIVER=no-such-driver '" +
+            program().string() + "' --mute");
     EXPECT_EQ(status, 1) << out;
     EXPECT_NE(out.find("cannot open the window: no-such-driver not available"), std::string::npos)
         << out;

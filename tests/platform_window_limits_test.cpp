@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -30,14 +31,18 @@ TEST(NoDisplay, TheWindowIsRefusedWithAClearMessage) {
         SCOPED_TRACE("DISPLAY=" + display);
         const fs::path err = dir.path / "err";
         const std::string command = "cd '" + dir.path.string() +
-            "' && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " +
+            "' && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR " +
             (display.empty() ? std::string("-u DISPLAY") : "DISPLAY=" + display) +
-            " timeout 60 '" GLEN_GAME "' --mute </dev/null >/dev/null 2>'" + err.string() + "'";
+            " XDG_DATA_HOME='" + dir.path.string() +
+            "' timeout 60 '" GLEN_GAME "' --mute </dev/null >/dev/null 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
         const std::string said = harness::readFile(err);
         EXPECT_NE(said.find("no display"), std::string::npos) << said;
+        // Only the game's own line: no library's complaint before it.
+        EXPECT_EQ(said.rfind("glenbrassie: ", 0), 0U) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <stdlib.h>  // mkdtemp
 #include <unistd.h>
+#ifdef GLEN_HAVE_LIBZIP
 #include <zip.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -77,14 +79,21 @@ std::string holeSourceText(const std::string& courseName, int hole,
     return text;
 }
 
+#ifdef GLEN_HAVE_LIBZIP
 struct ZipCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
 };
 
 std::string zipError(zip_t* z) { return zip_error_strerror(zip_get_error(z)); }
+#else
+[[noreturn]] void noZips(const fs::path& zip) {
+    throw std::runtime_error(zip.string() +
+                             ": this build of the tool has no zip files; use a course folder");
+}
+#endif
 
 // A name from a course zip, as it goes into the folder: a plain file name or holes/NAME.
-bool safeEntryName(const std::string& name) {
+[[maybe_unused]] bool safeEntryName(const std::string& name) {
     auto plain = [](const std::string& part) {
         if (part.empty() || part[0] == '.' || part.size() > 64) return false;
         for (unsigned char ch : part)
@@ -133,6 +142,9 @@ void packCourse(const fs::path& disk, const fs::path& zip) {
             encodePicturePng(loadHolePicture(disk, c.name, hole), 0);
     }
 
+#ifndef GLEN_HAVE_LIBZIP
+    noZips(zip);
+#else
     const fs::path folder = zip.has_parent_path() ? zip.parent_path() : fs::path(".");
     refuseNonRegularTarget(zip);
     std::string temporary = (folder / ("." + zip.filename().string() + ".XXXXXX")).string();
@@ -164,6 +176,7 @@ void packCourse(const fs::path& disk, const fs::path& zip) {
         ::unlink(temporary.c_str());
         throw std::runtime_error(zip.string() + ": cannot be written (" + std::strerror(e) + ")");
     }
+#endif
 }
 
 void unpackCourse(const fs::path& zip, const fs::path& folder) {
@@ -172,6 +185,11 @@ void unpackCourse(const fs::path& zip, const fs::path& folder) {
     auto refuse = [&](const std::string& why) {
         throw std::runtime_error(zip.string() + " is not a course zip: " + why);
     };
+#ifndef GLEN_HAVE_LIBZIP
+    (void)refuse;
+    (void)folder;
+    noZips(zip);
+#else
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source =
@@ -225,6 +243,7 @@ void unpackCourse(const fs::path& zip, const fs::path& folder) {
         if (fs::exists(target)) refuse(escaped(name) + " is in it twice");
         replaceFileIn(target.parent_path(), target.filename().string(), bytes);
     }
+#endif
 }
 
 ScratchFolder::ScratchFolder() {

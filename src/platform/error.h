@@ -2,6 +2,7 @@
 // handles, and the end of the program, which unwinds to main with its exit status.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,8 +33,14 @@ struct ConsoleError : std::runtime_error {
 };
 
 // A text fit for a terminal or the console's screen: control bytes, bytes beyond ASCII and the
-// backslash written as \xNN ("\x1b").
+// backslash written as \xNN ("\x1b"); only the ellipsis that quotedText cuts with stays as it is.
 std::string printableText(std::string_view text);
+
+// A piece of the player's input as a message quotes it: at most QUOTED_TEXT bytes of it, then
+// "…" where it was cut, so that a runaway token (a 5 MB line) is not written out whole.
+inline constexpr std::size_t QUOTED_TEXT = 60;
+inline constexpr std::string_view ELLIPSIS = "\xe2\x80\xa6";  // "…" in UTF-8
+std::string quotedText(std::string_view text);
 
 // A short name of an error for the one-line report ("file not found").
 std::string errorName(int number);

@@ -20,9 +20,13 @@ std::string printableText(std::string_view text) {
     static const char HEX[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u >= 0x7F || c == '\\') {
+        if (text.substr(i, ELLIPSIS.size()) == ELLIPSIS) {
+            out += ELLIPSIS;
+            i += ELLIPSIS.size() - 1;
+        } else if (u < 0x20 || u >= 0x7F || c == '\\') {
             out += "\\x";
             out += HEX[u >> 4];
             out += HEX[u & 15];
@@ -31,6 +35,12 @@ std::string printableText(std::string_view text) {
         }
     }
     return out;
+}
+
+// [mend: quoted-input-cut] A runaway token is quoted only so far.
+std::string quotedText(std::string_view text) {
+    if (text.size() <= QUOTED_TEXT) return std::string(text);
+    return std::string(text.substr(0, QUOTED_TEXT)) + std::string(ELLIPSIS);
 }
 
 ConsoleError::ConsoleError(int errorNumber, const std::string& detailText)

@@ -34,6 +34,8 @@ public:
     virtual int renameFile(const std::string& from, const std::string& to);
     virtual int removeFile(const std::string& path);
     virtual int syncFolder(const std::string& path);
+    // The regular file a save of `path` replaces: `path`, or the file a link there leads to.
+    virtual int saveTarget(const std::string& path, std::string& target);
     // Removes the temporaries in folder that no running game holds; returns how many.
     virtual int removeStaleTemporaries(const std::string& folder);
     // Holds the folder for one game: EWOULDBLOCK while another holds it. `lock` keeps it
@@ -75,6 +77,17 @@ void removeStaleTemporaries(const Console& console);
 struct FolderInUse : std::runtime_error {
     explicit FolderInUse(const std::string& folder);
 };
+
+// What a link standing where a file is replaced means.
+enum class Links {
+    Follow,   // the player's: the link stays, the regular file it leads to is replaced
+    Replace,  // the game's own (a course it ships): the link itself is replaced, never followed
+};
+// Replaces the file at `path` by `data`, whole: a complete temporary beside the file renamed
+// over it, so that a reader sees the old file or the new one. Following a link, the file it
+// leads to must be a regular file: a link to a folder or a device (EISDIR, ENODEV), to nothing
+// (ENOENT) or in a loop (ELOOP) is refused. 0 or an errno value.
+int replaceFile(const std::string& path, const std::string& data, Links links);
 
 // Whole files, as the console reads and writes them (the name is the game's, for messages).
 std::string readWholeFile(std::string_view name);

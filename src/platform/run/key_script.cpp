@@ -1,5 +1,7 @@
 #include "platform/run/key_script.h"
 
+#include "platform/error.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -117,7 +119,8 @@ KeyScript parseKeyScript(std::string_view text) {
             while (!argument.empty() && argument.front() == ' ') argument.remove_prefix(1);
             while (!argument.empty() && argument.back() == ' ') argument.remove_suffix(1);
         }
-        std::string shown = "{" + std::string(inside) + "}";
+        // A runaway token is quoted only so far.
+        std::string shown = "{" + quotedText(inside) + "}";
         auto refuse = [&](const std::string& why) {
             // Builds its text once, on the way out of the loop.
             // NOLINTNEXTLINE(performance-inefficient-string-concatenation)

@@ -1,5 +1,7 @@
 #include "platform/run/rounds.h"
 
+#include "platform/error.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -316,7 +318,7 @@ std::vector<RecordingPart> parseRecording(std::string_view text) {
             pos = end + 1;
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             if (line.substr(0, COMMENT.size()) != COMMENT || line.back() != '}')
-                damaged("a header line is not one: \"" + std::string(line.substr(0, 60)) + "\"");
+                damaged("a header line is not one: \"" + quotedText(line) + "\"");
             const std::vector<std::string> words =
                 split(line.substr(COMMENT.size(), line.size() - COMMENT.size() - 1), ' ');
             const std::string& kind = words[0];
@@ -369,7 +371,7 @@ std::vector<RecordingPart> parseRecording(std::string_view text) {
                 pos += length;
                 haveKeys = true;
             } else {
-                damaged("an unknown header line \"" + std::string(line.substr(0, 60)) + "\"");
+                damaged("an unknown header line \"" + quotedText(line) + "\"");
             }
         }
         parts.push_back(std::move(part));

@@ -5,10 +5,12 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/run/player_data.h"
 #include "platform/run/settings.h"
 #include "platform/run/window_options.h"
 
@@ -27,6 +29,10 @@ struct Program {
     std::function<void()> storeRound = nullptr;
     // The companion beside the screen, as JSON, from what the screen shows (the game's words).
     std::function<std::string(const ScreenReading&)> companion = nullptr;
+    // The courses the program ships, found where it is built or installed. Set: a run without
+    // --home, --disk or --drive plays from the player's data folder (player_data.h) with them
+    // on its drives. Unset (tests, the page): the current folder.
+    std::function<std::optional<ShippedCourses>()> courses = nullptr;
 };
 
 // Runs the program with these arguments (without argv[0]); returns the exit status:

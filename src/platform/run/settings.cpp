@@ -1,10 +1,7 @@
 #include "platform/run/settings.h"
 
 #include "platform/error.h"
-
-#include <fcntl.h>
-#include <pwd.h>
-#include <unistd.h>
+#include "platform/machine/file_system.h"
 
 #include <cctype>
 #include <cerrno>
@@ -24,16 +21,6 @@ namespace {
 // A settings file is a few hundred bytes; anything far larger is not one.
 constexpr std::size_t MAX_SETTINGS_BYTES = 64 * 1024;
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// The XDG base folders must be absolute; a relative one is ignored, as the standard says.
-std::string absoluteOr(const std::string& value, const std::string& fallback) {
-    return !value.empty() && value[0] == '/' ? value : fallback;
-}
-
 std::string trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) return "";
@@ -47,11 +34,7 @@ std::string lower(std::string text) {
 }
 
 // Text from the file as it may be shown on a terminal: escaped as every message is, not too long.
-std::string shown(std::string_view text) {
-    std::string out = printableText(text.substr(0, 40));
-    if (text.size() > 40) out += "...";
-    return out;
-}
+std::string shown(std::string_view text) { return printableText(quotedText(text)); }
 
 bool parseYesNo(const std::string& value, bool& out) {
     const std::string v = lower(value);
@@ -86,26 +69,6 @@ bool parseSize(const std::string& value, int& width, int& height) {
 const char* yesNo(bool value) { return value ? "yes" : "no"; }
 
 }  // namespace
-
-PlayerPlaces playerPlacesFromEnvironment() {
-    PlayerPlaces p;
-    p.home = environment("HOME");
-    if (p.home.empty()) {
-        // A session without HOME still has a home folder in the password database.
-        if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) p.home = user->pw_dir;
-    }
-    p.configHome = absoluteOr(environment("XDG_CONFIG_HOME"), p.home + "/.config");
-    p.dataHome = absoluteOr(environment("XDG_DATA_HOME"), p.home + "/.local/share");
-    p.picturesDir = environment("XDG_PICTURES_DIR");
-    if (p.picturesDir.rfind("$HOME", 0) == 0) p.picturesDir = p.home + p.picturesDir.substr(5);
-    if (p.picturesDir.empty()) {
-        std::ifstream in(fs::path(p.configHome) / "user-dirs.dirs", std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        p.picturesDir = picturesDirFromUserDirs(text.str().substr(0, MAX_SETTINGS_BYTES), p.home);
-    }
-    return p;
-}
 
 std::string picturesDirFromUserDirs(std::string_view text, const std::string& home) {
     std::string found;
@@ -291,30 +254,8 @@ std::string SettingsFile::write(const WindowSettings& settings) {
     const std::string text = settingsText(settings);
     std::error_code error;
     fs::create_directories(file_.parent_path(), error);
-    fs::path temporary = file_;
-    temporary += ".new-" + std::to_string(getpid());
-    int saved = 0;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        saved = errno;
-    } else {
-        const char* data = text.data();
-        std::size_t left = text.size();
-        while (left > 0 && saved == 0) {
-            const ssize_t n = ::write(fd, data, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                saved = n < 0 ? errno : EIO;
-                break;
-            }
-            data += n;
-            left -= static_cast<std::size_t>(n);
-        }
-        if (saved == 0 && ::fsync(fd) != 0) saved = errno;
-        if (::close(fd) != 0 && saved == 0) saved = errno;
-        if (saved == 0 && std::rename(temporary.c_str(), file_.c_str()) != 0) saved = errno;
-        if (saved != 0) ::unlink(temporary.c_str());
-    }
+    // [mend: players-links] A settings file the player made a link stays one: the file it leads to is replaced.
+    const int saved = io::replaceFile(file_.string(), text, io::Links::Follow);
     if (saved != 0) return std::strerror(saved);
     stored_ = settings;
     known_ = true;

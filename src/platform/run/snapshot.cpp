@@ -144,8 +144,10 @@ void replaceFile(const std::string& path, Write write) {
     ::close(fd);
     try {
         write(temporary);
-        if (::rename(temporary.c_str(), path.c_str()) != 0)
-            throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+        // std::filesystem's rename replaces the old file on Windows too, as rename(2) does.
+        std::error_code renamed;
+        std::filesystem::rename(temporary, path, renamed);
+        if (renamed) throw std::runtime_error("cannot write " + path + ": " + renamed.message());
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;

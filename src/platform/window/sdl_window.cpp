@@ -63,8 +63,43 @@ bool hasGraphicsDevice() {
 #endif
 }
 
+// [mend: wayland-without-runtime-folder] Whether Wayland could be reached at all: its client library, asked with no runtime folder,
+// writes "XDG_RUNTIME_DIR is invalid" on standard error before it fails, ahead of the game's
+// own message.
+bool waylandReachable() {
+    const char* socket = SDL_getenv("WAYLAND_DISPLAY");
+    if (socket && socket[0] == '/') return true;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    std::error_code error;
+    return runtime && runtime[0] == '/' && std::filesystem::is_directory(runtime, error);
+}
+
+// The drivers SDL would try, without Wayland where it cannot answer; true when they were
+// narrowed. Only a driver the user chose with SDL_VIDEODRIVER is left to them.
+bool skipUnreachableWayland() {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if ((chosen && *chosen) || waylandReachable()) return false;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view driver = SDL_GetVideoDriver(i);
+        // Those that show nothing are tried only when named; naming them would choose them.
+        if (driver == "wayland" || driver == "offscreen" || driver == "dummy" || driver == "evdev")
+            continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += driver;
+    }
+    return !drivers.empty() && SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+[[noreturn]] void noDisplay() {
+    throw std::runtime_error(
+        "there is no display to show it on (DISPLAY or WAYLAND_DISPLAY names none that "
+        "answers); run with --headless, or choose a driver with SDL_VIDEODRIVER");
+}
+
 struct VideoSubsystem {
     VideoSubsystem() {
+        const bool narrowed = skipUnreachableWayland();
         // Desktop full screen should survive switching to another program.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         // Closing the window is then its own event, which may ask first; SDL_QUIT is left to
@@ -77,7 +112,10 @@ struct VideoSubsystem {
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) sdlFailure();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            if (narrowed) noDisplay();  // none of the drivers left found a display
+            sdlFailure();
+        }
         // With no display to reach, SDL falls back to a driver that shows nothing, and the
         // game would wait, unseen, for keys nobody can type. Only a driver the user chose by
         // name may be one of those.
@@ -86,9 +124,7 @@ struct VideoSubsystem {
         const char* driver = SDL_GetCurrentVideoDriver();
         if ((!chosen || !*chosen) && driver && !isVisibleDriver(driver)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            throw std::runtime_error(
-                "there is no display to show it on (DISPLAY or WAYLAND_DISPLAY names none that "
-                "answers); run with --headless, or choose a driver with SDL_VIDEODRIVER");
+            noDisplay();
         }
     }
     ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
