@@ -20,15 +20,17 @@ fi
 
 # The courses (GLENLINK, and KILDRUM with it) are drawn by the native course tool.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target glenbrassie glen_course
+cmake --build build -j "${GLEN_JOBS:-$(nproc)}" --target glenbrassie glen_course
 
 # Debian's emscripten wants its own node modules and Debian's python first; it uses the
 # system libraries it ships, built already (a frozen cache).
 export NODE_PATH=/usr/share/nodejs
 export PATH="/usr/bin:$PATH"
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DGLEN_WEB_COURSE="$root/build/disk" \
+# A native compiler launcher in the environment (scripts/test.sh's ccache) is not for em++.
+env -u CMAKE_C_COMPILER_LAUNCHER -u CMAKE_CXX_COMPILER_LAUNCHER \
+  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DGLEN_WEB_COURSE="$root/build/disk" \
   -DGLEN_WEB_COURSE_B="$root/build/disk-kildrum" >/dev/null
-cmake --build build-web -j "$(nproc)"
+cmake --build build-web -j "${GLEN_JOBS:-$(nproc)}"
 echo "web: build-web/site/ and build-web/glenbrassie.html"
 
 case "${1:-}" in

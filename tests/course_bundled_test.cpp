@@ -11,6 +11,7 @@
 #include "course_robot.h"
 #include "course_source.h"
 #include "platform/run/key_script.h"
+#include "support/built_files.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
@@ -103,8 +104,9 @@ TEST_F(Bundled, TheClassARobotFinishesEveryHoleInAtLeast54Seconds) {
 namespace {
 
 int runLauncher(const fs::path& xdg, const fs::path& keys) {
-    const std::string command = "XDG_DATA_HOME='" + xdg.string() +
-        "' '" GLEN_LAUNCHER "' --headless --keys '" + keys.string() + "' >/dev/null 2>&1";
+    const std::string command = "XDG_DATA_HOME='" + xdg.string() + "' '" +
+        harness::builtFile(GLEN_LAUNCHER) + "' --headless --keys '" + keys.string() +
+        "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -119,11 +121,11 @@ TEST(BundledLauncher, SetsUpThePlayersFolderAndKeepsTheirFiles) {
     harness::writeFile(keys, "n3 ");  // palette, drive C, any key: the course file is read
     ASSERT_EQ(runLauncher(xdg.path, keys), 3);  // the script is used up at the handicap
     EXPECT_EQ(harness::readFile(drive / "COURSE.DAT"),
-              harness::readFile(fs::path(GLEN_COURSE_DISK) / "COURSE.DAT"));
+              harness::readFile(fs::path(harness::builtFile(GLEN_COURSE_DISK)) / "COURSE.DAT"));
     EXPECT_EQ(harness::readFile(drive / "GLENLINK.u18"),
-              harness::readFile(fs::path(GLEN_COURSE_DISK) / "GLENLINK.u18"));
+              harness::readFile(fs::path(harness::builtFile(GLEN_COURSE_DISK)) / "GLENLINK.u18"));
     EXPECT_EQ(harness::readFile(data / "distance.clb"),
-              harness::readFile(fs::path(GLEN_COURSE_DISK) / "distance.clb"));
+              harness::readFile(fs::path(harness::builtFile(GLEN_COURSE_DISK)) / "distance.clb"));
 
     const std::string clubs =
         " 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 \r\n 10 , 11 , 12 , 13 , 14 , 15 , 16 , 17 \r\n";
@@ -138,7 +140,7 @@ TEST(BundledLauncher, SetsUpThePlayersFolderAndKeepsTheirFiles) {
     harness::writeFile(data / "drive-a" / "COURSE.DAT", "damaged");
     ASSERT_EQ(runLauncher(xdg.path, keys), 3);
     EXPECT_EQ(harness::readFile(data / "drive-a" / "COURSE.DAT"),
-              harness::readFile(fs::path(GLEN_COURSE_DISK) / "COURSE.DAT"));
+              harness::readFile(fs::path(harness::builtFile(GLEN_COURSE_DISK)) / "COURSE.DAT"));
 }
 
 }  // namespace

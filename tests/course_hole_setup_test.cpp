@@ -1,5 +1,6 @@
 // Setting up a hole on the MINI course: fields, picture names, load offsets, the title row.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "course/course.h"
 #include "course/course_phases.h"

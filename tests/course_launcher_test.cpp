@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/built_files.h"
 #include "support/temp_folder.h"
 #include "support/tool_run.h"
 
@@ -21,12 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path COURSE = GLEN_COURSE_DISK;
+const fs::path COURSE = harness::builtFile(GLEN_COURSE_DISK);
 
 int runLauncher(const fs::path& xdg, const std::string& arguments, std::string* said = nullptr) {
     const fs::path err = xdg / "said.txt";
-    const std::string command = "XDG_DATA_HOME='" + xdg.string() + "' '" GLEN_LAUNCHER "' " +
-        arguments + " >/dev/null 2>'" + err.string() + "' </dev/null";
+    const std::string command = "XDG_DATA_HOME='" + xdg.string() + "' '" +
+        harness::builtFile(GLEN_LAUNCHER) + "' " + arguments + " >/dev/null 2>'" + err.string() +
+        "' </dev/null";
     const int status = std::system(command.c_str());
     if (said) *said = harness::readFile(err);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -92,8 +94,9 @@ TEST(Launcher, ADataFolderThatIsAFileEndsWithAMessage) {
     harness::TempDir xdg;
     harness::writeFile(xdg.path / "glenbrassie", "mine");
     const fs::path said = xdg.path / "said.txt";
-    const std::string command = "XDG_DATA_HOME='" + xdg.path.string() +
-        "' '" GLEN_LAUNCHER "' --headless 2>'" + said.string() + "' </dev/null >/dev/null";
+    const std::string command = "XDG_DATA_HOME='" + xdg.path.string() + "' '" +
+        harness::builtFile(GLEN_LAUNCHER) + "' --headless 2>'" + said.string() +
+        "' </dev/null >/dev/null";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     EXPECT_EQ(harness::readFile(said),
@@ -200,7 +203,8 @@ TEST(Launcher, ARelativeDataHomeIsIgnored) {
         SCOPED_TRACE(c.environment);
         harness::writeFile(work.path / "start.keys", "n3 ");
         const std::string command = "cd '" + work.path.string() + "' && env " + c.environment +
-            " '" GLEN_LAUNCHER "' --headless --keys start.keys >/dev/null 2>said.txt </dev/null";
+            " '" + harness::builtFile(GLEN_LAUNCHER) +
+            "' --headless --keys start.keys >/dev/null 2>said.txt </dev/null";
         const int status = std::system(command.c_str());
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status);
         if (c.inHome) {
@@ -220,7 +224,8 @@ TEST(Launcher, ARelativeDataHomeIsIgnored) {
 TEST(Launcher, EveryDriveHoldsACourseAndKeepsItsOwnSavedGame) {
     harness::TempDir xdg;
     const fs::path data = xdg.path / "glenbrassie";
-    const std::string courseB = firstLine(fs::path(GLEN_COURSE_B_DISK) / "COURSE.DAT");
+    const std::string courseB =
+        firstLine(fs::path(harness::builtFile(GLEN_COURSE_B_DISK)) / "COURSE.DAT");
     for (const auto& [key, letter, course] :
          {std::tuple{'1', "a", "GLENLINK"}, std::tuple{'2', "b", courseB.c_str()},
           std::tuple{'3', "c", "GLENLINK"}, std::tuple{'4', "d", courseB.c_str()}}) {

@@ -1,6 +1,7 @@
 // No saved game is lost: an error before the round has begun stores nothing over it, and every
 // file the game writes reads back, fractional hole numbers and the table's last row included.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>

@@ -2,6 +2,7 @@
 // drive, an iron onto the green, putts on the close-up, a hole in one, the score card and the
 // summary; and a round stored with G or Q and continued at the next start.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>

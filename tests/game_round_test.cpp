@@ -1,5 +1,6 @@
 // The round driver: the hole advance and its end test, the summary, the panel clearing.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/machine/pixels.h"
 #include "program/round.h"

@@ -1,5 +1,6 @@
 // The start-up dialogue, run headless on the MINI course from the title to the first hole.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "support/mini_course.h"
 #include "support/program_run.h"

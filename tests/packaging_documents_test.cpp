@@ -18,6 +18,7 @@
 #include "green/green.h"
 #include "shot/shot.h"
 #include "state/game_state.h"
+#include "support/built_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -276,7 +277,8 @@ TEST(PlayerDocuments, TheInstallCommandsNameThisVersionAndThePackagesFolders) {
 TEST(PlayerDocuments, TheReadmesExampleRunsAsWritten) {
     const std::filesystem::path source(GLEN_SOURCE_DIR);
     std::error_code error;
-    if (!std::filesystem::equivalent(source / "build/glenbrassie", GLEN_GAME, error))
+    if (!std::filesystem::equivalent(source / "build/glenbrassie", harness::builtFile(GLEN_GAME),
+                                     error))
         GTEST_SKIP() << "the example names build/glenbrassie; this build is elsewhere";
     const std::string readme = sourceFile("README.md");
     const auto block =

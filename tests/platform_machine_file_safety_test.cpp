@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/machine/file_system.h"
 #include "platform/run/run.h"
+#include "support/built_files.h"
 #include "support/temp_folder.h"
 #include "support/test_console.h"
 
@@ -138,9 +139,9 @@ TEST(OneGamePerFolder, ASecondProcessIsRefusedTheHomeFolder) {
     auto otherGame = [&](const fs::path& home, std::string& said) {
         const fs::path keys = own.path / "keys", err = own.path / "err";
         harness::writeFile(keys, "n");
-        const std::string command = "'" GLEN_GAME "' --headless --keys '" + keys.string() +
-            "' --disk '" + home.string() + "' --home '" + home.string() + "' 2>'" + err.string() +
-            "' >/dev/null";
+        const std::string command = "'" + harness::builtFile(GLEN_GAME) + "' --headless --keys '" +
+            keys.string() + "' --disk '" + home.string() + "' --home '" + home.string() + "' 2>'" +
+            err.string() + "' >/dev/null";
         const int status = std::system(command.c_str());
         said = harness::readFile(err);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,5 +1,6 @@
 // The harness runs the real program headless: statuses, snapshots and the sound log come back.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "support/program_run.h"
 #include "support/temp_folder.h"

@@ -1,19 +1,23 @@
 // Kept rounds: the table and recordings a run leaves in the player's folder, --rounds, watching a
 // round again, and links.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "program/round.h"
 #include "platform/machine/keys.h"
+#include "platform/run/key_script.h"
 #include "platform/run/rounds.h"
 #include "platform/run/run.h"
+#include "platform/run/run_backend.h"
 #include "platform/run/watch.h"
+#include "program/round.h"
 #include "support/mini_course.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
@@ -152,6 +156,47 @@ TEST(KeptRounds, AStoredAndContinuedRoundIsOneRoundWithBothPartsInItsRecording) 
     expectSameEnd(resumed, watched);
 }
 
+// A run that never reaches its end (a browser tab closed at the summary, a killed window) has
+// kept its round already: the round is kept when the game tells of it, and the end of the run
+// brings the same line and recording up to date rather than adding a round.
+TEST(KeptRounds, ARoundIsKeptWhenTheGameTellsOfItAndOnceAtTheRunsEnd) {
+    Player p;
+    std::string tableMidRun;
+    glen::GameState g;
+    con::Program program{"glenbrassie",
+                         [&] {
+                             g = glen::GameState{};
+                             try {
+                                 glen::runGame(g);
+                             } catch (const con::ProgramEnd&) {
+                                 tableMidRun = readFile(p.disk.file("rounds.tsv"));
+                                 throw;
+                             }
+                         },
+                         [&] { return glen::stateJson(g); }, nullptr, nullptr};
+    harness::TempDir scratch;
+    const fs::path keys = scratch.path / "round.keys";
+    {
+        std::ofstream(keys) << START + "1{Enter}2{Enter}" + HOLE_1 + HOLE_2;  // ends at the summary
+    }
+    std::vector<std::string> args = p.disk.options();
+    args.insert(args.end(), {"--headless", "--keep-rounds", "--keys", keys.string()});
+    std::ostringstream out, err;
+    EXPECT_EQ(con::runProgram(program, args, out, err), 3) << err.str();
+
+    const con::RoundTable mid = con::parseRoundTable(tableMidRun);
+    ASSERT_EQ(mid.rows.size(), 1u) << tableMidRun;
+    EXPECT_TRUE(mid.rows[0].finished);
+    EXPECT_EQ(mid.rows[0].strokes, (std::vector<int>{4, 1}));
+    ASSERT_EQ(p.table().rows.size(), 1u);
+    EXPECT_FALSE(fs::exists(p.recording(2)));
+    const std::vector<con::RecordingPart> parts = con::parseRecording(readFile(p.recording(1)));
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(con::parseKeyScript(parts[0].keys).events.size(),
+              con::parseKeyScript(readFile(keys)).events.size());
+    for (const con::RecordedFile& f : parts[0].courseFiles) EXPECT_NE(f.name, "rounds.tsv");
+}
+
 TEST(KeptRounds, HeadlessRunsKeepNothingUnlessAsked) {
     harness::MiniCourse disk;
     ASSERT_EQ(disk.run(START + "1{Enter}2{Enter}" + HOLE_1 + HOLE_2 + QUIT).status, 0);
@@ -222,7 +267,7 @@ TEST(KeptRounds, DamagedInputsAreSaidPlainlyAndLoseNothingElse) {
 }
 
 TEST(KeptRounds, TheBestRoundOfEachCourseOverEachNumberOfHolesIsMarked) {
-    auto row = [](int number, const char* course, std::vector<int> strokes, bool finished) {
+    auto row = [](int number, const char* course, const std::vector<int>& strokes, bool finished) {
         con::RoundRow r;
         r.number = number;
         r.course = course;
@@ -329,6 +374,21 @@ TEST(KeptRounds, NextHoleGivesTheKeysAtOnceAndSilentlyUpToTheNextHole) {
     EXPECT_EQ(window.toned, 0);
     watch.holeStarted(2);
     EXPECT_EQ(watch.takeKey(), "");  // the pace again from hole 2 on
+}
+
+// The recording's clock lines set the clock the game reads, those before the first key too,
+// which come before the run has a console.
+TEST(KeptRounds, AWatchedRoundsClockLinesSetTheRunsClockFromTheStart) {
+    const con::WatchBackend::Clock::time_point now{};
+    Witness window;
+    con::RunBackend run;
+    con::WatchBackend watch(
+        window, con::parseKeyScript("{time 10:00:55}{date 06-21-1987}a{time 11:30:00}b"),
+        [&now] { return now; }, &run);
+    EXPECT_EQ(run.fixedTime, "10:00:55");
+    EXPECT_EQ(run.fixedDate, "06-21-1987");
+    EXPECT_EQ(watch.takeKey(), "a");
+    EXPECT_EQ(run.fixedTime, "11:30:00");
 }
 
 }  // namespace

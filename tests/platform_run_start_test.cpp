@@ -16,6 +16,7 @@
 #include "platform/run/player_data.h"
 #include "platform/run/run.h"
 #include "platform/run/snapshot.h"
+#include "support/built_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -40,8 +41,8 @@ TEST(Sha256, KnownDigests) {
 int runAlone(const fs::path& where, const std::string& arguments, std::string& said) {
     const fs::path err = where / "said.txt";
     const std::string command = "cd '" + where.string() + "' && XDG_DATA_HOME='" +
-        (where / "data").string() + "' '" GLEN_GAME "' " + arguments + " >/dev/null 2>'" +
-        err.string() + "' </dev/null";
+        (where / "data").string() + "' '" + harness::builtFile(GLEN_GAME) + "' " + arguments +
+        " >/dev/null 2>'" + err.string() + "' </dev/null";
     const int status = std::system(command.c_str());
     said = harness::readFile(err);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -57,11 +58,11 @@ TEST(GlenbrassieAlone, PlaysFromThePlayersDataFolderWithACourseOnEveryDrive) {
     EXPECT_EQ(said.find("error"), std::string::npos) << said;
     const fs::path data = where.path / "data" / "glenbrassie";
     EXPECT_EQ(harness::readFile(data / "distance.clb"),
-              harness::readFile(fs::path(GLEN_COURSE_DISK) / "distance.clb"));
-    for (const auto& [letter, course] : {std::pair{"a", GLEN_COURSE_DISK},
-                                         {"b", GLEN_COURSE_B_DISK},
-                                         {"c", GLEN_COURSE_DISK},
-                                         {"d", GLEN_COURSE_B_DISK}}) {
+              harness::readFile(fs::path(harness::builtFile(GLEN_COURSE_DISK)) / "distance.clb"));
+    const std::string courseA = harness::builtFile(GLEN_COURSE_DISK);
+    const std::string courseB = harness::builtFile(GLEN_COURSE_B_DISK);
+    for (const auto& [letter, course] :
+         {std::pair{"a", courseA}, {"b", courseB}, {"c", courseA}, {"d", courseB}}) {
         SCOPED_TRACE(letter);
         const fs::path drive = data / ("drive-" + std::string(letter));
         EXPECT_EQ(harness::readFile(drive / "COURSE.DAT"),
@@ -191,7 +192,10 @@ TEST(HomeFolder, ThePlayersDataFolderInUseIsLeftAsItIs) {
     ASSERT_TRUE(holder.held());
     con::Program p{"glenbrassie", [] {}, nullptr, nullptr, nullptr};
     p.places = [&] { return con::PlayerPlaces{"", "", dir.path.string(), ""}; };
-    p.courses = [] { return con::ShippedCourses{GLEN_COURSE_DISK, GLEN_COURSE_B_DISK}; };
+    p.courses = [] {
+        return con::ShippedCourses{harness::builtFile(GLEN_COURSE_DISK),
+                                   harness::builtFile(GLEN_COURSE_B_DISK)};
+    };
     std::ostringstream out, err;
     EXPECT_EQ(con::runProgram(p, {"--headless"}, out, err), 1);
     EXPECT_NE(err.str().find("another game"), std::string::npos) << err.str();
@@ -202,7 +206,10 @@ TEST(HomeFolder, ThePlayersDataFolderInUseIsLeftAsItIs) {
 TEST(HomeFolder, NoDataFolderIsSaidPlainly) {
     con::Program p{"glenbrassie", [] {}, nullptr, nullptr, nullptr};
     p.places = [] { return con::PlayerPlaces{"", "", "", ""}; };
-    p.courses = [] { return con::ShippedCourses{GLEN_COURSE_DISK, GLEN_COURSE_B_DISK}; };
+    p.courses = [] {
+        return con::ShippedCourses{harness::builtFile(GLEN_COURSE_DISK),
+                                   harness::builtFile(GLEN_COURSE_B_DISK)};
+    };
     std::ostringstream out, err;
     EXPECT_EQ(con::runProgram(p, {"--headless"}, out, err), 1);
     EXPECT_EQ(err.str(),

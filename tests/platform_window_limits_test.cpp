@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/window/window.h"
+#include "support/built_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -33,8 +34,9 @@ TEST(NoDisplay, TheWindowIsRefusedWithAClearMessage) {
         const std::string command = "cd '" + dir.path.string() +
             "' && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR " +
             (display.empty() ? std::string("-u DISPLAY") : "DISPLAY=" + display) +
-            " XDG_DATA_HOME='" + dir.path.string() +
-            "' timeout 60 '" GLEN_GAME "' --mute </dev/null >/dev/null 2>'" + err.string() + "'";
+            " XDG_DATA_HOME='" + dir.path.string() + "' timeout 60 '" +
+            harness::builtFile(GLEN_GAME) + "' --mute </dev/null >/dev/null 2>'" + err.string() +
+            "'";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);

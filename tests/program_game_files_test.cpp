@@ -15,7 +15,7 @@ namespace {
 
 using glen::GameFile;
 
-struct Case {
+struct GameFileCase {
     const char* what;
     GameFile file;
     const char* name;                    // the file changed in MINI's folder
@@ -23,7 +23,7 @@ struct Case {
     const char* expected;                // in the reason; "" when the file is sound
 };
 
-const Case CASES[] = {
+const GameFileCase GAME_FILE_CASES[] = {
     {"the shipped club values", GameFile::ClubTable, "README.md", "", ""},
     {"no club file", GameFile::ClubTable, "distance.clb", std::nullopt, "error 53"},
     {"a club file of a word", GameFile::ClubTable, "distance.clb", "hello", "error 13"},
@@ -50,7 +50,7 @@ const Case CASES[] = {
 };
 
 TEST(GameFiles, EachFileIsReadByTheGamesOwnReader) {
-    for (const Case& c : CASES) {
+    for (const GameFileCase& c : GAME_FILE_CASES) {
         harness::MiniCourse mini;
         if (c.content)
             harness::writeFile(mini.file(c.name), *c.content);

@@ -1,6 +1,7 @@
 // The command bar and the command keys: the frame against the reference panel, the hole screen
 // coming back byte for byte through H, C and V at every prompt, and R where it restarts.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>

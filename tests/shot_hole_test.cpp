@@ -2,6 +2,7 @@
 // the hazard colour at x 160-191, y 40-55, everything else colour 1. At second 30 of the clock
 // a handicap of 10 plays every stroke at its full length and along the needle.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>

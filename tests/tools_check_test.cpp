@@ -7,6 +7,7 @@
 #include "course_check.h"
 #include "course_disk.h"
 #include "course_source.h"
+#include "support/built_files.h"
 #include "support/duo_course.h"
 #include "support/temp_folder.h"
 #include "support/tool_run.h"
@@ -230,8 +231,8 @@ TEST(CourseToolCheck, WarnsOfCheckerboardsThatReadAsHazards) {
 }
 
 int runTool(const std::string& arguments) {
-    const int status =
-        std::system((std::string(GLEN_COURSE_TOOL) + " " + arguments + " >/dev/null 2>&1").c_str());
+    const int status = std::system(
+        (harness::builtFile(GLEN_COURSE_TOOL) + " " + arguments + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -2,9 +2,12 @@
 // GLENLINK and drive B KILDRUM, brought up to date at every start; drives C and D the player's
 // own, the same two courses until the player puts one there. Each drive keeps its own saved
 // game. The browser keeps each file under its place in the folder: "distance.clb", "hold.dat",
-// "drive-a/CONTINUE.GME", "drive-c/COURSE.DAT" ...
+// "rounds.tsv", "rounds/round-1.keys", "drive-a/CONTINUE.GME", "drive-c/COURSE.DAT" ...
 (function (root) {
   'use strict';
+
+  // The kept rounds (rounds.js) live in the game's own folder.
+  var Rounds = root.GlenRounds || (typeof require === 'function' ? require('./rounds.js') : null);
 
   var HOME = '/player';
   var LETTERS = ['a', 'b', 'c', 'd'];
@@ -41,6 +44,8 @@
       return sameName(h, key);
     })[0];
     if (home) return { letter: null, name: home };
+    var round = Rounds.storedName(key);
+    if (round) return { letter: null, name: round };
     if (sameName(key, SAVED_GAME)) return { letter: null, name: SAVED_GAME }; // from before the drives
     var m = /^drive-([a-d])\/(.+)$/.exec(key);
     if (!m || !plainName(m[2])) return null;
@@ -228,8 +233,22 @@
       if (checked(kinds.SavedGame, files, 'saved game on drive ' + f.parsed.letter.toUpperCase()))
         FS.writeFile(folder + '/' + SAVED_GAME, f.bytes);
     });
+    // The rounds' table keeps a damaged line as it stands (the panel names it), and a recording
+    // is read when it is watched: neither stops a start.
+    Object.keys(byKey).forEach(function (k) {
+      var f = byKey[k];
+      if (f.parsed.letter || !Rounds.storedName(f.parsed.name)) return;
+      writeHomeFile(FS, f.parsed.name, f.bytes);
+    });
     shippedClubs(FS, false);
     return { owned: owned, changes: changes, messages: messages };
+  }
+
+  // A file of the game's own folder by its key ("rounds/round-1.keys" in its folder).
+  function writeHomeFile(FS, name, bytes) {
+    var slash = name.lastIndexOf('/');
+    if (slash > 0 && !exists(FS, HOME + '/' + name.slice(0, slash))) FS.mkdir(HOME + '/' + name.slice(0, slash));
+    FS.writeFile(HOME + '/' + name, bytes);
   }
 
   // The club values the game ships with, until the player saves their own (or, with `again`,
@@ -252,6 +271,16 @@
     var args = ['--home', HOME];
     LETTERS.forEach(function (letter) {
       args.push('--drive', letter + '=' + folderOf(letter));
+    });
+    return args;
+  }
+  // The drives a round is watched on: the player's, once their folder is set up, else the
+  // shipped courses where the player's would stand (a link's viewer has no folder opened). The
+  // replay only reads them: it plays on copies.
+  function watchDrives(folderReady) {
+    var args = [];
+    LETTERS.forEach(function (letter) {
+      args.push('--drive', letter + '=' + (folderReady ? folderOf(letter) : SHIPPED[letter]));
     });
     return args;
   }
@@ -318,6 +347,7 @@
     HOME: HOME, LETTERS: LETTERS, SAVED_GAME: SAVED_GAME, folderOf: folderOf, parseKey: parseKey, keyOf: keyOf,
     keyOfPath: keyOfPath, courseName: courseName, courseFiles: courseFiles, isPlayersOnDrive: isPlayersOnDrive,
     inCheckFolder: inCheckFolder, setUp: setUp, refresh: refresh, programArguments: programArguments,
+    watchDrives: watchDrives, writeHomeFile: writeHomeFile,
     putCourse: putCourse, courses: courses, shippedClubs: shippedClubs,
   };
   if (typeof module !== 'undefined' && module.exports) module.exports = api;

@@ -6,6 +6,9 @@
 
   var PLAYER = GlenDrives.HOME;
   var IDLE_WAKE_LIMIT = 15; // keys typed ahead, as on the console
+  // A round watched again runs on the module's own copy of the course, in a folder of its own:
+  // nothing of the player's folder is read or written.
+  var WATCH = '/watch';
 
   var params = new URLSearchParams(window.location.search);
   var stage = document.getElementById('stage');
@@ -133,6 +136,10 @@
       return;
     }
     if (event.target && event.target.tagName === 'INPUT') return;
+    if (roundsPanel && roundsPanel.shown()) { // its buttons take the keys; Esc closes it
+      if (event.key === 'Escape') roundsPanel.hide();
+      return;
+    }
     var text = GlenKeys.keyText(event);
     if (text === null) return;
     // Keys the game takes neither scroll the page nor reach the browser's own shortcuts.
@@ -142,7 +149,8 @@
   // A key typed on the keyboard or tapped on the companion: into the console's buffer, once.
   function typeKey(text) {
     startAudio();
-    if (!playsHere) return; // another tab plays: this one's keys answer nothing
+    // Another tab plays: this one's keys answer nothing, but for a round watched from a link.
+    if (!playsHere && !watchRun.active && !watchRun.fromLink) return;
     if (endedPanel.classList.contains('shown')) {
       if (text === '\r') document.getElementById('again').click();
       return;
@@ -309,6 +317,42 @@
       };
     });
   }
+  var storageLoaded = false;
+  function loadStorage() {
+    if (storageLoaded) return Promise.resolve();
+    storageLoaded = true;
+    return openStorage().then(function (db) {
+      database = db;
+      return readStored(db);
+    }).then(function (files) {
+      restored = files;
+    }, function (error) {
+      database = null;
+      storageRefused(String(error && error.message ? error.message : error));
+    });
+  }
+  // This tab's turn to play (one tab at a time), then the player's files: a promise kept once
+  // the tab holds the game and its storage is read.
+  var turn = null;
+  function takeTurn() {
+    if (turn) return turn;
+    turn = new Promise(function (resolve) {
+      tabLock = GlenTabLock.holdLock(function () {
+        playsHere = true;
+        showElsewhere(null);
+        loadStorage().then(resolve);
+      }, function () {
+        showElsewhere('The game is open in another tab of this browser.');
+      }, function () {
+        // Another tab plays now: this one stores nothing more and takes no keys.
+        playsHere = false;
+        database = null;
+        keys.clear();
+        showElsewhere('The game was taken over by another tab. Reload this page to play here again.');
+      });
+    });
+    return turn;
+  }
   function settle() {
     if (pendingWrites > 0) return;
     var listeners = settledListeners;
@@ -357,6 +401,14 @@
   function fileSaved(path) {
     var key = GlenDrives.keyOfPath(path);
     if (key) storeChanges({ puts: [{ key: key, bytes: Module.FS.readFile(path) }], deletes: [] });
+    if (key === GlenRounds.TABLE && roundsPanel && roundsPanel.shown()) roundsPanel.refresh();
+  }
+  // The stored file's bytes as the game has them now (or as stored, before the first run), by
+  // its key in the game's own folder ('rounds/round-1.keys').
+  function playerFile(name) {
+    if (folderReady) return exists(PLAYER + '/' + name) ? Module.FS.readFile(PLAYER + '/' + name) : null;
+    for (var i = 0; i < restored.length; i++) if (restored[i].key === name) return restored[i].bytes;
+    return null;
   }
   function exists(path) {
     try {
@@ -435,6 +487,7 @@
     });
   }
   function programArguments() {
+    if (watchRun.bytes) return watchArguments();
     prepareFolder();
     var args = GlenDrives.programArguments();
     if (params.has('clock')) args.push('--clock=' + params.get('clock'));
@@ -456,6 +509,10 @@
         download(f.name, new Blob([Module.FS.readFile(f.path)], { type: 'application/octet-stream' }));
         found++;
       }
+    });
+    roundFiles().forEach(function (name) {
+      download(GlenRounds.downloadName(name), new Blob([playerFile(name)], { type: 'application/octet-stream' }));
+      found++;
     });
     say(found ? 'Downloaded ' + found + ' file' + (found > 1 ? 's' : '') + '.' : 'There are no files of yours yet.');
     canvas.focus();
@@ -500,7 +557,8 @@
     var chosen = Array.prototype.slice.call(event.target.files || []);
     event.target.value = '';
     if (!playsHere) {
-      say('The game is open in another tab; nothing was changed.');
+      say(watchRun.fromLink ? 'Your files are opened when you choose Play; nothing was changed.'
+        : 'The game is open in another tab; nothing was changed.');
       return;
     }
     var tooLarge = GlenUploads.refuseBySize(chosen);
@@ -527,11 +585,12 @@
       } else {
         var changes = { puts: [], deletes: [] };
         result.player.forEach(function (f) {
-          var folder = f.letter ? GlenDrives.folderOf(f.letter) : PLAYER;
-          Module.FS.writeFile(folder + '/' + f.name, f.bytes);
+          if (f.letter) Module.FS.writeFile(GlenDrives.folderOf(f.letter) + '/' + f.name, f.bytes);
+          else GlenDrives.writeHomeFile(Module.FS, f.name, f.bytes);
           changes.puts.push({ key: GlenDrives.keyOf(f.letter, f.name), bytes: f.bytes });
         });
         storeChanges(changes);
+        if (roundsPanel.shown()) roundsPanel.refresh();
         say('Uploaded ' + result.player.map(function (f) {
           return f.given;
         }).join(', ') + '.');
@@ -577,29 +636,162 @@
 
   // ---- The end of a run -------------------------------------------------------------------
   var endedStatus = null;
+  var startAgain = null; // starts the next run, between runs
   function ended(status, text, again) {
-    endedStatus = status;
-    try {
-      window.localStorage.setItem('glenbrassie.played', '1');
-    } catch (e) {
-      /* a first game then lasts for this page only */
-    }
     wake();
     keys.clear();
-    document.getElementById('ended-text').textContent = status === 0 ? 'The game has ended.'
-      : status === 2 ? 'The game could not start.'
-        : 'The game stopped at an error that it does not handle.';
-    document.getElementById('ended-detail').textContent = text.trim();
+    if (watchRun.next) {
+      // A round to watch was asked for while a game ran: it starts as that game ends.
+      watchRun.bytes = watchRun.next;
+      watchRun.next = null;
+      watchRun.active = true;
+      setTimeout(again, 0);
+      return;
+    }
+    var watched = watchRun.active;
+    watchRun.active = false;
+    endedStatus = status;
+    startAgain = again;
+    // A round watched is no game of the viewer's (a link's viewer has nothing of the page's
+    // written).
+    if (!watched) {
+      try {
+        window.localStorage.setItem('glenbrassie.played', '1');
+      } catch (e) {
+        /* a first game then lasts for this page only */
+      }
+    }
+    // A watched round ends at its recording's end (3: its keys are used up there).
+    document.getElementById('ended-text').textContent = watched
+      ? (status === 0 || status === 3 ? 'The round has been watched.'
+        : status === 2 ? 'This round cannot be watched here.'
+          : 'The replay stopped at an error that it does not handle.')
+      : status === 0 ? 'The game has ended.'
+        : status === 2 ? 'The game could not start.'
+          : 'The game stopped at an error that it does not handle.';
+    // The recording's place in the module's folder means nothing to the player.
+    document.getElementById('ended-detail').textContent = watched && status === 3 ? ''
+      : text.trim().replace(watched ? /^[^:\n]*: \/watch\/round\.keys: / : /^$/, '');
     var button = document.getElementById('again');
     button.style.display = '';
+    button.textContent = watchRun.fromLink ? 'Play' : 'Play again';
     button.onclick = function () {
       endedPanel.classList.remove('shown');
       endedStatus = null;
+      startAgain = null;
       canvas.focus();
-      again();
+      playAfterLink().then(again);
     };
     endedPanel.classList.add('shown');
     button.focus();
+  }
+
+  // ---- Rounds watched again ------------------------------------------------------------
+  // bytes: the recording for the next run; next: one asked for while a game runs; active: the
+  // run is a watched round; fromLink: the page was opened by a link to a round, and the
+  // viewer's own files are not opened until the viewer plays.
+  var watchRun = { bytes: null, next: null, active: false, fromLink: false };
+  function watchArguments() {
+    var FS = Module.FS;
+    [WATCH, WATCH + '/home'].forEach(function (folder) {
+      if (!exists(folder)) FS.mkdir(folder);
+    });
+    FS.writeFile(WATCH + '/round.keys', watchRun.bytes);
+    watchRun.bytes = null;
+    watchedSnapshots.length = 0;
+    return ['--watch', WATCH + '/round.keys', '--home', WATCH + '/home'].concat(GlenDrives.watchDrives(folderReady));
+  }
+  function watchRound(bytes) {
+    if (endedStatus !== null && startAgain) {
+      var again = startAgain;
+      watchRun.bytes = bytes;
+      watchRun.active = true;
+      endedPanel.classList.remove('shown');
+      endedStatus = null;
+      startAgain = null;
+      canvas.focus();
+      again();
+      return;
+    }
+    if (!runtimeReady) return;
+    if (Module._glen_web_unsaved_work() && !window.confirm('Watching ends the game under way. At the club ' +
+      'question the round is stored first; elsewhere it stays as it was stored last. Watch now?')) return;
+    watchRun.next = bytes;
+    Module._glen_web_end_run();
+    canvas.focus();
+    wake();
+  }
+  // After a link's round: the viewer's own files, opened only now.
+  function playAfterLink() {
+    if (!watchRun.fromLink) return Promise.resolve();
+    watchRun.fromLink = false;
+    if (window.history && window.history.replaceState)
+      window.history.replaceState(null, '', window.location.pathname + window.location.search);
+    return takeTurn();
+  }
+  function linkBroken() {
+    document.getElementById('ended-text').textContent = 'This link\'s round cannot be watched.';
+    document.getElementById('ended-detail').textContent =
+      'The link is broken: the round in it cannot be read (cut short or changed on the way?).';
+    var button = document.getElementById('again');
+    button.style.display = '';
+    button.textContent = 'Play';
+    button.onclick = function () {
+      endedPanel.classList.remove('shown');
+      canvas.focus();
+      playAfterLink().then(function () {
+        Module.removeRunDependency('watch-link');
+      });
+    };
+    endedPanel.classList.add('shown');
+  }
+
+  // ---- The panel of rounds -------------------------------------------------------------
+  var runtimeReady = false;
+  function roundTable(bytes) {
+    if (!runtimeReady) return null;
+    var at = Module._glen_web_buffer(bytes.length);
+    Module.HEAPU8.set(bytes, at);
+    return JSON.parse(Module.UTF8ToString(Module._glen_web_round_table(bytes.length)));
+  }
+  // The stored names of the rounds' files in the player's folder.
+  function roundFiles() {
+    var names = [];
+    if (folderReady) {
+      if (exists(PLAYER + '/' + GlenRounds.TABLE)) names.push(GlenRounds.TABLE);
+      if (exists(PLAYER + '/' + GlenRounds.FOLDER)) {
+        Module.FS.readdir(PLAYER + '/' + GlenRounds.FOLDER).forEach(function (n) {
+          var name = GlenRounds.storedName(GlenRounds.FOLDER + '/' + n);
+          if (name) names.push(name);
+        });
+      }
+    } else {
+      restored.forEach(function (file) {
+        if (GlenRounds.storedName(file.key)) names.push(file.key);
+      });
+    }
+    return names;
+  }
+  var roundsPanel = new GlenRounds.Panel({
+    tableText: function () {
+      return playerFile(GlenRounds.TABLE);
+    },
+    readRecording: function (name) {
+      var stored = GlenRounds.storedName(GlenRounds.FOLDER + '/' + name);
+      return stored ? playerFile(stored) : null;
+    },
+    roundTable: roundTable,
+    watch: watchRound,
+    location: window.location,
+    hidden: function () {
+      canvas.focus();
+    },
+  });
+  var watchedSnapshots = []; // for tests: each new screen of a watched round at a poll for a key
+  function noteWatchedScreen() {
+    var snap = window.glenbrassie.snapshot();
+    var last = watchedSnapshots[watchedSnapshots.length - 1];
+    if (snap && !(last && sameSnapshot(last, snap))) watchedSnapshots.push(snap);
   }
 
   // ---- Installed as an app -------------------------------------------------------------------
@@ -631,6 +823,9 @@
     },
     page: {
       takeKey: function () {
+        // A watched round asks for no key from the keyboard but the watcher's: its screens are
+        // taken where a key script's {snap} would be, at the game's polls.
+        if (watching && watchRun.active) noteWatchedScreen();
         return keys.take();
       },
       discardKeys: function () {
@@ -678,31 +873,31 @@
       ended: ended,
     },
     preRun: [function () {
-      Module.addRunDependency('player-folder');
-      tabLock = GlenTabLock.holdLock(function () {
-        playsHere = true;
-        showElsewhere(null);
-        openStorage().then(function (db) {
-          database = db;
-          return readStored(db);
-        }).then(function (files) {
-          restored = files;
-        }, function (error) {
-          database = null;
-          storageRefused(String(error && error.message ? error.message : error));
-        }).then(function () {
+      var linked = GlenRounds.linkFragment(window.location.hash);
+      if (linked === null) {
+        Module.addRunDependency('player-folder');
+        takeTurn().then(function () {
           Module.removeRunDependency('player-folder');
         });
-      }, function () {
-        showElsewhere('The game is open in another tab of this browser.');
-      }, function () {
-        // Another tab plays now: this one stores nothing more and takes no keys.
-        playsHere = false;
-        database = null;
-        keys.clear();
-        showElsewhere('The game was taken over by another tab. Reload this page to play here again.');
+        return;
+      }
+      // A link to a round: it plays at once, read-only, on the page's own courses; the tab's turn
+      // to play and the player's files wait until the viewer plays.
+      watchRun.fromLink = true;
+      Module.addRunDependency('watch-link');
+      GlenRounds.fromFragment(linked).then(function (bytes) {
+        if (!bytes) {
+          linkBroken();
+          return;
+        }
+        watchRun.bytes = bytes;
+        watchRun.active = true;
+        Module.removeRunDependency('watch-link');
       });
     }],
+    onRuntimeInitialized: function () {
+      runtimeReady = true;
+    },
     print: function (text) {
       console.log(text);
     },
@@ -743,6 +938,15 @@
         if (afterKey && !keyTaken) resolve(afterKey.snapshot);
         else afterKeyListeners.push(resolve);
       });
+    },
+    // The screens of the round watched last, each as it stood at a poll for a key (once a test
+    // has called watchKeys()).
+    get watchedSnapshots() {
+      return watchedSnapshots;
+    },
+    // Whether the run on the page is a round watched again.
+    get watchingRound() {
+      return watchRun.active;
     },
     // Resolves when every file given to the storage is stored.
     settled: function () {
@@ -786,6 +990,22 @@
       return playsHere;
     },
   };
+
+  // A link to a round opened in a tab that has the page: watched here, as from the panel.
+  window.addEventListener('hashchange', function () {
+    var linked = GlenRounds.linkFragment(window.location.hash);
+    if (linked === null) return;
+    GlenRounds.fromFragment(linked).then(function (bytes) {
+      if (bytes) watchRound(bytes);
+      else say('This link\'s round cannot be watched: the link is broken (cut short or changed on the way?).');
+    });
+  });
+
+  function sameSnapshot(a, b) {
+    if (a.mode !== b.mode || a.fb.length !== b.fb.length || JSON.stringify(a.state) !== JSON.stringify(b.state)) return false;
+    for (var i = 0; i < a.fb.length; i++) if (a.fb[i] !== b.fb[i]) return false;
+    return true;
+  }
 
   layout();
 })();

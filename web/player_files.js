@@ -11,6 +11,8 @@
   var MAX_TEXT_BYTES = 65536;
   var IMAGE_MARK = 0xfd; // a screen image's first byte
   var IMAGE_HEADER = 7;
+  // The kept rounds' files (rounds.js) travel with these.
+  var rounds = root.GlenRounds || (typeof require === 'function' ? require('./rounds.js') : null);
 
   // The player's file of that name, spelled as the game spells it, or null.
   function playerFileName(name) {
@@ -38,7 +40,9 @@
   // on disk.
   function checkUpload(name, bytes) {
     var file = playerFileName(name);
-    if (!file) return { error: name + ' is not one of the player\'s files (' + NAMES.join(', ') + ') nor a course' };
+    var round = !file && rounds ? rounds.checkUpload(name, bytes) : null;
+    if (round) return round;
+    if (!file) return { error: name + ' is not one of the player\'s files (' + NAMES.join(', ') + ', rounds.tsv, round-N.keys) nor a course' };
     if (file === 'hold.dat') {
       if (bytes.length < IMAGE_HEADER || bytes[0] !== IMAGE_MARK || bytes.length > IMAGE_HEADER + 65536)
         return { error: name + ' is not a screen image' };

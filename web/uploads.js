@@ -1,13 +1,15 @@
-// What the player uploads: their own files (the saved games, the club values, the snapshot) or
-// a course for drive C or D (a zip from glenbrassie-course pack, or its files). Every file is
-// read by the game's own reader before anything is kept, and an upload is taken whole or not at
-// all: the first fault refuses it with its reason. [mend: upload-read-by-game]
+// What the player uploads: their own files (the saved games, the club values, the snapshot, the
+// kept rounds) or a course for drive C or D (a zip from glenbrassie-course pack, or its files).
+// Every saved game, club table, snapshot and course is read by the game's own reader before
+// anything is kept, and an upload is taken whole or not at all: the first fault refuses it with
+// its reason. [mend: upload-read-by-game]
 (function (root) {
   'use strict';
 
   var Files = root.GlenFiles || (typeof require === 'function' ? require('./player_files.js') : null);
   var Zip = root.GlenZip || (typeof require === 'function' ? require('./zip_reader.js') : null);
   var Drives = root.GlenDrives || (typeof require === 'function' ? require('./drives.js') : null);
+  var Rounds = root.GlenRounds || (typeof require === 'function' ? require('./rounds.js') : null);
 
   // Sizes refused before a byte is read: reading a file of gigabytes would fail half way.
   // [mend: upload-size-first]
@@ -101,6 +103,10 @@
         var check = [{ name: Drives.SAVED_GAME, bytes: f.bytes }];
         if (course) check.push({ name: 'COURSE.DAT', bytes: course });
         reason = game.check(KINDS.SavedGame, check);
+      } else if (Rounds.storedName(f.name)) {
+        // A kept round's file is taken by its shape (player_files.js): the table keeps a damaged
+        // line as it stands, and a recording is read by the game when it is watched.
+        reason = '';
       } else {
         reason = game.check(f.name === 'distance.clb' ? KINDS.ClubTable : KINDS.Snapshot, [f]);
       }

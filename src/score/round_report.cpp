@@ -3,7 +3,6 @@
 
 #include "platform/console.h"
 #include "score/score.h"
-#include "shot/shot.h"
 
 namespace glen {
 

@@ -109,7 +109,10 @@ test('today\'s stored game moves to drive A; every drive keeps its own saved gam
       await page.waitForFunction(() => window.glenbrassie.ended === 0, { timeout: 10000 });
       await page.evaluate(() => window.glenbrassie.settled());
       stored = await s.storedFiles(page);
-      assert.deepEqual(Object.keys(stored).sort(), ['drive-a/CONTINUE.GME', 'drive-b/CONTINUE.GME']);
+      // It is kept among the rounds too, as played on KILDRUM.
+      assert.deepEqual(Object.keys(stored).sort(), ['drive-a/CONTINUE.GME', 'drive-b/CONTINUE.GME', 'rounds.tsv',
+        'rounds/round-0001.keys']);
+      assert.match(stored['rounds.tsv'].toString('latin1'), /\tROBOT\tKILDRUM\t/);
       assert.deepEqual(stored['drive-a/CONTINUE.GME'], savedA);
       await page.click('#again');
       await s.started(page);

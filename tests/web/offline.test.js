@@ -58,8 +58,8 @@ test('once loaded the page plays offline; a new release is taken whole', { timeo
       assert.match(first, /^[0-9a-f]{16}$/);
       const k = await kept(page);
       assert.deepEqual(k.files, ['companion.js', 'drives.js', 'glenbrassie.js', 'glenbrassie.wasm', 'icon-192.png',
-        'icon-512.png', 'index.html', 'keys.js', 'manifest.webmanifest', 'page.js', 'player_files.js', 'sound.js',
-        'tab_lock.js', 'uploads.js', 'zip_reader.js']);
+        'icon-512.png', 'index.html', 'keys.js', 'manifest.webmanifest', 'page.js', 'player_files.js', 'rounds.js',
+        'sound.js', 'tab_lock.js', 'uploads.js', 'zip_reader.js']);
 
       await page.setOfflineMode(true);
       await page.reload();

@@ -186,11 +186,15 @@ test('the stored keys name the player\'s files in their places and nothing else'
     ['drive-c/GLENLINK.GME', { letter: 'c', name: 'GLENLINK.GME' }],
     ['drive-a/COURSE.DAT', null], ['drive-e/CONTINUE.GME', null], ['drive-c/../hold.dat', null],
     ['drive-c/.hidden', null], ['drive-c/', null], ['notes.txt', null], [7, null],
+    ['rounds.tsv', { letter: null, name: 'rounds.tsv' }],
+    ['rounds/round-0001.keys', { letter: null, name: 'rounds/round-0001.keys' }],
+    ['rounds/notes.txt', null], ['drive-a/rounds.tsv', null], ['drive-c/rounds/round-1.keys', null],
   ];
   for (const [key, expected] of keys) assert.deepEqual(parseKey(key), expected, String(key));
   const paths = [['/player/distance.clb', 'distance.clb'], ['/player/drive-b/CONTINUE.GME', 'drive-b/CONTINUE.GME'],
     ['/player/CONTINUE.GME', null], ['/player/drive-c/COURSE.DAT', null], ['/player/drive-a/.CONTINUE.GME.glen-partial-x', null],
-    ['/course/distance.clb', null]];
+    ['/course/distance.clb', null], ['/player/rounds.tsv', 'rounds.tsv'],
+    ['/player/rounds/round-0002.keys', 'rounds/round-0002.keys'], ['/watch/home/rounds.tsv', null]];
   for (const [p, expected] of paths) assert.equal(keyOfPath(p), expected, p);
 
   const b = (t) => new Uint8Array(Buffer.from(t));
@@ -200,6 +204,38 @@ test('the stored keys name the player\'s files in their places and nothing else'
   assert.deepEqual(picked.files.map((f) => f.name), ['COURSE.DAT', 'POND.u1', 'pond.L2']);
   assert.match(courseFiles([{ name: 'POND.u1', bytes: b('') }]).error, /no COURSE.DAT/);
   assert.match(courseFiles([{ name: 'COURSE.DAT', bytes: b('../../x\r\n') }]).error, /not 1-8 letters/);
+});
+
+test('kept rounds go up with the player\'s files, all or none, each into the game\'s own folder', async () => {
+  const { examine } = require(path.join(web, 'uploads.js'));
+  const b = (t) => new Uint8Array(Buffer.from(t));
+  const recording = b('{# glenbrassie round part}\n{# course GLENLINK}\n');
+  const checked = [];
+  const game = (bad) => ({
+    check: (kind, files) => {
+      checked.push(files.map((f) => f.name).join(' '));
+      return files.some((f) => f.name === bad) ? 'error 13: type mismatch' : '';
+    },
+    courseOn: () => null,
+  });
+  const good = await examine([{ name: 'rounds.tsv', bytes: b('1\t2026\n') }, { name: 'ROUND-0001.KEYS', bytes: recording },
+    { name: 'distance.clb', bytes: b(' 240 \r\n') }], game(null));
+  assert.deepEqual(good.player.map((f) => [f.name, f.letter]),
+    [['rounds.tsv', null], ['rounds/round-0001.keys', null], ['distance.clb', null]]);
+  assert.deepEqual(checked, ['distance.clb'], 'the game reads the club values; a round\'s files by their shape');
+  const cases = [
+    [[{ name: 'round-0001.keys', bytes: recording }, { name: 'distance.clb', bytes: b('x\r\n') }], 'distance.clb',
+      /distance\.clb cannot be read by the game/],
+    [[{ name: 'round-0001.keys', bytes: b('hello') }, { name: 'distance.clb', bytes: b(' 240 \r\n') }], null,
+      /not the recording of a kept round/],
+    [[{ name: 'round-1.keys', bytes: recording }, { name: 'ROUND-1.keys', bytes: recording }], null, /chosen twice/],
+  ];
+  for (const [uploads, bad, expected] of cases) {
+    const r = await examine(uploads, game(bad));
+    assert.match(r.error, expected);
+    assert.match(r.error, /nothing was changed/);
+    assert.equal(r.player, undefined);
+  }
 });
 
 test('an upload too large is refused by its size before it is read', () => {

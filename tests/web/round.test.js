@@ -5,13 +5,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const s = require('./support');
 
-// The bundled course's first hole at 10:00:00: eight strokes, the green close-up and a putt,
-// with the score card on the way; then the summary and the farewell.
-const HOLE = s.NEW_GAME +
-  'ip........f.....{Enter}f{snap stroke}c{snap card}{Space}{snap back}' +
-  'ip........f......{Enter}fip.........{Enter}fw1.........f.{Enter}fi7.........f.....{Enter}' +
-  'fis..........{Enter}fis..........f.....{Enter}fis,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,f,,,,,,{Enter}' +
-  'f{Space}{snap green},,,,,,,,,,,,f,,,{Enter}35.3{Enter}{snap holed}a{snap summary}';
+const HOLE = s.ONE_HOLE;
 
 test('a hole typed in the browser gives the native run\'s screens and state', { timeout: 180000 }, async () => {
   const native = s.nativeRun(HOLE);

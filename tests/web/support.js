@@ -24,6 +24,14 @@ const QUERY = '?clock=' + CLOCK + '&date=' + DATE;
 // saved game, the name, no club review, holes 1 to 1.
 const NEW_GAME = 'n1x1{Enter}nROBOT{Enter}n1{Enter}1{Enter}';
 
+// The bundled course's first hole at 10:00:00: eight strokes, the green close-up and a putt,
+// with the score card on the way; then the summary and the farewell.
+const ONE_HOLE = NEW_GAME +
+  'ip........f.....{Enter}f{snap stroke}c{snap card}{Space}{snap back}' +
+  'ip........f......{Enter}fip.........{Enter}fw1.........f.{Enter}fi7.........f.....{Enter}' +
+  'fis..........{Enter}fis..........f.....{Enter}fis,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,f,,,,,,{Enter}' +
+  'f{Space}{snap green},,,,,,,,,,,,f,,,{Enter}35.3{Enter}{snap holed}a{snap summary}';
+
 // A key script's keys and snapshots: [{key}|{snap}] for the names the tests use.
 const NAMED = { Enter: 'Enter', Space: ' ', Esc: 'Escape', Backspace: 'Backspace' };
 function parseKeys(script) {
@@ -45,9 +53,10 @@ function parseKeys(script) {
   return events;
 }
 
-// Runs the native game headless on a fresh copy of the course (or on `folder`), returns
+// Runs the native game headless on a fresh copy of the course (or on `folder`), with more of
+// its options in `args`; returns
 // {folder, dump} with the snapshots in dump.
-function nativeRun(script, folder) {
+function nativeRun(script, folder, args = []) {
   const disk = folder || fs.mkdtempSync(path.join(os.tmpdir(), 'glen-native-'));
   if (!folder) fs.cpSync(COURSE, disk, { recursive: true });
   const dump = fs.mkdtempSync(path.join(os.tmpdir(), 'glen-dump-'));
@@ -55,7 +64,7 @@ function nativeRun(script, folder) {
   fs.writeFileSync(keys, script);
   try {
     execFileSync(NATIVE, ['--headless', '--disk', disk, '--home', disk, '--clock', CLOCK, '--date', DATE,
-      '--keys', keys, '--dump', dump], { stdio: 'pipe' });
+      '--keys', keys, '--dump', dump, ...args], { stdio: 'pipe' });
   } catch (e) {
     if (e.status !== 3) throw e; // 3: the script ended while the game waited for a key
   }
@@ -198,6 +207,7 @@ async function withServer(body) {
 }
 
 module.exports = {
-  launch, ROOT, SITE, SINGLE_PAGE, QUERY, NEW_GAME, parseKeys, nativeRun, nativeSnapshot, openPage, started,
-  browserSnapshot, typeKeys, expectSameSnapshot, withServer, storedFiles, storeFiles, messageMatching, NATIVE, COURSE,
+  launch, ROOT, SITE, SINGLE_PAGE, NATIVE, COURSE, CLOCK, DATE, QUERY, NEW_GAME, ONE_HOLE, parseKeys, nativeRun,
+  nativeSnapshot, openPage, started, browserSnapshot, typeKeys, expectSameSnapshot, withServer, storedFiles, storeFiles,
+  messageMatching,
 };

@@ -141,6 +141,9 @@ std::string RoundKeeper::keep(const Console& console, const FileWatch& watch,
         RecordedFile f;
         f.folder = static_cast<int>(folder - folders.begin());
         f.name = baseName(path);
+        // The table, read by this keeper when it kept the round earlier in the run, is no file
+        // of the game's.
+        if (lower(f.name) == ROUNDS_TABLE) continue;
         f.checksum = checksumText(seen.bytes);
         if (isPlayerFileName(f.name)) {
             f.bytes = seen.bytes;
@@ -170,7 +173,12 @@ std::string RoundKeeper::keep(const Console& console, const FileWatch& watch,
 
     RoundRow* row = nullptr;
     std::string earlier;  // the recording of the round's earlier parts
-    if (!continuedFrom.empty()) {
+    if (keptRow_ > 0) {
+        for (RoundRow& r : table.rows)
+            if (r.number == keptRow_) row = &r;
+        earlier = keptEarlier_;
+    }
+    if (!row && !continuedFrom.empty()) {
         for (RoundRow& r : table.rows)
             if (!r.finished && r.saved == continuedFrom) row = &r;
         if (row && !readPlayerFile(recordings + "/" + row->recording, earlier)) row = nullptr;
@@ -202,6 +210,10 @@ std::string RoundKeeper::keep(const Console& console, const FileWatch& watch,
     std::string problem =
         writePlayerFile(recordings + "/" + row->recording, earlier + recordingPartText(part));
     if (problem.empty()) problem = writePlayerFile(tablePath, roundTableText(table));
+    if (problem.empty()) {
+        keptRow_ = row->number;
+        keptEarlier_ = earlier;
+    }
     return problem;
 }
 

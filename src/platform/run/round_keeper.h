@@ -2,6 +2,7 @@
 // the run's end the recording and the table's line in the player's folder.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -90,18 +91,27 @@ class RoundKeeper final : public RoundListener {
 public:
     // The recording's keys are what `keys` holds at the run's end.
     explicit RoundKeeper(std::shared_ptr<std::ostringstream> keys) : keys_(std::move(keys)) {}
-    void roundNoted(const RoundFacts& facts) override { facts_ = facts; }
+    void roundNoted(const RoundFacts& facts) override {
+        facts_ = facts;
+        if (whenNoted_) whenNoted_();
+    }
     bool haveRound() const { return facts_.has_value(); }
+    // What the run does each time the game tells of its round (keep it at once); none: nothing.
+    void keepWhenNoted(std::function<void()> keepNow) { whenNoted_ = std::move(keepNow); }
 
     // Writes the round's recording and its line of the table into the console's home folder
-    // (a continued round joins its first part); "" when kept, else why not. The date and time
-    // are the run's clock's (MM-DD-YYYY, HH:MM:SS).
+    // (a continued round joins its first part; a round kept earlier in this run is brought up
+    // to date); "" when kept, else why not. The date and time are the run's clock's
+    // (MM-DD-YYYY, HH:MM:SS).
     std::string keep(const Console& console, const FileWatch& watch, const std::string& date,
                      const std::string& time);
 
 private:
     std::shared_ptr<std::ostringstream> keys_;
     std::optional<RoundFacts> facts_;
+    std::function<void()> whenNoted_;
+    int keptRow_ = 0;          // the table's round this run has kept, once it has
+    std::string keptEarlier_;  // that round's recording before this run
 };
 
 // Whether a file name is one of the player's own files (the saved game, the club values, the

@@ -195,6 +195,25 @@ std::vector<bool> bestRounds(const RoundTable& table) {
     return marks;
 }
 
+std::vector<ListedRound> listedRounds(const RoundTable& table) {
+    const std::vector<bool> best = bestRounds(table);
+    std::vector<std::size_t> order(table.rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return table.rows[a].number > table.rows[b].number;
+    });
+    std::vector<ListedRound> listed;
+    for (std::size_t i : order) {
+        const RoundRow& r = table.rows[i];
+        listed.push_back(
+            {&r, best[i],
+             r.strokes.empty() ? "-"
+                               : std::to_string(r.firstHole) + "-" +
+                     std::to_string(r.firstHole + static_cast<int>(r.strokes.size()) - 1)});
+    }
+    return listed;
+}
+
 std::string roundListing(const RoundTable& table, const std::string& folder) {
     std::ostringstream out;
     for (const RoundTable::Damaged& d : table.damaged)
@@ -204,12 +223,6 @@ std::string roundListing(const RoundTable& table, const std::string& folder) {
         out << "No rounds kept yet in " << folder << ".\n";
         return out.str();
     }
-    const std::vector<bool> best = bestRounds(table);
-    std::vector<std::size_t> order(table.rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return table.rows[a].number > table.rows[b].number;
-    });
     out << "Rounds kept in " << folder << ", newest first (* the best on its course over "
         << "that many holes):\n";
     char line[256];
@@ -217,17 +230,14 @@ std::string roundListing(const RoundTable& table, const std::string& folder) {
                   "No.", "Date", "Time", "Player", "Course", "Hcp", "Cl", "Holes", "Score", "Par",
                   "+/-", "");
     out << line;
-    for (std::size_t i : order) {
-        const RoundRow& r = table.rows[i];
-        const std::string holes = r.strokes.empty() ? "-"
-                                                    : std::to_string(r.firstHole) + "-" +
-                std::to_string(r.firstHole + static_cast<int>(r.strokes.size()) - 1);
+    for (const ListedRound& listed : listedRounds(table)) {
+        const RoundRow& r = *listed.row;
         std::snprintf(line, sizeof line,
                       "%4d  %-10s %-5s  %-12s %-12s %4s %2c %5s %5d %3d %4s  %s\n", r.number,
                       r.date.c_str(), r.time.c_str(), r.player.c_str(), r.course.c_str(),
-                      r.handicap.c_str(), r.handicapClass, holes.c_str(), r.total(), r.parTotal(),
-                      signedText(r.againstPar()).c_str(),
-                      best[i] ? "*" : (r.finished ? "" : "stored, to be continued"));
+                      r.handicap.c_str(), r.handicapClass, listed.holes.c_str(), r.total(),
+                      r.parTotal(), signedText(r.againstPar()).c_str(),
+                      listed.best ? "*" : (r.finished ? "" : "stored, to be continued"));
         out << line;
     }
     return out.str();

@@ -56,6 +56,14 @@ std::string roundListing(const RoundTable& table, const std::string& folder);
 // Whether row i is the best finished round of its course over its number of holes (the lowest
 // score against par; of equals, the first played).
 std::vector<bool> bestRounds(const RoundTable& table);
+// The rounds in the listing's order (newest first), each with its mark and its holes as shown
+// ("1-18", "-" for none): what --rounds prints and the browser page's panel shows.
+struct ListedRound {
+    const RoundRow* row;
+    bool best;
+    std::string holes;
+};
+std::vector<ListedRound> listedRounds(const RoundTable& table);
 
 // ---- Recordings -----------------------------------------------------------------------------
 // A recording is one part a run: a header of {# ...} lines, then the run's key script. A round

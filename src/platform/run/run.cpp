@@ -685,6 +685,14 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         ConsoleScope scope(console);
         std::optional<FileWatch> files;
         if (keeper) files.emplace();
+        // Kept as soon as the game tells of its round (the summary, each store), and again at
+        // the end with the run's last keys: a run that never ends (a tab closed at the summary,
+        // a killed window) still keeps its round up to there. A failure here is said at the end.
+        if (keeper)
+            keeper->keepWhenNoted([&] {
+                keeper->keep(console, *files, clockText(run.fixedDate, "%m-%d-%Y"),
+                             clockText(run.fixedTime, "%H:%M:%S"));
+            });
         run.start();
         io::removeStaleTemporaries(console);
         try {
@@ -733,6 +741,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
                 outputFailed = true;
             }
         }
+        if (keeper) keeper->keepWhenNoted(nullptr);
         files.reset();
         if (last && run.soundLog && !run.soundLog->flush()) {
             errors << name << ": the sound log " << printableText(*options.soundLog)
@@ -778,7 +787,8 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
             continue;
         }
         run.script = KeyScript{};
-        WatchBackend watching(*backend, keys, [] { return std::chrono::steady_clock::now(); });
+        WatchBackend watching(
+            *backend, keys, [] { return std::chrono::steady_clock::now(); }, &run);
         const RoundListenerScope listening(&watching);
         exit = play(&watching, drives, sandbox.homeFolder(), nullptr, last || false);
         if (watching.ended()) break;

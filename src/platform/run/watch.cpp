@@ -6,7 +6,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/console_state.h"
 #include "platform/machine/keys.h"
 #include "platform/run/run_backend.h"
 
@@ -125,8 +124,8 @@ std::string WatchSandbox::homeFolder() const {
 // ---- The backend --------------------------------------------------------------------------
 
 WatchBackend::WatchBackend(Backend& inner, const KeyScript& keys,
-                           std::function<Clock::time_point()> now)
-    : inner_(inner), events_(keys.events), now_(std::move(now)), last_(now_()) {
+                           std::function<Clock::time_point()> now, RunBackend* clock)
+    : inner_(inner), clock_(clock), events_(keys.events), now_(std::move(now)), last_(now_()) {
     takeDirectives();
 }
 
@@ -137,11 +136,11 @@ void WatchBackend::takeDirectives() {
         const ScriptEvent& e = events_[next_++];
         if (e.kind == ScriptEvent::Kind::Wait) {
             gap_ = watchedPause(std::atof(e.text.c_str()) / 1000);
-        } else if (e.kind == ScriptEvent::Kind::Time || e.kind == ScriptEvent::Kind::Date) {
-            // The clock the game reads is the run's, over this backend.
-            auto* run = dynamic_cast<RunBackend*>(currentConsole().backend);
-            if (!run) continue;
-            (e.kind == ScriptEvent::Kind::Time ? run->fixedTime : run->fixedDate) = e.text;
+        } else if (clock_ &&
+                   (e.kind == ScriptEvent::Kind::Time || e.kind == ScriptEvent::Kind::Date)) {
+            // [mend: watch-clock-before-first-key] The clock the game reads is the run's, given
+            // here: lines before the first key are taken before the run's console exists.
+            (e.kind == ScriptEvent::Kind::Time ? clock_->fixedTime : clock_->fixedDate) = e.text;
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/run/key_script.h"
 #include "platform/run/round_keeper.h"
 #include "platform/run/rounds.h"
+#include "platform/run/run_backend.h"
 
 namespace con {
 
@@ -46,8 +47,10 @@ private:
 class WatchBackend final : public Backend, public RoundListener {
 public:
     using Clock = std::chrono::steady_clock;
-    // `inner` is the window; the keys are a part's key script.
-    WatchBackend(Backend& inner, const KeyScript& keys, std::function<Clock::time_point()> now);
+    // `inner` is the window; the keys are a part's key script; `clock` the run's devices, whose
+    // clock the recording's clock lines set (none: they are passed over).
+    WatchBackend(Backend& inner, const KeyScript& keys, std::function<Clock::time_point()> now,
+                 RunBackend* clock = nullptr);
 
     std::string takeKey() override;
     void discardKeys() override { inner_.discardKeys(); }
@@ -76,6 +79,7 @@ private:
     void watcherKey(const std::string& key);
 
     Backend& inner_;
+    RunBackend* clock_;
     std::vector<ScriptEvent> events_;
     std::size_t next_ = 0;
     std::function<Clock::time_point()> now_;

@@ -17,6 +17,7 @@
 #include "platform/media/render.h"
 #include "platform/media/screen_picture.h"
 #include "platform/run/companion.h"
+#include "platform/run/rounds.h"
 #include "platform/run/snapshot.h"
 #include "platform/web/web.h"
 
@@ -163,7 +164,8 @@ void runPage(Program program) {
 // the game's state as NAME.json holds them. Empty between runs.
 namespace {
 int snapshotSize = 0;
-}
+std::string pageBuffer;  // what the page hands the module (glen_web_buffer)
+}  // namespace
 
 extern "C" {
 
@@ -193,5 +195,53 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* glen_web_snapshot_bytes() {
 }
 
 EMSCRIPTEN_KEEPALIVE int glen_web_snapshot_size() { return snapshotSize; }
+
+// The page's panel of kept rounds reads the table by the program's own rules: the page writes
+// the table's text into the buffer and gets the rounds in the listing's order as JSON.
+EMSCRIPTEN_KEEPALIVE char* glen_web_buffer(int size) {
+    pageBuffer.assign(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    return pageBuffer.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* glen_web_round_table(int size) {
+    static std::string json;
+    const con::RoundTable table = con::parseRoundTable(
+        std::string_view(pageBuffer).substr(0, static_cast<std::size_t>(std::max(size, 0))));
+    nlohmann::json rounds = nlohmann::json::array(), damaged = nlohmann::json::array();
+    for (const con::ListedRound& listed : con::listedRounds(table)) {
+        const con::RoundRow& r = *listed.row;
+        rounds.push_back({{"number", r.number},
+                          {"date", r.date},
+                          {"time", r.time},
+                          {"player", r.player},
+                          {"course", r.course},
+                          {"handicap", r.handicap},
+                          {"class", std::string(1, r.handicapClass)},
+                          {"holes", listed.holes},
+                          {"score", r.total()},
+                          {"par", r.parTotal()},
+                          {"againstPar", r.againstPar()},
+                          {"finished", r.finished},
+                          {"best", listed.best},
+                          {"recording", r.recording}});
+    }
+    for (const con::RoundTable::Damaged& d : table.damaged)
+        damaged.push_back({{"line", d.line}, {"text", d.text}});
+    // Bytes that are not UTF-8 (a name typed on another machine) are shown replaced.
+    json = nlohmann::json{{"rounds", rounds}, {"damaged", damaged}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return json.c_str();
+}
+
+// Whether the run on the page has a round that closing now would lose.
+EMSCRIPTEN_KEEPALIVE int glen_web_unsaved_work() {
+    return con::web::running && con::currentConsole().screen.unsavedWork ? 1 : 0;
+}
+
+// Ends the run on the page as the window's "store and quit" does: at the club-type question the
+// round is stored first.
+EMSCRIPTEN_KEEPALIVE void glen_web_end_run() {
+    if (con::web::running) con::requestEnd(0);
+}
 
 }  // extern "C"
