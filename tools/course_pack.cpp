@@ -238,7 +238,8 @@ void unpackCourse(const fs::path& zip, const fs::path& folder) {
         std::string bytes(static_cast<std::size_t>(st.size), '\0');
         const zip_int64_t n = zip_fread(file, bytes.data(), bytes.size());
         zip_fclose(file);
-        if (n != static_cast<zip_int64_t>(bytes.size())) refuse(escaped(con::quotedText(name)) + " cannot be read");
+        if (n != static_cast<zip_int64_t>(bytes.size()))
+            refuse(escaped(con::quotedText(name)) + " cannot be read");
         const fs::path target = folder / name;
         fs::create_directories(target.parent_path());
         if (fs::exists(target)) refuse(escaped(con::quotedText(name)) + " is in it twice");
