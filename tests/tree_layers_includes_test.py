@@ -8,8 +8,8 @@ header the table names (<SDL.h>) is allowed only where the table names it. Every
 with C++ files must have a row, every row a folder, and the folders' include graph must have
 no cycle.
 
-    tests/layers_includes_test.py [ROOT]     ROOT defaults to the repository holding this file
-    tests/layers_includes_test.py --self     the check itself, on a small tree of its own
+    tests/tree_layers_includes_test.py [ROOT]     ROOT defaults to the repository holding this file
+    tests/tree_layers_includes_test.py --self     the check itself, on a small tree of its own
 """
 import os
 import re

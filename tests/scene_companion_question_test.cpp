@@ -254,12 +254,34 @@ TEST(CompanionScore, AgainstParAfterABogeyAndABirdie) {
     g.courseHoles[2][glen::ITEM_PAR] = "3";
     g.courseHoles[3][glen::ITEM_PAR] = "5";
     EXPECT_EQ(glen::scoreLine(g), "");
-    g.cardRows[1][glen::CARD_STROKES] = "5";
-    EXPECT_EQ(glen::scoreLine(g), "1 hole, 5 strokes: +1");
-    g.cardRows[2][glen::CARD_STROKES] = "2";
-    EXPECT_EQ(glen::scoreLine(g), "2 holes, 7 strokes: level");
-    g.cardRows[3][glen::CARD_STROKES] = "4";
+    // The game counts every stroke into the round as it is played, and the card's row at the
+    // hole's end.
+    const struct {
+        int hole;
+        const char* strokes;
+        const char* line;
+    } holes[] = {{1, "5", "1 hole, 5 strokes: +1"},
+                 {2, "2", "2 holes, 7 strokes: level"},
+                 {3, "4", "3 holes, 11 strokes: -1"}};
+    for (const auto& h : holes) {
+        g.cardRows[static_cast<std::size_t>(h.hole)][glen::CARD_STROKES] = h.strokes;
+        g.roundStrokes += con::textValue(h.strokes);
+        EXPECT_EQ(glen::scoreLine(g), h.line);
+    }
+    // Strokes of the hole being played count once it is finished.
+    g.holeStrokes = 3;
+    g.roundStrokes += 3;
     EXPECT_EQ(glen::scoreLine(g), "3 holes, 11 strokes: -1");
+}
+
+// A round stored on its hole and continued plays the hole again from the tee and keeps the
+// strokes taken before: the line counts them as the game's panel and summary do.
+TEST(CompanionScore, AContinuedRoundKeepsTheStrokesTakenBeforeItWasStored) {
+    glen::GameState g;
+    g.courseHoles[1][glen::ITEM_PAR] = "4";
+    g.roundStrokes = 2 + 5;
+    g.cardRows[1][glen::CARD_STROKES] = "5";
+    EXPECT_EQ(glen::scoreLine(g), "1 hole, 7 strokes: +3");
 }
 
 TEST(CompanionScore, ARoundOfNineStrokeHolesOnMini) {
