@@ -8,6 +8,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -127,7 +130,7 @@ TEST_F(RunContract, BadCommandLinesAndScriptsEndBeforeTheGameStarts) {
         {"--headless", "--scale", "0"},
         {"--headless", "--mute=yes"},
         {"--headless", "--keys", "/nonexistent/keys"},
-        {"--headless", "--keys", "/dev/zero"},  // endless: refused at its limit, not read for ever
+        {"--headless", "--keys", "/dev/zero"},  // endless: refused at its first byte, a NUL
     };
     for (const auto& args : bad) {
         FakeGame game;
@@ -141,6 +144,39 @@ TEST_F(RunContract, BadCommandLinesAndScriptsEndBeforeTheGameStarts) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("line 2, column 3"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir.path / "dump" / "final.json"));
+}
+
+// A script is read through before its first key, so that a fault at its very end is said
+// before the game starts; one that cannot be read twice (a pipe) is kept meanwhile.
+TEST_F(RunContract, AScriptIsCheckedWholeBeforeItsFirstKey) {
+    const std::string faultAtTheEnd = std::string(300000, 'a') + "\n{Entr}";
+    struct Case {
+        std::string script;
+        bool pipe;
+        int status;
+        std::string seen, said;
+    };
+    const Case cases[] = {
+        {faultAtTheEnd, false, 2, "", "line 2, column 1"},
+        {faultAtTheEnd, true, 2, "", "line 2, column 1"},
+        {"ab\nq", true, 0, "abq", ""},
+    };
+    for (const Case& c : cases) {
+        fs::path file = keys(c.script);
+        std::thread writer;
+        if (c.pipe) {
+            file = dir.path / "keys.fifo";
+            fs::remove(file);
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+            writer = std::thread([&] { harness::writeFile(file, c.script); });
+        }
+        FakeGame game;
+        const Outcome r = run(game, {"--headless", "--keys", file.string()});
+        if (writer.joinable()) writer.join();
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(game.seen, c.seen);
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(RunContract, HelpVersionAndNoWindow) {

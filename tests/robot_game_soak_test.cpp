@@ -4,6 +4,10 @@
 // neither the stack depth nor the memory in use may grow from hole to hole.
 //
 // GLEN_SOAK_KEYS sets the number of keys (default 150 000); GLEN_SOAK_SEED the seed.
+// GLEN_SOAK_RECORD names a folder that receives each run's keys as a key script
+// (run-NNNNN.keys) and runs.txt, a line "N remove", "N write" or "N keep" for what was done to
+// CONTINUE.GME before run N (written from continue.gme there): bench/compare.sh replays that
+// stream as programs, so that two builds play the same keys.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +18,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "platform/run/headless.h"
+#include "platform/run/run_backend.h"
 #include "platform/run/snapshot.h"
 #include "robot/game_run.h"
 #include "robot/player.h"
@@ -255,6 +261,16 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
         }
     });
 
+    const char* recordText = std::getenv("GLEN_SOAK_RECORD");
+    const fs::path record = recordText && *recordText ? fs::path(recordText) : fs::path();
+    std::ofstream runList;
+    const std::string storedRound = " 1 , 1 ,P7, 5 \r\n5\r\nB\r\n";
+    if (!record.empty()) {
+        fs::create_directories(record);
+        runList.open(record / "runs.txt");
+        harness::writeFile(record / "continue.gme", storedRound);
+    }
+
     long runs = 0;
     std::array<long, 4> endings{};  // by exit status 0-3
     const auto start = std::chrono::steady_clock::now();
@@ -262,14 +278,27 @@ TEST(Soak, RandomKeysAcrossEveryScreen) {
         ++runs;
         // Now and then the saved game is gone, as after a new data disk: continuing then ends in
         // the error routine.
-        if (runs % 6 == 0) fs::remove(data / "CONTINUE.GME");
+        const char* change = "keep";
+        if (runs % 6 == 0) {
+            fs::remove(data / "CONTINUE.GME");
+            change = "remove";
+        }
         // And now and then a round stored at an earlier sitting is there to take up (an error
         // before a round begins stores nothing, so the runs themselves seldom leave one).
-        if (runs % 6 == 3 && !fs::exists(data / "CONTINUE.GME"))
-            harness::writeFile(data / "CONTINUE.GME", " 1 , 1 ,P7, 5 \r\n5\r\nB\r\n");
+        if (runs % 6 == 3 && !fs::exists(data / "CONTINUE.GME")) {
+            harness::writeFile(data / "CONTINUE.GME", storedRound);
+            change = "write";
+        }
         glen::GameState g;
         Monkey monkey(seed + static_cast<std::uint32_t>(runs), g);
         auto run = std::make_shared<con::RunBackend>();
+        if (!record.empty()) {
+            char name[32];
+            std::snprintf(name, sizeof name, "run-%05ld.keys", runs);
+            run->recorder = std::make_unique<con::KeyRecorder>(
+                std::make_unique<std::ofstream>(record / name, std::ios::binary));
+            runList << runs << " " << change << "\n";
+        }
         con::HeadlessBackend backend;
         long runKeys = 0;
         std::uint64_t seenVersion = 0;

@@ -2,10 +2,14 @@
 // figures every time.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "course_disk.h"
 #include "course_maps.h"
 #include "course_robot.h"
 #include "course_source.h"
+#include "kept_reads.h"
+#include "robot/memory_files.h"
 #include "support/duo_course.h"
 #include "support/temp_folder.h"
 #include "support/tool_run.h"
@@ -155,6 +159,50 @@ TEST(CourseToolAnalyse, APersonMissesWhatTheExactRobotHoles) {
         classD += h.byClass[3].meanOverPar();
     }
     EXPECT_GT(classD, classA + 0.5);
+}
+
+// The analysis reads each file once a thread through KeptReads; a write through it is read
+// back as written, and the layer before it is in place again afterwards.
+TEST(CourseToolAnalyse, KeptReadsReadEachFileOnceAThread) {
+    struct Counted : robot::MemoryFileSystem {
+        std::map<std::string, int> reads;
+        int readFile(const std::string& path, std::string& data) override {
+            ++reads[path];
+            return MemoryFileSystem::readFile(path, data);
+        }
+    } inner;
+    inner.folders = {"d"};
+    inner.files = {{"d/HOLE.u1", "upper"}};
+    robot::FileSystemScope scope(inner);
+    std::string data;
+    {
+        course::KeptReads kept;
+        const auto readTwice = [&] {
+            std::string a, b;
+            EXPECT_EQ(con::io::fileSystem().readFile("d/HOLE.u1", a), 0);
+            EXPECT_EQ(con::io::fileSystem().readFile("d/HOLE.u1", b), 0);
+            EXPECT_EQ(a, "upper");
+            EXPECT_EQ(b, "upper");
+            EXPECT_NE(con::io::fileSystem().readFile("d/NONE", a), 0);
+            EXPECT_NE(con::io::fileSystem().readFile("d/NONE", a), 0);
+        };
+        readTwice();
+        std::thread other(readTwice);
+        other.join();
+        EXPECT_EQ(inner.reads["d/HOLE.u1"], 2);
+        EXPECT_EQ(inner.reads["d/NONE"], 2);
+
+        std::string temporary;
+        int descriptor = -1;
+        con::io::FileSystem& layer = con::io::fileSystem();
+        ASSERT_EQ(layer.createTemporary("d", "HOLE.u1", temporary, descriptor), 0);
+        ASSERT_EQ(layer.writeAll(descriptor, "changed"), 0);
+        ASSERT_EQ(layer.closeFile(descriptor), 0);
+        ASSERT_EQ(layer.renameFile(temporary, "d/HOLE.u1"), 0);
+        ASSERT_EQ(layer.readFile("d/HOLE.u1", data), 0);
+        EXPECT_EQ(data, "changed");
+    }
+    EXPECT_EQ(&con::io::fileSystem(), &inner);
 }
 
 }  // namespace

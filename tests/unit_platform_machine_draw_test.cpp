@@ -1,5 +1,6 @@
 // Drawing rules beyond the reference scenes: the mask start, clipping, macros, odd input.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
 #include <string>
@@ -46,7 +47,8 @@ TEST_F(GraphicsScreen, LinesFarOffTheScreenDrawTheirVisiblePartExactly) {
     const std::vector<std::vector<int>> lines = {
         {-5000, 30, 6000, 170},   {160, -3000, 100, 4000}, {-2000, -2000, 2500, 2300},
         {5000, -100, -4000, 260}, {-700, 199, 1000, 0},    {-100, 50, -10, 60},
-        {0, 0, 319, 199},
+        {0, 0, 319, 199},         {-5000, 30, 6000, 30},   {250, 199, 3, 199},
+        {-40, -1, 400, -1},       {77, 120, 77, 120},
     };
     for (const auto& l : lines) {
         con::clearScreen();
@@ -241,6 +243,47 @@ TEST_F(GraphicsScreen, NeedlesAreTheirRadiusAndTheEllipseOnTheirRay) {
             con::clearScreen();
             con::drawArc(cx, cy, float(r), 1, angle, angle);
             ASSERT_EQ(litPixels(screen().frame), want) << "radius " << r << " angle " << angle;
+        }
+    }
+}
+
+// A whole ellipse (the pointer's ring) over a picture sets exactly the pixels of the two
+// half arcs that make it up, each drawn point by point, to its colour, leaves every other
+// pixel as it was, and counts each pixel it changes as a change of the screen.
+TEST_F(GraphicsScreen, AWholeEllipseOverAPicturePaintsExactlyItsPixels) {
+    struct Case {
+        int x, y, radius, color;
+    };
+    const Case cases[] = {{160, 100, 20, 3}, {2, 3, 30, 1}, {318, 198, 40, 2}, {60, 150, 7, 0}};
+    for (const Case& c : cases) {
+        for (bool arc : {false, true}) {
+            con::clearScreen();
+            con::drawArc(c.x, c.y, c.radius, 3, 0, 3.14159265f);
+            con::drawArc(c.x, c.y, c.radius, 3, 3.14159265f, 6.2831853f);
+            const std::set<std::pair<int, int>> ring = litPixels(screen().frame);
+            ASSERT_FALSE(ring.empty());
+
+            unsigned noise = 12345;
+            for (std::uint8_t& b : screen().frame) {
+                noise = noise * 1103515245u + 12345u;
+                b = static_cast<std::uint8_t>(noise >> 16);
+            }
+            const con::FrameBuffer before = screen().frame;
+            const std::uint64_t version = screen().version;
+            if (arc)
+                con::drawArc(c.x, c.y, c.radius, c.color, 0, 6.2831853f);
+            else
+                con::drawEllipse(c.x, c.y, c.radius, c.color);
+            std::uint64_t changed = 0;
+            for (int y = 0; y < con::SCREEN_HEIGHT; ++y)
+                for (int x = 0; x < con::SCREEN_WIDTH; ++x) {
+                    const bool on = ring.count({x, y}) > 0;
+                    const int was = pixelOf(before, x, y);
+                    ASSERT_EQ(pixelOf(screen().frame, x, y), on ? c.color : was)
+                        << x << "," << y << " of the ring at " << c.x << "," << c.y;
+                    changed += on && was != c.color;
+                }
+            EXPECT_EQ(screen().version - version, changed) << c.x << "," << c.y;
         }
     }
 }

@@ -222,6 +222,14 @@ TEST(ScreenImages, LoadsAtTheGivenOffsetAndNeverPastTheFrame) {
     EXPECT_EQ(t.console.screen.frame[319], 0);
     EXPECT_EQ(t.console.screen.frame[335], 0x55);
     EXPECT_EQ(t.console.screen.frame[336], 0);
+    // A negative offset drops the bytes before the frame; one past it loads none.
+    t.console.screen.frame.fill(0);
+    con::loadScreenImage("a:x.u1", -12);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(t.console.screen.frame[i], 0x55);
+    EXPECT_EQ(t.console.screen.frame[4], 0);
+    con::loadScreenImage("a:x.u1", 20000);
+    con::loadScreenImage("a:x.u1", -100);
+    EXPECT_EQ(t.console.screen.frame[4], 0);
 }
 
 TEST(ScreenImages, DamagedFiles) {

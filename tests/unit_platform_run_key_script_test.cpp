@@ -1,6 +1,7 @@
 // The key-script language: keys, names, directives, and the refusals with their positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,76 @@ TEST(KeyScript, ClockTexts) {
     EXPECT_FALSE(con::isDateText("02-29-1900"));
     EXPECT_FALSE(con::isDateText("04-31-2024"));
     EXPECT_FALSE(con::isDateText("2024-01-01"));
+}
+
+// The text as it comes, in pieces: a script read from a file a buffer at a time gives the
+// events and the faults (with their positions) of the same text read whole.
+TEST(KeyScript, ReadInPiecesAsWhole) {
+    const std::string longComment = "{#" + std::string(70000, 'x') + "}";
+    const std::string scripts[] = {
+        "ab\r\n c\n{Enter}{time 10:20:30}x{# a {comment}}{snap a.b}{{}{Char 7}{Scan 133}{wait 50}",
+        "a\r\nb\n  {F11}",
+        "ab{Enter",
+        "{Enter\n}",
+        "abc\n" + longComment + "\nd{Entr}",
+        "x\n\n{date 02-30-2024}",
+        std::string("ab\0c", 4),
+    };
+    for (const std::string& text : scripts) {
+        std::vector<ScriptEvent> whole;
+        std::string wholeFault;
+        try {
+            whole = con::parseKeyScript(text).events;
+        } catch (const KeyScriptError& e) { wholeFault = e.what(); }
+        for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+            std::size_t at = 0;
+            con::KeyScriptReader reader([&](char* buffer, std::size_t size) {
+                const std::size_t n = std::min({piece, size, text.size() - at});
+                text.copy(buffer, n, at);
+                at += n;
+                return n;
+            });
+            std::vector<ScriptEvent> pieces;
+            std::string fault;
+            try {
+                for (ScriptEvent e; reader.next(e);) pieces.push_back(e);
+            } catch (const KeyScriptError& e) { fault = e.what(); }
+            EXPECT_EQ(fault, wholeFault) << text.substr(0, 40) << " in pieces of " << piece;
+            if (!fault.empty()) continue;  // the events before a fault are given as they come
+            ASSERT_EQ(pieces.size(), whole.size()) << text.substr(0, 40);
+            for (std::size_t i = 0; i < whole.size(); ++i) {
+                EXPECT_EQ(pieces[i].kind, whole[i].kind);
+                EXPECT_EQ(pieces[i].text, whole[i].text);
+            }
+        }
+    }
+}
+
+// Braces of any length: only what a directive can hold is kept, yet each is judged as it
+// stands, and a refused one is shown cut short.
+TEST(KeyScript, LongBracesAreJudgedWhole) {
+    const std::string blanks(5000, ' ');
+    EXPECT_EQ(keysOf("{#" + std::string(100000, '{') + "}a"), std::vector<std::string>{"a"});
+    const auto events = con::parseKeyScript("{time" + blanks + "10:20:30" + blanks + "}").events;
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, Kind::Time);
+    EXPECT_EQ(events[0].text, "10:20:30");
+    EXPECT_EQ(con::parseKeyScript("{snap " + std::string(64, 's') + "}").events.size(), 1u);
+
+    const std::string refused[] = {
+        "{snap " + std::string(65, 's') + "}",     "{snap a" + blanks + "b}",
+        "{wait " + std::string(100, '1') + "}",    "{" + std::string(40, 'a') + "}",
+        "{Enter" + std::string(100000, 'x') + "}", "{" + std::string(100000, 'x') + " 1}",
+    };
+    for (const std::string& text : refused) {
+        try {
+            con::parseKeyScript(text);
+            ADD_FAILURE() << "accepted " << text.substr(0, 40);
+        } catch (const KeyScriptError& e) {
+            EXPECT_EQ(e.column, 1);
+            EXPECT_LT(std::string(e.what()).size(), 400u) << text.substr(0, 40);
+        }
+    }
 }
 
 }  // namespace

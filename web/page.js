@@ -210,7 +210,6 @@
   });
 
   // ---- Sound ------------------------------------------------------------------------------
-  var audio = null; // the AudioContext, made at the first key or click as browsers require
   var notes = new GlenSound.NoteQueue();
   var muted = false;
   try {
@@ -232,26 +231,22 @@
     }
     showMute();
   });
-  function startAudio() {
-    var AudioContextClass = window.AudioContext || window.webkitAudioContext;
-    if (audio === null && AudioContextClass) {
-      try {
-        audio = new AudioContextClass();
-      } catch (e) {
-        audio = false;
-      }
-    }
-    if (audio && audio.state === 'suspended') audio.resume().catch(function () {});
-  }
   function now() {
     return performance.now() / 1000;
   }
+  var beeper = new GlenSound.Beeper(function () {
+    var AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    return AudioContextClass ? new AudioContextClass() : false;
+  }, now, {
+    set: function (f, ms) { return setTimeout(f, ms); },
+    clear: function (id) { clearTimeout(id); },
+  });
+  function startAudio() {
+    beeper.start();
+  }
   function tone(frequency, seconds) {
     var note = notes.queue(now(), seconds);
-    if (audio && audio.state === 'running' && !muted && frequency > 0) {
-      var offset = audio.currentTime - now();
-      GlenSound.playSquare(audio, frequency, note.start + offset, note.end + offset);
-    }
+    if (!muted && frequency > 0) beeper.note(frequency, note.start, note.end);
   }
 
   // ---- The player's folder ----------------------------------------------------------------
@@ -964,6 +959,10 @@
     },
     get framesShown() {
       return framesShown;
+    },
+    // "none" before the first key (or without Web Audio), else the AudioContext's state.
+    get audioState() {
+      return beeper.context ? beeper.context.state : 'none';
     },
     get firstFrameAt() {
       return firstFrameAt;

@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const web = path.resolve(__dirname, '../../web');
 const { keyText, pageAction, KeyBuffer } = require(path.join(web, 'keys.js'));
-const { NoteQueue } = require(path.join(web, 'sound.js'));
+const { NoteQueue, Beeper } = require(path.join(web, 'sound.js'));
 const { checkUpload, checkUploads } = require(path.join(web, 'player_files.js'));
 
 function key(k, code, mods = {}) {
@@ -255,4 +255,83 @@ test('an upload too large is refused by its size before it is read', () => {
     if (expected) assert.match(r, expected, JSON.stringify(chosen.slice(0, 1)));
     else assert.equal(r, null);
   }
+});
+
+// A context and timers of the test's own: the clock moves only when the test moves it.
+function fakeAudio() {
+  const world = { now: 0, timers: [], played: [], log: [] };
+  world.context = {
+    state: 'running', currentTime: 100, resolveResume: null,
+    suspend() { world.log.push('suspend'); this.state = 'suspended'; return Promise.resolve(); },
+    resume() {
+      world.log.push('resume');
+      return new Promise((resolve) => { this.resolveResume = () => { this.state = 'running'; resolve(); }; });
+    },
+  };
+  world.timersApi = {
+    set: (f, ms) => { world.timers.push({ f, at: world.now + ms / 1000 }); return world.timers.length - 1; },
+    clear: (id) => { world.timers[id] = null; },
+  };
+  // Moves the clock (the context's with it while it runs) and fires the timers due.
+  world.pass = (seconds) => {
+    world.now += seconds;
+    if (world.context.state === 'running') world.context.currentTime += seconds;
+    for (let i = 0; i < world.timers.length; i++) {
+      const t = world.timers[i];
+      if (t && t.at <= world.now + 1e-9) { world.timers[i] = null; t.f(); }
+    }
+  };
+  world.beeper = new Beeper(() => world.context, () => world.now, world.timersApi,
+    (context, frequency, start, end) => world.played.push([frequency, start, end, context.currentTime]));
+  return world;
+}
+
+test('the audio is suspended after a second of silence and resumed for the next note, which plays whole', async () => {
+  const w = fakeAudio();
+  w.beeper.start(); // the first key: nothing plays
+  w.pass(0.5);
+  assert.equal(w.context.state, 'running');
+  w.pass(0.6);
+  assert.deepEqual(w.log, ['suspend'], 'a second after the first key without a note');
+  w.beeper.start(); // a key is no note: the context stays suspended
+  assert.deepEqual(w.log, ['suspend']);
+
+  // A note while suspended waits for the resume; the resume takes 30 ms.
+  w.beeper.note(440, w.now, w.now + 0.2);
+  w.beeper.note(880, w.now + 0.2, w.now + 0.3);
+  assert.deepEqual(w.log, ['suspend', 'resume']);
+  assert.equal(w.played.length, 0);
+  w.pass(0.03);
+  w.context.resolveResume();
+  await Promise.resolve();
+  await Promise.resolve();
+  assert.equal(w.played.length, 2);
+  const [first, second] = w.played;
+  assert.ok(first[1] >= first[3] - 1e-9, 'the first note starts no earlier than the context\'s now');
+  assert.ok(Math.abs(first[2] - first[1] - 0.2) < 1e-9, 'and lasts its whole length');
+  assert.ok(Math.abs(second[1] - first[2]) < 1e-9, 'the next follows it at once, not over it');
+
+  // While notes come the context runs; a second after the last has sounded it is suspended.
+  w.pass(0.3);
+  w.beeper.note(220, w.now, w.now + 0.5);
+  w.pass(1.2);
+  assert.equal(w.context.state, 'running', 'within a second of the note\'s end');
+  w.pass(0.4);
+  assert.equal(w.context.state, 'suspended');
+  assert.deepEqual(w.log, ['suspend', 'resume', 'suspend']);
+});
+
+test('a context the browser holds back is resumed at a key; without one nothing plays', () => {
+  const w = fakeAudio();
+  w.context.state = 'suspended';
+  w.beeper.note(440, 0, 1); // before the first key: no context yet
+  w.beeper.start();
+  assert.deepEqual(w.log, ['resume']);
+  w.beeper.note(440, 0, 1); // still held back: unheard, and the game's time goes on
+  assert.equal(w.played.length, 0);
+
+  const none = new Beeper(() => { throw new Error('no audio'); }, () => 0, w.timersApi, () => assert.fail('played'));
+  none.start();
+  none.note(440, 0, 1);
+  assert.equal(none.context, false);
 });
