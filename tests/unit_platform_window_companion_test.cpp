@@ -218,6 +218,7 @@ TEST(WindowCompanion, ShownClickedHeldHiddenAndRemembered) {
     // "turn right" held: it repeats until let go; Enter does not.
     const auto [rightX, rightY] = centre(1);
     pushMouse(SDL_MOUSEBUTTONDOWN, rightX, rightY);
+    backend->idle(screen);  // pressed while the game asks
     backend->sleepSeconds(0.8);
     pushMouse(SDL_MOUSEBUTTONUP, rightX, rightY);
     const std::vector<std::string> held = takeAll(*backend);
