@@ -3,6 +3,8 @@
 #include <atomic>
 #include <utility>
 
+#include "platform/machine/per_thread.h"
+
 namespace course {
 
 namespace {
@@ -27,7 +29,8 @@ KeptReads::~KeptReads() {
 }
 
 KeptReads::Kept& KeptReads::kept() {
-    thread_local Kept k;
+    struct Site;
+    Kept& k = con::perThread<Site, Kept>();
     if (k.owner != id_) {
         k = Kept{};
         k.owner = id_;

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/machine/font.h"
+#include "platform/machine/per_thread.h"
 #include "platform/machine/pixels.h"
 #include "platform/media/png_file.h"
 
@@ -183,7 +184,8 @@ std::string screenText(const ScreenState& screen) {
         std::array<TextCell, TEXT_ROWS * TEXT_COLUMNS> text{};
         std::string result;
     };
-    thread_local LastReading last;
+    struct Site;
+    LastReading& last = perThread<Site, LastReading>();
     const bool graphics = screen.mode == Mode::Graphics;
     if (last.valid && last.mode == screen.mode &&
         (graphics ? std::memcmp(last.frame.data(), screen.frame.data(), FRAME_BYTES) == 0
