@@ -253,16 +253,28 @@
     }
   };
 
-  // Polls the browser's pads on every frame: a button sends its press once, and left and right
-  // repeat while held as the pointer keys do.
+  // Polls the browser's pads on every frame while one is connected: a button sends its press
+  // once, and left and right repeat while held as the pointer keys do. Without a pad nothing
+  // runs, since a loop on every frame keeps the whole browser drawing while the tab waits.
   function watchPads(companion, win) {
     var MAP = { 14: 'left', 15: 'right', 12: 'up', 13: 'down', 0: 'a', 1: 'b' };
     var held = {}; // pad button name: time of its next repeat
-    function poll(now) {
+    var polling = false;
+    function connectedPads() {
       var pads = win.navigator.getGamepads ? win.navigator.getGamepads() : [];
+      return Array.prototype.filter.call(pads || [], function (pad) {
+        return pad && pad.connected;
+      });
+    }
+    function poll(now) {
+      var pads = connectedPads();
+      if (!pads.length) {
+        polling = false;
+        held = {};
+        return;
+      }
       var down = {};
-      Array.prototype.forEach.call(pads || [], function (pad) {
-        if (!pad || !pad.connected) return;
+      pads.forEach(function (pad) {
         Object.keys(MAP).forEach(function (index) {
           var b = pad.buttons[index];
           if (b && (b.pressed || b.value > 0.5)) down[MAP[index]] = true;
@@ -289,7 +301,14 @@
       });
       win.requestAnimationFrame(poll);
     }
-    win.requestAnimationFrame(poll);
+    function start() {
+      if (polling) return;
+      polling = true;
+      win.requestAnimationFrame(poll);
+    }
+    if (win.addEventListener) win.addEventListener('gamepadconnected', start);
+    // A pad the browser shows before any event (one pressed before the page loaded).
+    if (connectedPads().length) start();
   }
 
   var api = { Companion: Companion, keyOfName: keyOfName, REPEATING: REPEATING, watchPads: watchPads };
