@@ -2,9 +2,13 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +17,9 @@
 #include <system_error>
 
 #include "platform/machine/file_system.h"
+#ifdef _WIN32
+#include "platform/machine/windows_text.h"
+#endif
 
 namespace con {
 
@@ -311,6 +318,34 @@ std::optional<ShippedCourses> findShippedCourses(const std::string& from,
     return std::nullopt;
 }
 
+#ifdef _WIN32
+std::string programFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return "";
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    std::string folder = io::utf8Text(path);
+    for (char& c : folder)
+        if (c == '\\') c = '/';  // the game joins paths with '/', which Windows takes too
+    const std::size_t last = folder.rfind('/');
+    return last == std::string::npos ? "" : folder.substr(0, last);
+}
+
+// %APPDATA%\Glenbrassie: the roaming application data, a path with its drive ("C:/...").
+std::string playerDataFolder(const PlayerPlaces& places) {
+    const std::string& base = places.dataHome;
+    const bool absolute = base.size() >= 3 && std::isalpha(static_cast<unsigned char>(base[0])) &&
+        base[1] == ':' && (base[2] == '/' || base[2] == '\\');
+    if (!absolute) return "";
+    return base + "/Glenbrassie";
+}
+#else
 std::string programFolder() {
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
@@ -321,6 +356,7 @@ std::string playerDataFolder(const PlayerPlaces& places) {
     if (places.dataHome.empty() || places.dataHome[0] != '/') return "";
     return places.dataHome + "/glenbrassie";
 }
+#endif
 
 std::map<char, std::string> playerDrives(const std::string& data) {
     std::map<char, std::string> drives;
