@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build's tests under Wine (scripts/windows.sh --test runs this): the unit tests
 # that need nothing only Linux has, and the game's runs against the native build's, snapshot
-# for snapshot: .fb, .json and .txt byte for byte, PNG files by their decoded pixels.
+# for snapshot: .fb, .json and .txt byte for byte, PNG files by their decoded pixels; then the
+# window (scripts/windows-window-test.sh).
 #   scripts/windows-test.sh BUILD-WIN STAGED-ZIP-FOLDER
 set -euo pipefail
 build=$1
@@ -92,3 +93,13 @@ same continue
 grep -q 'Select Club:.*JO' "$work/continue-w/continued.txt" ||
   { echo "windows-test: the stored game did not continue" >&2; exit 1; }
 echo "windows-test: a game stored with Q continues under Wine"
+
+# --- The window, on a virtual X display. ---
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+  rm -rf "$build/window-shots"
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    bash scripts/windows-window-test.sh "$stage" "$native" "$work/window" "$build/window-shots"
+  echo "windows-test: the window's pictures are in $build/window-shots"
+else
+  echo "windows-test: the window's test skipped: it needs xvfb-run and xdotool"
+fi
