@@ -45,6 +45,14 @@ for drive in a b c d; do
   [ -f "$data/drive-$drive/COURSE.DAT" ] || fail "drive $drive has no course in $data"
 done
 
+# A second game on the same folder is refused, with the Linux build's message.
+status=0
+wine "$stage/glenbrassie.exe" --headless --keys 'n' >"$work/second.log" 2>&1 || status=$?
+[ "$status" != 0 ] || fail "a second game on the player's folder was not refused"
+grep -q "another game of Glenbrassie is playing on the folder .*; only one game at a time can keep its files there" "$work/second.log" ||
+  fail "the second game said: $(grep -v '^ALSA' "$work/second.log")"
+echo "windows-window-test: a second game on the player's folder is refused (status $status)"
+
 # The hole of docs/one-hole.keys: start-up, then a wood and an iron to the green.
 type_keys n3; type_keys " 1"; press Return; type_keys nJO; press Return; type_keys n1
 press Return; type_keys 1; press Return

@@ -44,6 +44,26 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
+#ifdef _WIN32
+// Paths are UTF-8 in the game; the narrow API of Windows would read them in the ANSI code page,
+// and a user name with other letters would find no folder.
+fs::path nativePath(const std::string& path) { return fs::path(io::wideText(path)); }
+// Windows' files have no links to tell from what they lead to.
+bool isRegularFile(const std::string& path) {
+    struct _stat64 st {};
+    return _wstat64(io::wideText(path).c_str(), &st) == 0 && (st.st_mode & _S_IFREG) != 0;
+}
+bool standsThere(const std::string& path) {
+    struct _stat64 st {};
+    return _wstat64(io::wideText(path).c_str(), &st) == 0;
+}
+bool isPlainFile(const std::string& path) { return isRegularFile(path); }
+bool isCourseFile(const std::string& path) { return isRegularFile(path); }
+bool canWrite(const std::string& folder) {
+    return _waccess(io::wideText(folder).c_str(), 2) == 0;
+}
+#else
+fs::path nativePath(const std::string& path) { return fs::path(path); }
 // What stands at the path itself, a link not followed.
 bool standsThere(const std::string& path) {
     struct stat st {};
@@ -58,6 +78,8 @@ bool isCourseFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+bool canWrite(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+#endif
 
 std::string join(const std::string& folder, std::string_view name) {
     return folder + "/" + std::string(name);
@@ -136,7 +158,7 @@ bool hasCourse(const std::string& drive) {
 
 std::string makeFolder(const std::string& folder) {
     std::error_code error;
-    fs::create_directories(folder, error);
+    fs::create_directories(nativePath(folder), error);
     if (error) return failed("cannot make the folder " + folder, error.value());
     if (io::fileSystem().checkFolder(folder) != 0)
         return "cannot use " + folder + ": it is not a folder";
@@ -367,8 +389,8 @@ std::map<char, std::string> playerDrives(const std::string& data) {
 
 std::string makeDataFolder(const std::string& data) {
     std::error_code error;
-    fs::create_directories(data, error);
-    if (error || !fs::is_directory(data, error) || ::access(data.c_str(), W_OK) != 0)
+    fs::create_directories(nativePath(data), error);
+    if (error || !fs::is_directory(nativePath(data), error) || !canWrite(data))
         return "cannot use " + data + " for your files: it is not a folder you can write";
     return "";
 }
