@@ -41,7 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path courseDisk() {
-    fs::path disk = GLEN_COURSE_DISK;
+    fs::path disk = fs::read_symlink("/proc/self/exe").parent_path() / GLEN_COURSE_DISK;
     if (fs::exists(disk / "COURSE.DAT")) return disk;
     return fs::path(GLEN_FIXTURE_DIR) / "mini";
 }

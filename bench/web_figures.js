@@ -92,6 +92,40 @@ function browserCpuSeconds(browser) {
     console.log('key to changed canvas: median ' + ms(median(delays)) + ', max ' + ms(Math.max(...delays)) + ' (a display frame is 16.7 ms)');
     await browser.close();
 
+    // A waiting tab before any key and the same tab after a stroke (whose sounds start the
+    // audio, which rests again a second after the last note): every Chromium process. The
+    // same with no Web Audio at all tells the audio's share from the rest of the page's.
+    for (const audio of [true, false]) {
+      const tab = await s.openPage(url + s.QUERY, {
+        beforeLoad: audio ? null : (p) => p.evaluateOnNewDocument(() => {
+          delete window.AudioContext;
+          delete window.webkitAudioContext;
+        }),
+      });
+      const idle = async () => {
+        const cpu0 = browserCpuSeconds(tab.browser), t0 = Date.now();
+        await new Promise((r) => setTimeout(r, 10000));
+        return 100 * (browserCpuSeconds(tab.browser) - cpu0) / ((Date.now() - t0) / 1000);
+      };
+      // A browser just started is busy for some seconds of its own: let it settle first.
+      await new Promise((r) => setTimeout(r, 10000));
+      const before = await idle();
+      await s.typeKeys(tab.page, s.NEW_GAME + 'ip........f.....{Enter}f');
+      await tab.page.evaluate(() => window.glenbrassie.waiting());
+      // The stroke's last notes are still queued when the game asks for the next key.
+      const prompt = Date.now();
+      while (Date.now() - prompt < 10000 && await tab.page.evaluate(() => window.glenbrassie.audioState) === 'running')
+        await new Promise((r) => setTimeout(r, 100));
+      const rested = (Date.now() - prompt) / 1000;
+      const state = await tab.page.evaluate(() => window.glenbrassie.audioState);
+      await new Promise((r) => setTimeout(r, Math.max(0, 5000 - (Date.now() - prompt))));
+      const after = await idle();
+      console.log('waiting tab, all of Chromium, 10 s, ' + (audio ? 'Web Audio' : 'no Web Audio') + ': before any key ' +
+        before.toFixed(2) + ' % of a core, after a stroke ' + after.toFixed(2) + ' % (audio ' + state +
+        (audio ? ' ' + rested.toFixed(1) + ' s after the prompt came back' : '') + '): ' + (after / before).toFixed(2) + 'x');
+      await tab.browser.close();
+    }
+
     // The green close-up from hole 1's tee, copied as kept and drawn afresh: in the page, then
     // the native build.
     const fresh = await s.openPage(url + s.QUERY);

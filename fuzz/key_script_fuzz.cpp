@@ -1,5 +1,6 @@
 // The key-script parser on any text: it refuses or parses, and a parsed script written back
 // (as a recording writes keys) parses to the same events.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,7 @@ std::string written(const con::KeyScript& script) {
         case con::ScriptEvent::Kind::Time: text += "{time " + e.text + "}"; break;
         case con::ScriptEvent::Kind::Date: text += "{date " + e.text + "}"; break;
         case con::ScriptEvent::Kind::Snap: text += "{snap " + e.text + "}"; break;
+        case con::ScriptEvent::Kind::Wait: text += "{wait " + e.text + "}"; break;
         }
     }
     return text;
@@ -53,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case con::ScriptEvent::Kind::Time: good = con::isTimeText(e.text); break;
         case con::ScriptEvent::Kind::Date: good = con::isDateText(e.text); break;
         case con::ScriptEvent::Kind::Snap: good = con::isSnapshotName(e.text); break;
+        case con::ScriptEvent::Kind::Wait:
+            good = !e.text.empty() && std::all_of(e.text.begin(), e.text.end(), [](char c) {
+                return c >= '0' && c <= '9';
+            });
+            break;
         }
         if (!good) std::abort();
     }

@@ -22,8 +22,12 @@ fi
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${targets_all[@]}")
 
+# A compiler launcher in the environment (scripts/test.sh's ccache) holds for this folder too.
+launcher=()
+[ -n "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$CMAKE_CXX_COMPILER_LAUNCHER")
+[ -n "${CMAKE_C_COMPILER_LAUNCHER:-}" ] && launcher+=(-DCMAKE_C_COMPILER_LAUNCHER="$CMAKE_C_COMPILER_LAUNCHER")
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLEN_FUZZ=ON \
-  -DGLEN_WERROR="${GLEN_WERROR:-OFF}" -DGLEN_TESTS=OFF -DGLEN_WINDOW=OFF >/dev/null
+  -DGLEN_WERROR="${GLEN_WERROR:-OFF}" -DGLEN_TESTS=OFF -DGLEN_WINDOW=OFF "${launcher[@]}" >/dev/null
 cmake --build build-fuzz -j "${GLEN_JOBS:-$(nproc)}" --target "${targets[@]}" >/dev/null
 
 run_one() {

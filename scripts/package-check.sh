@@ -160,7 +160,8 @@ while IFS= read -r path; do
   if [ -e "$path" ] && ! grep -qxF "$path" "$work/before"; then left+=("$path"); fi
 done <"$work/paths"
 while IFS= read -r path; do left+=("$path"); done < <(
-  find /usr /etc /var /opt -xdev \( -path /var/cache/apt -o -path /var/log \) -prune -o \
+  # man's own cache of pages it has shown (/var/cache/man) is man's, not the package's.
+  find /usr /etc /var /opt -xdev \( -path /var/cache/apt -o -path /var/log -o -path /var/cache/man \) -prune -o \
     -iname '*glenbrassie*' -print 2>/dev/null)
 [ ${#left[@]} -eq 0 ] || fail "left after the purge: ${left[*]}"
 (cd "$data" && md5sum --quiet -c "$work/player.md5") || fail "the purge changed the player's files"

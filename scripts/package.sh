@@ -10,7 +10,11 @@ bash scripts/setup.sh
 tree=build/package
 # Debian's hardening: stack protector, fortified functions, read-only relocations bound at start.
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLEN_TESTS=OFF \
+# A compiler launcher in the environment (scripts/test.sh's ccache) holds for this folder too.
+launcher=()
+[ -n "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$CMAKE_CXX_COMPILER_LAUNCHER")
+[ -n "${CMAKE_C_COMPILER_LAUNCHER:-}" ] && launcher+=(-DCMAKE_C_COMPILER_LAUNCHER="$CMAKE_C_COMPILER_LAUNCHER")
+cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLEN_TESTS=OFF "${launcher[@]}" \
   -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" \
   -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(flags LDFLAGS)" \

@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libzip-dev libgtest-dev googletest
           libbenchmark-dev clang libclang-rt-14-dev nlohmann-json3-dev libfast-float-dev xvfb xauth time
-          clang-format clang-tidy
+          clang-format clang-tidy ccache python3
           # the Debian package: icons drawn at build time, dependencies, and its checks
           imagemagick dpkg-dev file desktop-file-utils appstream lintian man-db
           "$@")

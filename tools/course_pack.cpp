@@ -22,6 +22,7 @@
 #include "course_files.h"
 #include "course_png.h"
 #include "course_source.h"
+#include "platform/error.h"
 
 namespace course {
 
@@ -225,22 +226,23 @@ void unpackCourse(const fs::path& zip, const fs::path& folder) {
         std::string name = names[static_cast<std::size_t>(i)].substr(top.size());
         if (name.empty() || name == "holes/") continue;  // the folders themselves
         if (!safeEntryName(name))
-            refuse("it holds \"" + escaped(name) + "\", which no course does");
+            refuse("it holds \"" + escaped(con::quotedText(name)) + "\", which no course does");
         zip_stat_t st;
         if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
             !(st.valid & ZIP_STAT_SIZE))
             refuse(zipError(archive.get()));
         if (st.size > MAX_ZIP_ENTRY_BYTES || (total += st.size) > MAX_ZIP_BYTES)
-            refuse(escaped(name) + " is too large for a course's file");
+            refuse(escaped(con::quotedText(name)) + " is too large for a course's file");
         zip_file_t* file = zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(i), 0);
         if (!file) refuse(zipError(archive.get()));
         std::string bytes(static_cast<std::size_t>(st.size), '\0');
         const zip_int64_t n = zip_fread(file, bytes.data(), bytes.size());
         zip_fclose(file);
-        if (n != static_cast<zip_int64_t>(bytes.size())) refuse(escaped(name) + " cannot be read");
+        if (n != static_cast<zip_int64_t>(bytes.size()))
+            refuse(escaped(con::quotedText(name)) + " cannot be read");
         const fs::path target = folder / name;
         fs::create_directories(target.parent_path());
-        if (fs::exists(target)) refuse(escaped(name) + " is in it twice");
+        if (fs::exists(target)) refuse(escaped(con::quotedText(name)) + " is in it twice");
         replaceFileIn(target.parent_path(), target.filename().string(), bytes);
     }
 #endif

@@ -52,8 +52,8 @@ long distance2(const std::uint8_t* rgb, std::uint32_t c) {
 }  // namespace
 
 std::string encodePicturePng(const con::FrameBuffer& frame, int palette) {
-    std::vector<std::uint32_t> table;
-    for (int i = 0; i < 4; ++i) table.push_back(holeColour(palette, i));
+    std::vector<std::uint32_t> table(4);
+    for (int i = 0; i < 4; ++i) table[static_cast<std::size_t>(i)] = holeColour(palette, i);
     std::vector<std::uint8_t> index;
     index.reserve(static_cast<std::size_t>(con::SCREEN_WIDTH) * con::SCREEN_HEIGHT);
     for (int y = 0; y < con::SCREEN_HEIGHT; ++y)

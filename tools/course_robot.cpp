@@ -20,6 +20,7 @@
 #include "course_person.h"
 #include "files/files_phases.h"
 #include "green/green_phases.h"
+#include "kept_reads.h"
 #include "platform/run/run_backend.h"
 #include "program/round.h"
 #include "robot/keys.h"
@@ -394,8 +395,9 @@ Analysis analyseDisk(const fs::path& disk, const std::vector<HandicapClass>& cla
     }
 
     // Each thread plays on a console and a course of its own (the current console is one a
-    // thread), taking the next play until none is left; the plays are summed in their order
+    // thread) and reads each file once, taking the next play until none is left; the plays are summed in their order
     // afterwards, so the figures are those of one thread.
+    const KeptReads keptReads;
     std::vector<HolePlay> plays(tasks.size());
     std::vector<std::exception_ptr> failures(tasks.size());
     std::atomic<std::size_t> next{0};

@@ -4,8 +4,7 @@
 (function () {
   'use strict';
 
-  var PLAYER = '/player';
-  var COURSE = '/course';
+  var PLAYER = GlenDrives.HOME;
   var IDLE_WAKE_LIMIT = 15; // keys typed ahead, as on the console
   // A round watched again runs on the module's own copy of the course, in a folder of its own:
   // nothing of the player's folder is read or written.
@@ -150,6 +149,8 @@
   // A key typed on the keyboard or tapped on the companion: into the console's buffer, once.
   function typeKey(text) {
     startAudio();
+    // Another tab plays: this one's keys answer nothing, but for a round watched from a link.
+    if (!playsHere && !watchRun.active && !watchRun.fromLink) return;
     if (endedPanel.classList.contains('shown')) {
       if (text === '\r') document.getElementById('again').click();
       return;
@@ -209,7 +210,6 @@
   });
 
   // ---- Sound ------------------------------------------------------------------------------
-  var audio = null; // the AudioContext, made at the first key or click as browsers require
   var notes = new GlenSound.NoteQueue();
   var muted = false;
   try {
@@ -231,34 +231,38 @@
     }
     showMute();
   });
-  function startAudio() {
-    var AudioContextClass = window.AudioContext || window.webkitAudioContext;
-    if (audio === null && AudioContextClass) {
-      try {
-        audio = new AudioContextClass();
-      } catch (e) {
-        audio = false;
-      }
-    }
-    if (audio && audio.state === 'suspended') audio.resume().catch(function () {});
-  }
   function now() {
     return performance.now() / 1000;
   }
+  var beeper = new GlenSound.Beeper(function () {
+    var AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    return AudioContextClass ? new AudioContextClass() : false;
+  }, now, {
+    set: function (f, ms) { return setTimeout(f, ms); },
+    clear: function (id) { clearTimeout(id); },
+  });
+  function startAudio() {
+    beeper.start();
+  }
   function tone(frequency, seconds) {
     var note = notes.queue(now(), seconds);
-    if (audio && audio.state === 'running' && !muted && frequency > 0) {
-      var offset = audio.currentTime - now();
-      GlenSound.playSquare(audio, frequency, note.start + offset, note.end + offset);
-    }
+    if (!muted && frequency > 0) beeper.note(frequency, note.start, note.end);
   }
 
   // ---- The player's folder ----------------------------------------------------------------
+  // One folder a drive, each with its course and its own saved game (web/drives.js); the game's
+  // own files beside them. The browser keeps each of the player's files under its place there.
   var database = null;
-  var restored = []; // [{name, bytes}] from storage, written into the folder at the first run
+  var restored = []; // [{key, bytes}] from storage, set up in the folder at the first run
+  var storedKeys = new Set();
   var folderReady = false;
+  var folderWaiters = [];
+  var owned = {}; // the drives that hold a course of the player's
+  var pendingCourses = {}; // letter: course, put there when the round on that drive has ended
   var pendingWrites = 0;
   var settledListeners = [];
+  var playsHere = false; // this tab holds the game (web/tab_lock.js)
+  var tabLock = null;
 
   function storageRefused(why) {
     say('This browser does not keep the game\'s files (' + why + '): a saved game lasts only until the page closes.');
@@ -294,8 +298,10 @@
       cursor.onsuccess = function () {
         var c = cursor.result;
         if (!c) return;
-        var name = GlenFiles.playerFileName(c.key) || GlenRounds.storedName(c.key);
-        if (name && c.value instanceof Uint8Array) files.push({ name: name, bytes: c.value });
+        if (GlenDrives.parseKey(c.key) && c.value instanceof Uint8Array) {
+          files.push({ key: c.key, bytes: c.value });
+          storedKeys.add(c.key);
+        }
         c.continue();
       };
       transaction.oncomplete = function () {
@@ -314,11 +320,33 @@
       database = db;
       return readStored(db);
     }).then(function (files) {
-      restored = files.concat(restored); // an upload made before the storage opened is kept
+      restored = files;
     }, function (error) {
       database = null;
       storageRefused(String(error && error.message ? error.message : error));
     });
+  }
+  // This tab's turn to play (one tab at a time), then the player's files: a promise kept once
+  // the tab holds the game and its storage is read.
+  var turn = null;
+  function takeTurn() {
+    if (turn) return turn;
+    turn = new Promise(function (resolve) {
+      tabLock = GlenTabLock.holdLock(function () {
+        playsHere = true;
+        showElsewhere(null);
+        loadStorage().then(resolve);
+      }, function () {
+        showElsewhere('The game is open in another tab of this browser.');
+      }, function () {
+        // Another tab plays now: this one stores nothing more and takes no keys.
+        playsHere = false;
+        database = null;
+        keys.clear();
+        showElsewhere('The game was taken over by another tab. Reload this page to play here again.');
+      });
+    });
+    return turn;
   }
   function settle() {
     if (pendingWrites > 0) return;
@@ -328,9 +356,11 @@
       f();
     });
   }
-  // Written through at once: a closed tab loses nothing that the game had saved.
-  function store(name, bytes) {
-    if (!database) return;
+  // Written through at once: a closed tab loses nothing that the game had saved. The changes
+  // ({puts: [{key, bytes}], deletes: [key]}) are one transaction: all of them are kept, or none.
+  function storeChanges(changes) {
+    if (!database || !playsHere) return;
+    if (!changes.puts.length && !changes.deletes.length) return;
     pendingWrites++;
     var done = function () {
       pendingWrites--;
@@ -338,8 +368,22 @@
     };
     try {
       var transaction = database.transaction('player', 'readwrite');
-      transaction.objectStore('player').put(bytes, name);
-      transaction.oncomplete = done;
+      var files = transaction.objectStore('player');
+      changes.deletes.forEach(function (key) {
+        files.delete(key);
+      });
+      changes.puts.forEach(function (p) {
+        files.put(p.bytes, p.key);
+      });
+      transaction.oncomplete = function () {
+        changes.deletes.forEach(function (key) {
+          storedKeys.delete(key);
+        });
+        changes.puts.forEach(function (p) {
+          storedKeys.add(p.key);
+        });
+        done();
+      };
       transaction.onabort = function () {
         storageRefused(String(transaction.error || 'refused'));
         done();
@@ -350,22 +394,15 @@
     }
   }
   function fileSaved(path) {
-    var within = path.slice(PLAYER.length + 1);
-    var name = GlenFiles.playerFileName(within) || GlenRounds.storedName(within);
-    if (name) store(name, Module.FS.readFile(path));
-    if (name === GlenRounds.TABLE && roundsPanel && roundsPanel.shown()) roundsPanel.refresh();
+    var key = GlenDrives.keyOfPath(path);
+    if (key) storeChanges({ puts: [{ key: key, bytes: Module.FS.readFile(path) }], deletes: [] });
+    if (key === GlenRounds.TABLE && roundsPanel && roundsPanel.shown()) roundsPanel.refresh();
   }
-  // A file of the player's folder by its stored name ('rounds/round-1.keys' in its folder).
-  function writePlayerFile(name, bytes) {
-    var FS = Module.FS;
-    var slash = name.lastIndexOf('/');
-    if (slash > 0 && !exists(PLAYER + '/' + name.slice(0, slash))) FS.mkdir(PLAYER + '/' + name.slice(0, slash));
-    FS.writeFile(PLAYER + '/' + name, bytes);
-  }
-  // The stored file's bytes as the game has them now (or as stored, before the first run).
+  // The stored file's bytes as the game has them now (or as stored, before the first run), by
+  // its key in the game's own folder ('rounds/round-1.keys').
   function playerFile(name) {
     if (folderReady) return exists(PLAYER + '/' + name) ? Module.FS.readFile(PLAYER + '/' + name) : null;
-    for (var i = 0; i < restored.length; i++) if (restored[i].name === name) return restored[i].bytes;
+    for (var i = 0; i < restored.length; i++) if (restored[i].key === name) return restored[i].bytes;
     return null;
   }
   function exists(path) {
@@ -376,40 +413,95 @@
       return false;
     }
   }
-  // As the window's launcher does: the course copied afresh beside the player's own files,
-  // and every drive and the game's own folder there.
+  // The game's own reader of a file of kind `kind` (GlenUploads.KINDS) in `folder`: "" or the reason.
+  // (Called straight: ccall would take a module waiting for a key for one that is unwinding.)
+  function checkIn(kind) {
+    return Module.UTF8ToString(Module._glen_web_check_file(kind));
+  }
+  function checkFiles(kind, files) {
+    return GlenDrives.inCheckFolder(Module.FS, files, function (folder) {
+      return checkIn(kind, folder);
+    });
+  }
+  function courseOn(letter) {
+    var folder = GlenDrives.folderOf(letter);
+    var name = Module.FS.readdir(folder).filter(function (n) {
+      return n.toLowerCase() === 'course.dat';
+    })[0];
+    return name ? Module.FS.readFile(folder + '/' + name) : null;
+  }
+  // The drive the running round plays on, once it has read its course there; else null.
+  function driveInPlay() {
+    var json = Module.UTF8ToString(Module._glen_web_snapshot_json());
+    var state = json ? JSON.parse(json).state || {} : {};
+    return state.courseName && /^[a-d]$/.test(state.dataDrive) ? state.dataDrive : null;
+  }
+  function showDrives() {
+    var text = GlenDrives.courses(Module.FS, owned).map(function (d) {
+      return d.letter.toUpperCase() + ' ' + (d.name || '(none)') + (d.own ? ' (yours)' : '');
+    }).join(' · ');
+    document.getElementById('drives').textContent = 'Drives: ' + text;
+  }
+  function putCourse(letter, course) {
+    var put = GlenDrives.putCourse(Module.FS, letter, course, Array.from(storedKeys));
+    if (put.error) return put.error + '; nothing was changed.';
+    owned[letter] = true;
+    storeChanges(put.changes);
+    showDrives();
+    return 'Put ' + course.name + ' on drive ' + letter.toUpperCase() +
+      (put.said.length ? ': ' + put.said.join(', ') : '') + '.';
+  }
+  // At every start, as the window's launcher does: the shipped courses afresh on the drives
+  // that hold none of the player's, and every stored file read by the game before it is used.
   function prepareFolder() {
     var FS = Module.FS;
+    var said = [];
     if (!folderReady) {
-      FS.mkdir(PLAYER);
-      restored.forEach(function (file) {
-        writePlayerFile(file.name, file.bytes);
-      });
+      var set = GlenDrives.setUp(FS, restored, checkIn, GlenUploads.KINDS);
       restored = [];
+      owned = set.owned;
+      storeChanges(set.changes);
+      said = set.messages;
       folderReady = true;
+      folderWaiters.splice(0).forEach(function (f) {
+        f();
+      });
     }
-    FS.readdir(COURSE).forEach(function (name) {
-      if (name === '.' || name === '..' || GlenFiles.playerFileName(name)) return;
-      FS.writeFile(PLAYER + '/' + name, FS.readFile(COURSE + '/' + name));
+    Object.keys(pendingCourses).forEach(function (letter) {
+      said.push(putCourse(letter, pendingCourses[letter]));
+      delete pendingCourses[letter];
     });
-    if (!exists(PLAYER + '/distance.clb') && exists(COURSE + '/distance.clb'))
-      FS.writeFile(PLAYER + '/distance.clb', FS.readFile(COURSE + '/distance.clb'));
+    GlenDrives.refresh(FS, owned);
+    showDrives();
+    if (said.length) say(said.join(' '));
+  }
+  function whenFolderReady() {
+    return new Promise(function (resolve) {
+      if (folderReady) resolve();
+      else folderWaiters.push(resolve);
+    });
   }
   function programArguments() {
     if (watchRun.bytes) return watchArguments();
     prepareFolder();
-    var args = ['--disk', PLAYER, '--home', PLAYER];
+    var args = GlenDrives.programArguments();
     if (params.has('clock')) args.push('--clock=' + params.get('clock'));
     if (params.has('date')) args.push('--date=' + params.get('date'));
     return args;
   }
 
+  // ---- The player's files: downloads, uploads, the shipped club values ------------------
   document.getElementById('download').addEventListener('click', function () {
     var found = 0;
-    GlenFiles.NAMES.forEach(function (name) {
-      var path = PLAYER + '/' + name;
-      if (folderReady && exists(path)) {
-        download(name, new Blob([Module.FS.readFile(path)], { type: 'application/octet-stream' }));
+    var files = GlenDrives.LETTERS.map(function (letter) {
+      return { path: GlenDrives.folderOf(letter) + '/' + GlenDrives.SAVED_GAME,
+        name: 'CONTINUE-' + letter.toUpperCase() + '.GME' };
+    }).concat(['distance.clb', 'hold.dat'].map(function (name) {
+      return { path: PLAYER + '/' + name, name: name };
+    }));
+    files.forEach(function (f) {
+      if (folderReady && exists(f.path)) {
+        download(f.name, new Blob([Module.FS.readFile(f.path)], { type: 'application/octet-stream' }));
         found++;
       }
     });
@@ -420,30 +512,103 @@
     say(found ? 'Downloaded ' + found + ' file' + (found > 1 ? 's' : '') + '.' : 'There are no files of yours yet.');
     canvas.focus();
   });
+
+  var courseChoice = document.getElementById('course-choice');
+  var chosenCourse = null;
+  function offerDrives(course) {
+    chosenCourse = course;
+    document.getElementById('course-name').textContent = course.name;
+    courseChoice.hidden = false;
+    say('');
+  }
+  function putChosen(letter) {
+    var course = chosenCourse;
+    chosenCourse = null;
+    courseChoice.hidden = true;
+    canvas.focus();
+    if (!course) return;
+    if (driveInPlay() === letter) {
+      pendingCourses[letter] = course;
+      say(course.name + ' goes onto drive ' + letter.toUpperCase() + ' when this game ends: a round is being played there.');
+      return;
+    }
+    say(putCourse(letter, course));
+  }
+  document.getElementById('put-c').addEventListener('click', function () {
+    putChosen('c');
+  });
+  document.getElementById('put-d').addEventListener('click', function () {
+    putChosen('d');
+  });
+  document.getElementById('put-cancel').addEventListener('click', function () {
+    chosenCourse = null;
+    courseChoice.hidden = true;
+    say('Nothing was changed.');
+    canvas.focus();
+  });
+
+  var uploading = false;
   document.getElementById('upload').addEventListener('change', function (event) {
     var chosen = Array.prototype.slice.call(event.target.files || []);
     event.target.value = '';
-    Promise.all(chosen.map(function (file) {
-      return file.arrayBuffer().then(function (buffer) {
-        return { name: file.name, bytes: new Uint8Array(buffer) };
-      });
-    })).then(function (uploads) {
-      var checked = GlenFiles.checkUploads(uploads);
-      if (checked.error) {
-        say(checked.error + '.');
-        return;
+    if (!playsHere) {
+      say(watchRun.fromLink ? 'Your files are opened when you choose Play; nothing was changed.'
+        : 'The game is open in another tab; nothing was changed.');
+      return;
+    }
+    var tooLarge = GlenUploads.refuseBySize(chosen);
+    if (tooLarge) {
+      say(tooLarge + '; nothing was changed.');
+      return;
+    }
+    if (uploading) {
+      say('An upload is being checked; nothing was changed.');
+      return;
+    }
+    uploading = true;
+    courseChoice.hidden = true;
+    say('Checking ' + chosen.length + ' file' + (chosen.length > 1 ? 's' : '') + '…');
+    whenFolderReady().then(function () {
+      return GlenUploads.readChosen(chosen);
+    }).then(function (uploads) {
+      return GlenUploads.examine(uploads, { check: checkFiles, courseOn: courseOn });
+    }).then(function (result) {
+      if (result.error) {
+        say(result.error + '.');
+      } else if (result.course) {
+        offerDrives(result.course);
+      } else {
+        var changes = { puts: [], deletes: [] };
+        result.player.forEach(function (f) {
+          if (f.letter) Module.FS.writeFile(GlenDrives.folderOf(f.letter) + '/' + f.name, f.bytes);
+          else GlenDrives.writeHomeFile(Module.FS, f.name, f.bytes);
+          changes.puts.push({ key: GlenDrives.keyOf(f.letter, f.name), bytes: f.bytes });
+        });
+        storeChanges(changes);
+        if (roundsPanel.shown()) roundsPanel.refresh();
+        say('Uploaded ' + result.player.map(function (f) {
+          return f.given;
+        }).join(', ') + '.');
       }
-      checked.files.forEach(function (file) {
-        if (folderReady) writePlayerFile(file.name, file.bytes);
-        else restored.push(file);
-        store(file.name, file.bytes);
-      });
-      say('Uploaded ' + checked.files.map(function (f) {
-        return f.name;
-      }).join(', ') + '.');
+    }, function (error) {
+      say(String(error && error.message ? error.message : error) + '; nothing was changed.');
+    }).then(function () {
+      uploading = false;
       canvas.focus();
     });
   });
+
+  // The way back from club values of the player's: the saved games stay.
+  document.getElementById('shipped-clubs').addEventListener('click', function () {
+    canvas.focus();
+    if (!playsHere) return;
+    whenFolderReady().then(function () {
+      GlenDrives.shippedClubs(Module.FS, true);
+      storeChanges({ puts: [], deletes: storedKeys.has('distance.clb') ? ['distance.clb'] : [] });
+      say('The shipped club values are back (from the next start); your saved games are kept.');
+    });
+  });
+
   document.getElementById('fullscreen').addEventListener('click', function () {
     toggleFullscreen();
     canvas.focus();
@@ -451,6 +616,17 @@
   document.getElementById('screenshot').addEventListener('click', function () {
     screenshot();
     canvas.focus();
+  });
+
+  // ---- Another tab -------------------------------------------------------------------------
+  var elsewhere = document.getElementById('elsewhere');
+  function showElsewhere(text) {
+    elsewhere.classList.toggle('shown', !!text);
+    document.getElementById('elsewhere-text').textContent = text || '';
+    document.getElementById('take-over').style.display = playsHere || !text ? 'none' : '';
+  }
+  document.getElementById('take-over').addEventListener('click', function () {
+    if (tabLock) tabLock.takeOver();
   });
 
   // ---- The end of a run -------------------------------------------------------------------
@@ -518,7 +694,7 @@
     FS.writeFile(WATCH + '/round.keys', watchRun.bytes);
     watchRun.bytes = null;
     watchedSnapshots.length = 0;
-    return ['--watch', WATCH + '/round.keys', '--disk', COURSE, '--home', WATCH + '/home'];
+    return ['--watch', WATCH + '/round.keys', '--home', WATCH + '/home'].concat(GlenDrives.watchDrives(folderReady));
   }
   function watchRound(bytes) {
     if (endedStatus !== null && startAgain) {
@@ -546,7 +722,7 @@
     watchRun.fromLink = false;
     if (window.history && window.history.replaceState)
       window.history.replaceState(null, '', window.location.pathname + window.location.search);
-    return loadStorage();
+    return takeTurn();
   }
   function linkBroken() {
     document.getElementById('ended-text').textContent = 'This link\'s round cannot be watched.';
@@ -586,7 +762,7 @@
       }
     } else {
       restored.forEach(function (file) {
-        if (GlenRounds.storedName(file.name)) names.push(file.name);
+        if (GlenRounds.storedName(file.key)) names.push(file.key);
       });
     }
     return names;
@@ -695,12 +871,13 @@
       var linked = GlenRounds.linkFragment(window.location.hash);
       if (linked === null) {
         Module.addRunDependency('player-folder');
-        loadStorage().then(function () {
+        takeTurn().then(function () {
           Module.removeRunDependency('player-folder');
         });
         return;
       }
-      // A link to a round: it plays at once, read-only, on the page's copy of the course.
+      // A link to a round: it plays at once, read-only, on the page's own courses; the tab's turn
+      // to play and the player's files wait until the viewer plays.
       watchRun.fromLink = true;
       Module.addRunDependency('watch-link');
       GlenRounds.fromFragment(linked).then(function (bytes) {
@@ -783,6 +960,10 @@
     get framesShown() {
       return framesShown;
     },
+    // "none" before the first key (or without Web Audio), else the AudioContext's state.
+    get audioState() {
+      return beeper.context ? beeper.context.state : 'none';
+    },
     get firstFrameAt() {
       return firstFrameAt;
     },
@@ -799,6 +980,13 @@
     },
     get stored() {
       return database !== null;
+    },
+    // The course on each drive: [{letter, name, own}].
+    get drives() {
+      return folderReady ? GlenDrives.courses(Module.FS, owned) : [];
+    },
+    get playsHere() {
+      return playsHere;
     },
   };
 

@@ -9,7 +9,8 @@ const fs = require('fs');
 const path = require('path');
 
 const [site, web] = process.argv.slice(2);
-const FILES = ['index.html', 'page.js', 'keys.js', 'companion.js', 'sound.js', 'rounds.js', 'player_files.js', 'glenbrassie.js',
+const FILES = ['index.html', 'page.js', 'keys.js', 'companion.js', 'sound.js', 'rounds.js', 'player_files.js',
+  'zip_reader.js', 'drives.js', 'uploads.js', 'tab_lock.js', 'glenbrassie.js',
   'glenbrassie.wasm', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 
 const withoutRelease = (text) => text.replace(/\?release=[0-9a-f]*/g, '').replace(/content="[0-9a-f]*" name="glen-release"/, 'content="" name="glen-release"');

@@ -13,10 +13,18 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// A server for FOLDER; resolves to {server, url} once it listens.
+// A server for FOLDER; resolves to {server, url} once it listens. It serves only regular files
+// whose real path (links followed) lies inside the folder, opened without waiting, so that a
+// link out of the site or a FIFO planted in it can neither leak a file nor stall the server.
+// [mend: server-site-files-only]
 function serve(folder, port) {
-  const root = path.resolve(folder);
+  const root = fs.realpathSync(path.resolve(folder));
+  const notFound = (response) => response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
   const server = http.createServer((request, response) => {
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+      response.writeHead(405, { Allow: 'GET, HEAD' }).end();
+      return;
+    }
     let name;
     try {
       name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
@@ -30,22 +38,46 @@ function serve(folder, port) {
       return;
     }
     if (name.endsWith('/')) name += 'index.html';
+    const inside = (file) => file === root || file.startsWith(root + path.sep);
     // Only files inside the folder: no address can reach beyond it.
     const file = path.resolve(root, '.' + path.posix.normalize(name));
-    if (file !== root && !file.startsWith(root + path.sep)) {
+    if (!inside(file)) {
       response.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+    fs.realpath(file, (error, real) => {
+      if (error || !inside(real)) {
+        notFound(response);
         return;
       }
-      response.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
+      // O_NONBLOCK: opening a FIFO waits for a writer that never comes.
+      fs.open(real, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK | fs.constants.O_NOFOLLOW, (openError, fd) => {
+        if (openError) {
+          notFound(response);
+          return;
+        }
+        const close = () => fs.close(fd, () => {});
+        fs.fstat(fd, (statError, stat) => {
+          if (statError || !stat.isFile()) {
+            close();
+            notFound(response);
+            return;
+          }
+          response.writeHead(200, {
+            'Content-Type': TYPES[path.extname(real)] || 'application/octet-stream',
+            'Content-Length': stat.size,
+            'Cache-Control': 'no-cache',
+          });
+          if (request.method === 'HEAD') {
+            close();
+            response.end();
+            return;
+          }
+          const stream = fs.createReadStream(null, { fd, autoClose: true });
+          stream.on('error', () => response.destroy());
+          stream.pipe(response);
+        });
       });
-      response.end(data);
     });
   });
   return new Promise((resolve, reject) => {

@@ -28,6 +28,9 @@ std::string scoreLine(const GameState& g) {
         par += con::textValue(g.courseHoles[hole][ITEM_PAR]);
     }
     if (holes == 0) return {};
+    // The game's own count, as its panel and summary show it: a continued round keeps the
+    // strokes taken on its hole before it was stored, beyond what the card's rows hold.
+    strokes = g.roundStrokes - g.holeStrokes;
     const float over = strokes - par;
     const std::string against =
         over == 0 ? "level" : (over > 0 ? "+" : "-") + whole(std::fabs(over));

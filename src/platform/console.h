@@ -127,6 +127,9 @@ struct RoundFacts {
     char handicapClass = 'A';
     int firstHole = 0;              // the hole of strokes[0]
     std::vector<int> strokes, par;  // one per hole finished, in the order played
+    // The round's strokes as the game counts them: a continued round plays its hole again from
+    // the tee and keeps the strokes taken before, so this may exceed the holes' sum.
+    int total = 0;
 };
 void noteRound(const RoundFacts& facts);
 // A hole is being set up: where a watched round's "next hole" stops.

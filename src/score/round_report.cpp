@@ -3,7 +3,6 @@
 
 #include "platform/console.h"
 #include "score/score.h"
-#include "shot/shot.h"
 
 namespace glen {
 
@@ -27,6 +26,7 @@ void reportRound(const GameState& g, bool finished) {
         facts.par.push_back(
             static_cast<int>(std::nearbyint(con::textValue(g.courseHoles[row][ITEM_PAR]))));
     }
+    facts.total = static_cast<int>(std::nearbyint(g.roundStrokes));
     con::noteRound(facts);
 }
 

@@ -5,10 +5,8 @@
 
 namespace glen {
 
-enum class HandicapClass { A, B, C, D };
 enum class Lie { Clear, Hazard };
 
-HandicapClass handicapClass(float handicap);
 int clockSeconds();  // the seconds of readTimeText()
 float handicapFactor(HandicapClass c, int seconds);
 float directionDeviation(HandicapClass c, int seconds);  // 0 where the stroke is not spoiled

@@ -60,13 +60,6 @@ float walkFactors(const FactorStep (&steps)[N], int seconds) {
 
 }  // namespace
 
-HandicapClass handicapClass(float handicap) {
-    if (handicap < 6) return HandicapClass::A;
-    if (handicap < 11) return HandicapClass::B;
-    if (handicap < 16) return HandicapClass::C;
-    return HandicapClass::D;
-}
-
 int clockSeconds() {
     std::string time = con::readTimeText();
     if (time.size() < 2) return 0;

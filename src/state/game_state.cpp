@@ -124,4 +124,11 @@ bool isYesAnswer(const std::string& answer) { return answer == "Y" || answer == 
 // finished one; until then currentHole is 0.
 bool roundHasBegun(const GameState& g) { return g.currentHole >= 1; }
 
+HandicapClass handicapClass(float handicap) {
+    if (handicap < 6) return HandicapClass::A;
+    if (handicap < 11) return HandicapClass::B;
+    if (handicap < 16) return HandicapClass::C;
+    return HandicapClass::D;
+}
+
 }  // namespace glen

@@ -123,6 +123,11 @@ std::string stateJson(const GameState& g);
 // Whether a round is under way: the start-up has chosen its holes or taken up a saved game.
 bool roundHasBegun(const GameState& g);
 
+// The handicap's class: A under 6, B under 11, C under 16, D from 16 on. The shot model's
+// tables and the kept rounds go by it.
+enum class HandicapClass { A, B, C, D };
+HandicapClass handicapClass(float handicap);
+
 // A yes answer is exactly "Y" or "y"; anything else is no.
 bool isYesAnswer(const std::string& answer);
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+// The snapshots' JSON is parsed only where a test reads it.
+#include <nlohmann/json_fwd.hpp>
 
 #include "support/temp_folder.h"
 

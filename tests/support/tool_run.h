@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/built_files.h"
 #include "support/temp_folder.h"
 
 namespace harness {
@@ -15,7 +16,7 @@ struct ToolRun {
 
 inline ToolRun runCourseTool(const std::string& arguments) {
     TempDir io;
-    const std::string command = std::string(GLEN_COURSE_TOOL) + " " + arguments + " >" +
+    const std::string command = harness::builtFile(GLEN_COURSE_TOOL) + " " + arguments + " >" +
         (io.path / "out").string() + " 2>" + (io.path / "err").string() + " </dev/null";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(io.path / "out"),

@@ -57,8 +57,9 @@ test('once loaded the page plays offline; a new release is taken whole', { timeo
       const first = await page.evaluate(() => window.glenbrassie.release);
       assert.match(first, /^[0-9a-f]{16}$/);
       const k = await kept(page);
-      assert.deepEqual(k.files, ['companion.js', 'glenbrassie.js', 'glenbrassie.wasm', 'icon-192.png', 'icon-512.png',
-        'index.html', 'keys.js', 'manifest.webmanifest', 'page.js', 'player_files.js', 'rounds.js', 'sound.js']);
+      assert.deepEqual(k.files, ['companion.js', 'drives.js', 'glenbrassie.js', 'glenbrassie.wasm', 'icon-192.png',
+        'icon-512.png', 'index.html', 'keys.js', 'manifest.webmanifest', 'page.js', 'player_files.js', 'rounds.js',
+        'sound.js', 'tab_lock.js', 'uploads.js', 'zip_reader.js']);
 
       await page.setOfflineMode(true);
       await page.reload();
@@ -90,7 +91,7 @@ test('once loaded the page plays offline; a new release is taken whole', { timeo
       assert.equal(await page.evaluate(() => window.glenbrassie.release), second);
       for (const file of await loaded(page)) assert.match(file, new RegExp(' ' + second + '$'));
       assert.equal(await page.evaluate(() => window.glenChangedRelease === true), true);
-      assert.equal((await kept(page)).files.length, 12);
+      assert.equal((await kept(page)).files.length, k.files.length);
       assert.deepEqual(problems, []);
     } finally {
       await browser.close();

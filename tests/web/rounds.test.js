@@ -99,6 +99,8 @@ test('a round kept in the browser is listed as natively, and its link replays it
   const native = nativeKept(ROUND);
   const nativeListing = listingRows(nativeLines(native.folder, '--rounds'));
   const summary = s.nativeSnapshot(native.dump, 'summary');
+  // The viewer's own files, as the game reads them (it reads every upload before keeping it).
+  const viewerGame = fs.readFileSync(path.join(s.nativeRun(s.NEW_GAME + 'qy{Enter}y{Enter}').folder, 'CONTINUE.GME'));
   await s.withServer(async (url) => {
     let link;
     const player = await s.openPage(url + s.QUERY, { userDataDir: tempFolder('glen-profile-') });
@@ -129,7 +131,8 @@ test('a round kept in the browser is listed as natively, and its link replays it
     // Another browser with files of its own: the link plays the round and leaves them as they were.
     const viewer = await s.openPage(url, { userDataDir: tempFolder('glen-viewer-') });
     try {
-      await uploadFiles(viewer.page, { 'distance.clb': ' 250 \r\n', 'CONTINUE.GME': 'VIEWER\r\n 1 \r\n' });
+      await uploadFiles(viewer.page, { 'distance.clb': fs.readFileSync(path.join(s.COURSE, 'distance.clb')),
+        'CONTINUE.GME': viewerGame });
       const before = await storedFiles(viewer.page);
       await viewer.page.goto('about:blank');
       await viewer.page.evaluateOnNewDocument(() => {
@@ -201,7 +204,7 @@ test('watching from the panel loses nothing; a damaged line of the table, a brok
       await watchedToTheEnd(page);
       await page.evaluate(() => window.glenbrassie.settled());
       const afterGame = await storedFiles(page);
-      assert.ok(afterGame['CONTINUE.GME'], 'the game under way is stored');
+      assert.ok(afterGame['drive-a/CONTINUE.GME'], 'the game under way is stored');
       const kept = await panelRows(page);
       assert.deepEqual(kept.map((r) => [r[0], r[11]]), [['2', 'stored, to be continued'], ['1', 'stored, to be continued']]);
       await page.click('#rounds-close');
@@ -225,6 +228,44 @@ test('watching from the panel loses nothing; a damaged line of the table, a brok
         assert.deepEqual(await storedFiles(page), afterGame, hash);
       }
       assert.equal((await panelRows(page)).length, 2, 'the kept rounds are still listed');
+      assert.deepEqual(problems, []);
+    } finally {
+      await browser.close();
+    }
+  });
+});
+
+test('a KILDRUM round\'s link plays on drive B\'s course while another tab plays, taking neither its turn nor the storage', { timeout: 240000 }, async () => {
+  const kildrum = path.join(s.ROOT, 'build/disk-kildrum');
+  const native = s.nativeRun(s.NEW_GAME.replace('n1x1', 'n2x1') + 'qy{Enter}y{Enter}', undefined,
+    ['--keep-rounds', '--drive', 'b=' + kildrum]);
+  const recording = fs.readFileSync(path.join(native.folder, 'rounds/round-0001.keys'));
+  assert.match(recording.toString('latin1'), /\{# course KILDRUM\}/);
+  const link = '#watch=' + rounds.base64url(zlib.deflateRawSync(recording));
+  await s.withServer(async (url) => {
+    const { browser, page, problems } = await s.openPage(url, { userDataDir: tempFolder('glen-profile-') });
+    try {
+      await page.evaluate(() => window.glenbrassie.settled());
+      const before = await storedFiles(page);
+      const viewer = await browser.newPage();
+      viewer.on('pageerror', (e) => problems.push('viewer: ' + e.message));
+      await viewer.evaluateOnNewDocument(() => {
+        document.addEventListener('DOMContentLoaded', () => window.glenbrassie.watchKeys());
+      });
+      await viewer.goto(url + link);
+      const watched = await watchedToTheEnd(viewer);
+      assert.equal(watched.heading, 'The round has been watched.', watched.detail);
+      assert.ok(watched.snapshots.some((snap) => snap.state.courseName === 'KILDRUM'), 'KILDRUM was never on the screen');
+      assert.equal(await viewer.$eval('#elsewhere', (e) => e.classList.contains('shown')), false);
+      assert.equal(await viewer.evaluate(() => window.glenbrassie.playsHere), false);
+      assert.equal(await page.evaluate(() => window.glenbrassie.playsHere), true, 'the playing tab keeps its turn');
+      assert.deepEqual(await storedFiles(page), before);
+
+      // Play: only now the viewer asks for the turn, and the other tab has it.
+      await viewer.click('#again');
+      await viewer.waitForFunction(() => document.getElementById('elsewhere').classList.contains('shown'));
+      assert.match(await viewer.$eval('#elsewhere-text', (e) => e.textContent), /open in another tab/);
+      assert.equal(await page.evaluate(() => window.glenbrassie.playsHere), true);
       assert.deepEqual(problems, []);
     } finally {
       await browser.close();

@@ -65,23 +65,14 @@ test('a browser that refuses storage says so and the game still plays', { timeou
   });
 });
 
-test('a damaged saved game goes to the error routine as on disk, and E ends the run on the page', { timeout: 60000 }, async () => {
-  const damaged = 'ROBOT\r\n 5 \r\n'; // the name and then too few items
-  const fs2 = require('node:fs');
-  const keys = 'n1x1{Enter}y{snap damaged}';
-  const folder = fs2.mkdtempSync(path.join(os.tmpdir(), 'glen-damaged-'));
-  fs2.cpSync(path.join(s.ROOT, 'build/disk'), folder, { recursive: true });
-  fs2.writeFileSync(path.join(folder, 'CONTINUE.GME'), damaged);
-  const native = s.nativeRun(keys, folder);
-  const upload = path.join(fs2.mkdtempSync(path.join(os.tmpdir(), 'glen-upload-')), 'CONTINUE.GME');
-  fs2.writeFileSync(upload, damaged);
+test('a missing saved game goes to the error routine as on disk, and E ends the run on the page', { timeout: 60000 }, async () => {
+  const keys = 'n1x1{Enter}y{snap missing}';
+  const native = s.nativeRun(keys);
   await s.withServer(async (url) => {
     const { browser, page, problems } = await s.openPage(url + s.QUERY);
     try {
-      await (await page.$('#upload')).uploadFile(upload);
-      await page.waitForFunction(() => /Uploaded CONTINUE.GME/.test(document.getElementById('message').textContent));
       const snaps = await s.typeKeys(page, keys);
-      s.expectSameSnapshot(snaps.damaged, s.nativeSnapshot(native.dump, 'damaged'), 'damaged');
+      s.expectSameSnapshot(snaps.missing, s.nativeSnapshot(native.dump, 'missing'), 'missing');
       await s.typeKeys(page, 'e');
       await page.waitForFunction(() => window.glenbrassie.ended !== null, { timeout: 10000 });
       assert.match(await page.$eval('#ended', (e) => e.textContent), /ended|stopped/);

@@ -147,6 +147,56 @@ function expectSameSnapshot(actual, expected, name) {
   assert.deepEqual(actual.state, expected.state, name + ': state');
 }
 
+// The files the page keeps in the browser's storage: {key: Buffer}.
+async function storedFiles(page) {
+  const files = await page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('glenbrassie', 1);
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const all = {};
+      const transaction = request.result.transaction('player', 'readonly');
+      const cursor = transaction.objectStore('player').openCursor();
+      cursor.onsuccess = () => {
+        if (!cursor.result) return;
+        all[cursor.result.key] = Array.from(cursor.result.value);
+        cursor.result.continue();
+      };
+      transaction.oncomplete = () => {
+        request.result.close();
+        resolve(all);
+      };
+    };
+  }));
+  return Object.fromEntries(Object.entries(files).map(([k, v]) => [k, Buffer.from(v)]));
+}
+
+// Puts files ({key: bytes}) into the page's storage as an older page (or a damaged disk) left
+// them; the page reads them at its next load.
+async function storeFiles(page, files) {
+  const entries = Object.entries(files).map(([k, v]) => [k, Array.from(v)]);
+  await page.evaluate((list) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('glenbrassie', 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('player');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const transaction = request.result.transaction('player', 'readwrite');
+      for (const [key, bytes] of list) transaction.objectStore('player').put(new Uint8Array(bytes), key);
+      transaction.oncomplete = () => {
+        request.result.close();
+        resolve();
+      };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), entries);
+}
+
+// The page's message once it matches `pattern`.
+async function messageMatching(page, pattern) {
+  await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('message').textContent),
+    { timeout: 20000 }, pattern.source);
+  return page.$eval('#message', (e) => e.textContent);
+}
+
 async function withServer(body) {
   const { server, url } = await serve(SITE, 0);
   try {
@@ -157,6 +207,7 @@ async function withServer(body) {
 }
 
 module.exports = {
-  launch, ROOT, SITE, SINGLE_PAGE, NATIVE, COURSE, CLOCK, DATE, QUERY, NEW_GAME, ONE_HOLE, parseKeys, nativeRun, nativeSnapshot, openPage, started,
-  browserSnapshot, typeKeys, expectSameSnapshot, withServer,
+  launch, ROOT, SITE, SINGLE_PAGE, NATIVE, COURSE, CLOCK, DATE, QUERY, NEW_GAME, ONE_HOLE, parseKeys, nativeRun,
+  nativeSnapshot, openPage, started, browserSnapshot, typeKeys, expectSameSnapshot, withServer, storedFiles, storeFiles,
+  messageMatching,
 };

@@ -1,5 +1,7 @@
 // Pixels, lines, boxes, ellipses and arcs, flood fill and draw macros on the graphics screen.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +52,13 @@ void line(ScreenState& s, int ax, int ay, int bx, int by, int color, std::uint16
         kLast = std::min<std::int64_t>(kLast, major0);
     }
     const bool solid = style == 0xFFFF;
+    if (solid && dy == 0) {  // a row (a box's top and bottom): its bytes at a time
+        const int left = std::max(std::min(x0, x1), 0);
+        const int right = std::min(std::max(x0, x1), SCREEN_WIDTH - 1);
+        if (y0 >= 0 && y0 < SCREEN_HEIGHT && left <= right)
+            pixels::fillRow(s, y0, left, right, color);
+        return;
+    }
     for (std::int64_t k = kFirst; k <= kLast; ++k) {
         if (!solid) {
             const std::int64_t index = fromA ? k : steps - k;  // counted from (ax, ay)
@@ -293,6 +302,63 @@ void plotFromCentre(ScreenState& s, int cx, int cy, Point p, int color) {
         pixels::put(s, static_cast<int>(x), static_cast<int>(y), color);
 }
 
+// A whole ellipse at one place as the bytes of the frame it touches, each with the bits of its
+// pixels in it: the pointer's ring is painted again at every aiming step, the same ring at the
+// same place. Painting every pixel of it in one colour does not depend on the order, so the
+// stamp paints just what the points one by one would, and counts each pixel that changes as
+// they would.
+struct StampByte {
+    std::uint16_t offset;
+    std::uint8_t bits;
+};
+const std::vector<StampByte>* ellipseStamp(int cx, int cy, int rx, int ry) {
+    constexpr int STAMP_RADIUS = 256;
+    constexpr std::size_t KEPT_STAMPS = 16;
+    if (rx > STAMP_RADIUS || ry > STAMP_RADIUS) return nullptr;
+    thread_local std::map<std::array<int, 4>, std::vector<StampByte>> kept;
+    const std::array<int, 4> key{cx, cy, rx, ry};
+    const auto found = kept.find(key);
+    if (found != kept.end()) return &found->second;
+    if (kept.size() >= KEPT_STAMPS) return nullptr;
+    // The bits gathered in a frame of their own, then taken in the order of the frame.
+    thread_local std::array<std::uint8_t, FRAME_BYTES> bits{};
+    std::vector<std::uint16_t> touched;
+    ellipsePoints(rx, ry, [&](Point p) {
+        const std::int64_t x = cx + p.x, y = cy - p.y;
+        if (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT) {
+            const int px = static_cast<int>(x),
+                      offset = pixels::byteOffset(px, static_cast<int>(y));
+            if (bits[offset] == 0) touched.push_back(static_cast<std::uint16_t>(offset));
+            bits[offset] |= static_cast<std::uint8_t>(3 << pixels::bitShift(px));
+        }
+    });
+    std::sort(touched.begin(), touched.end());
+    std::vector<StampByte> stamp;
+    stamp.reserve(touched.size());
+    for (const std::uint16_t offset : touched) {
+        stamp.push_back({offset, bits[offset]});
+        bits[offset] = 0;
+    }
+    return &kept.emplace(key, std::move(stamp)).first->second;
+}
+
+void paintEllipse(ScreenState& s, int cx, int cy, int rx, int ry, int color) {
+    const std::vector<StampByte>* stamp = ellipseStamp(cx, cy, rx, ry);
+    if (!stamp) {
+        ellipsePoints(rx, ry, [&](Point p) { plotFromCentre(s, cx, cy, p, color); });
+        return;
+    }
+    const std::uint8_t solid = pixels::solidByte(color);
+    for (const StampByte& b : *stamp) {
+        std::uint8_t& byte = s.frame[b.offset];
+        const auto changed = static_cast<std::uint8_t>((byte ^ solid) & b.bits);
+        if (changed == 0) continue;
+        byte ^= changed;
+        s.version += static_cast<unsigned>(
+            std::popcount(static_cast<unsigned>((changed | (changed >> 1)) & 0x55)));
+    }
+}
+
 // The point of the ellipse at a parameter angle, to the nearest pixel.
 Point ellipsePoint(int rx, int ry, double angle) {
     return Point{static_cast<std::int64_t>(std::nearbyint(rx * trig::cosine(angle))),
@@ -330,7 +396,7 @@ void drawEllipse(float cx, float cy, float radius, int color) {
     ScreenState& s = screen();
     const int x = position(cx), y = position(cy), rx = radiusOf(radius);
     color &= 3;
-    ellipsePoints(rx, verticalRadius(rx), [&](Point p) { plotFromCentre(s, x, y, p, color); });
+    paintEllipse(s, x, y, rx, verticalRadius(rx), color);
     moveGraphicsCursor(s, x, y);
 }
 
@@ -368,7 +434,7 @@ void drawArc(float cx, float cy, float radius, int color, float start, float end
         const bool backwards =
             reached - sweep > TWO_PI / 2;  // the end rounded to just before the start
         if (whole && !backwards) {
-            ellipsePoints(rx, ry, [&](Point p) { plotFromCentre(s, x, y, p, color); });
+            paintEllipse(s, x, y, rx, ry, color);
         } else {
             ellipsePoints(rx, ry, [&](Point p) {
                 bool inArc = whole || order.notAfter(p, to);

@@ -2,8 +2,10 @@
 // rendering and snapshots, and by the tools, tests and benchmarks that read a frame back.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "platform/console_state.h"
@@ -83,7 +85,20 @@ inline bool fillRow(ScreenState& s, int y, int left, int right, int color) {
         apply(row[first], leftMask & rightMask);
     } else {
         apply(row[first], leftMask);
-        for (int b = first + 1; b < last; ++b) apply(row[b], 0xFFu);
+        int b = first + 1;
+        // Whole bytes eight at a time: a panel cleared is rows of some seventy bytes.
+        constexpr std::uint64_t EVERY_PIXEL = 0x5555555555555555u;
+        const std::uint64_t solids = solid * 0x0101010101010101u;
+        for (; b + 8 <= last; b += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, row + b, sizeof word);
+            const std::uint64_t d = word ^ solids;
+            if (d != 0) {
+                changed += static_cast<unsigned>(std::popcount((d | (d >> 1)) & EVERY_PIXEL));
+                std::memcpy(row + b, &solids, sizeof solids);
+            }
+        }
+        for (; b < last; ++b) apply(row[b], 0xFFu);
         apply(row[last], rightMask);
     }
     s.version += changed;

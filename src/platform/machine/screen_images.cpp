@@ -1,4 +1,6 @@
 // Screen images: frame-buffer bytes behind a seven-byte header, as the console stores them.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -29,12 +31,12 @@ void loadScreenImage(std::string_view name, int offset) {
     int length = static_cast<unsigned char>(data[5]) | (static_cast<unsigned char>(data[6]) << 8);
     int present = std::min<int>(length, static_cast<int>(data.size()) - IMAGE_HEADER);
     ScreenState& screen = currentConsole().screen;
-    for (int i = 0; i < present; ++i) {
-        long target = static_cast<long>(offset) + i;
-        if (target >= 0 && target < FRAME_BYTES)
-            screen.frame[static_cast<std::size_t>(target)] =
-                static_cast<std::uint8_t>(data[IMAGE_HEADER + i]);
-    }
+    // The bytes i with 0 <= offset + i < FRAME_BYTES, copied in one piece.
+    const long first = std::max(0L, -static_cast<long>(offset));
+    const long end = std::min(static_cast<long>(present), FRAME_BYTES - static_cast<long>(offset));
+    if (first < end)
+        std::memcpy(screen.frame.data() + (offset + first), data.data() + IMAGE_HEADER + first,
+                    static_cast<std::size_t>(end - first));
     ++screen.version;
     if (present < length) throw ConsoleError(INPUT_PAST_END, std::string(name));
 }

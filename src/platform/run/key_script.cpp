@@ -1,22 +1,21 @@
 #include "platform/run/key_script.h"
 
-#include "platform/error.h"
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
+#include "platform/error.h"
 #include "platform/machine/keys.h"
 
 namespace con {
 namespace {
 
 std::string extended(int scanCode) { return keys::extendedKey(scanCode); }
-
-std::string lower(std::string_view text) {
-    std::string s(text);
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool digitsAt(std::string_view t, std::size_t at, std::size_t count) {
     for (std::size_t i = at; i < at + count; ++i)
@@ -39,7 +38,7 @@ int byteNumber(std::string_view t) {
 
 }  // namespace
 
-KeyScriptError::KeyScriptError(int l, int c, const std::string& message)
+KeyScriptError::KeyScriptError(long l, long c, const std::string& message)
     : std::runtime_error("line " + std::to_string(l) + ", column " + std::to_string(c) + ": " +
                          message),
       line(l),
@@ -71,61 +70,100 @@ bool isSnapshotName(std::string_view t) {
 
 KeyScript parseKeyScript(std::string_view text) {
     KeyScript script;
-    int line = 1;
-    std::size_t lineStart = 0;
-    auto key = [&](std::string k) {
-        script.events.push_back({ScriptEvent::Kind::Key, std::move(k)});
+    KeyScriptReader reader(text);
+    for (ScriptEvent e; reader.next(e);) script.events.push_back(std::move(e));
+    return script;
+}
+
+KeyScriptReader::KeyScriptReader(std::string_view text)
+    : at_(text.data()), end_(text.data() + text.size()) {}
+
+KeyScriptReader::KeyScriptReader(Source source)
+    : source_(std::move(source)), buffer_(std::size_t{64} << 10) {}
+
+int KeyScriptReader::get() {
+    if (at_ == end_) {
+        if (!source_) return -1;
+        const std::size_t n = source_(buffer_.data(), buffer_.size());
+        if (n == 0) {
+            source_ = nullptr;
+            return -1;
+        }
+        at_ = buffer_.data();
+        end_ = at_ + n;
+    }
+    ++read_;
+    return static_cast<unsigned char>(*at_++);
+}
+
+bool KeyScriptReader::next(ScriptEvent& event) {
+    const auto give = [&](ScriptEvent::Kind kind, std::string text) {
+        event.kind = kind;
+        event.text = std::move(text);
+        return true;
     };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
+    for (int c; (c = get()) >= 0;) {
         if (c == '\n') {
-            ++line;
-            lineStart = i + 1;
+            ++line_;
+            lineStart_ = read_;
             continue;
         }
         if (c == '\r') continue;
-        int column = static_cast<int>(i - lineStart) + 1;
+        const long line = line_;
+        const long column = static_cast<long>(read_ - lineStart_);
         // [mend: nul-in-key-script]
         // A lone NUL is no key the keyboard can give (it only starts an extended key), and a
         // recording could not write it back.
         if (c == '\0')
             throw KeyScriptError(line, column,
                                  "a NUL byte is not a key (write {Scan N} for an extended key)");
-        if (c != '{') {
-            key(std::string(1, c));
-            continue;
-        }
+        if (c != '{') return give(ScriptEvent::Kind::Key, std::string(1, static_cast<char>(c)));
 
         // [mend: key-scripts-in-linear-time]
-        // Only as far as the brace's own end: a search to the line's end from every "{"
-        // would make a long line of them quadratic.
-        std::size_t close = text.find_first_of("}\r\n", i + 1);
-        if (close == std::string_view::npos || text[close] != '}')
-            throw KeyScriptError(line, column,
-                                 "\"{\" without \"}\" on its line (write {{} for the key {)");
-        std::string_view inside = text.substr(i + 1, close - i - 1);
-        i = close;
-        if (inside == "{") {
-            key("{");
-            continue;
+        // The braces' inside, read only to their own end on this line, and kept only as far as
+        // any directive can reach: a comment or a mistake may be as long as the line. The name
+        // runs to the first blank; the argument is what follows, without the blanks around it.
+        constexpr std::size_t NAME_LIMIT = 32, ARGUMENT_LIMIT = 80, SHOWN_LIMIT = QUOTED_TEXT + 1;
+        std::string shown, name, argument;
+        long long length = 0;
+        bool blank = false, comment = false;
+        long long spaces = 0;  // blanks inside the argument, kept once more of it follows
+        for (;;) {
+            const int d = get();
+            if (d < 0 || d == '\r' || d == '\n')
+                throw KeyScriptError(line, column,
+                                     "\"{\" without \"}\" on its line (write {{} for the key {)");
+            if (d == '}') break;
+            const char ch = static_cast<char>(d);
+            if (length++ == 0 && ch == '#') comment = true;
+            if (comment) continue;
+            if (shown.size() < SHOWN_LIMIT) shown += ch;
+            if (!blank) {
+                if (ch == ' ')
+                    blank = true;
+                else if (name.size() <= NAME_LIMIT)
+                    name += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            } else if (ch == ' ') {
+                if (!argument.empty()) ++spaces;
+            } else if (argument.size() < ARGUMENT_LIMIT) {
+                for (; spaces > 0 && argument.size() < ARGUMENT_LIMIT; --spaces) argument += ' ';
+                spaces = 0;
+                if (argument.size() < ARGUMENT_LIMIT) argument += ch;
+            }
         }
-        if (!inside.empty() && inside.front() == '#') continue;
+        if (comment) continue;
+        if (shown == "{" && length == 1) return give(ScriptEvent::Kind::Key, "{");
 
-        std::size_t blank = inside.find(' ');
-        std::string name = lower(inside.substr(0, blank));
-        std::string_view argument;
-        if (blank != std::string_view::npos) {
-            argument = inside.substr(blank + 1);
-            while (!argument.empty() && argument.front() == ' ') argument.remove_prefix(1);
-            while (!argument.empty() && argument.back() == ' ') argument.remove_suffix(1);
-        }
         // A runaway token is quoted only so far.
-        std::string shown = "{" + quotedText(inside) + "}";
+        const std::string braces = "{" + quotedText(shown) + "}";
         auto refuse = [&](const std::string& why) {
-            // Builds its text once, on the way out of the loop.
+            // Builds its text once, on the way out of the reading.
             // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
-            throw KeyScriptError(line, column, why + ": " + shown);
+            throw KeyScriptError(line, column, why + ": " + braces);
         };
+        // A name longer than any directive's or key's is none of them; an argument cut at its
+        // limit is longer than any directive takes, and so is refused as it stands.
+        if (name.size() > NAME_LIMIT) name = "?";
 
         if (name == "time" || name == "date" || name == "snap") {
             if (name == "time" && !isTimeText(argument)) refuse("the time must be HH:MM:SS");
@@ -135,27 +173,103 @@ KeyScript parseKeyScript(std::string_view text) {
             auto kind = name == "time" ? ScriptEvent::Kind::Time
                 : name == "date"       ? ScriptEvent::Kind::Date
                                        : ScriptEvent::Kind::Snap;
-            script.events.push_back({kind, std::string(argument)});
-            continue;
+            return give(kind, argument);
         }
         if (name == "wait") {
             if (argument.empty() || argument.size() > 8 || !digitsAt(argument, 0, argument.size()))
                 refuse("the wait must be milliseconds, 0 to 99999999");
-            script.events.push_back({ScriptEvent::Kind::Wait, std::string(argument)});
-            continue;
+            return give(ScriptEvent::Kind::Wait, argument);
         }
         if (name == "char" || name == "scan") {
             int n = byteNumber(argument);
             if (n < 0) refuse("the code must be a number from 1 to 255");
-            key(name == "char" ? std::string(1, static_cast<char>(n)) : extended(n));
-            continue;
+            return give(ScriptEvent::Kind::Key,
+                        name == "char" ? std::string(1, static_cast<char>(n)) : extended(n));
         }
-        if (blank != std::string_view::npos) refuse("this key takes no argument");
+        if (blank) refuse("this key takes no argument");
         const keys::NamedKey* found = keys::findNamedKey(name);
         if (!found) refuse("unknown key name");
-        key(keys::keyText(*found));
+        return give(ScriptEvent::Kind::Key, keys::keyText(*found));
     }
-    return script;
+    return false;
+}
+
+namespace {
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+int closeFile(std::FILE* f) { return std::fclose(f); }
+int leaveOpen(std::FILE*) { return 0; }  // standard input is the program's, not the script's
+
+bool isRegularFile(std::FILE* f) {
+    struct stat st {};
+    return fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+// [mend: key-scripts-in-constant-memory]
+std::unique_ptr<KeyScriptReader> openKeyScript(const std::string& file, std::string& problem) {
+    const bool standardInput = file == "-";
+    const std::string shown =
+        standardInput ? "the key script from standard input" : "the key script " + file;
+    // A folder opens as a stream that reads nothing, which would pass for an empty script.
+    std::error_code error;
+    if (!standardInput && std::filesystem::is_directory(file, error)) {
+        problem = "cannot read " + shown + ": it is a folder";
+        return nullptr;
+    }
+    File in(standardInput ? stdin : std::fopen(file.c_str(), "rb"),
+            standardInput ? &leaveOpen : &closeFile);
+    if (!in) {
+        problem = "cannot read " + shown + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    // What cannot be read twice is kept as it is read, in a file of its own that no one else
+    // sees (and that is gone when it is closed).
+    File kept(nullptr, &closeFile);
+    if (standardInput || !isRegularFile(in.get())) {
+        kept.reset(std::tmpfile());
+        if (!kept) {
+            problem = "cannot keep " + shown + " while it is read: " + std::strerror(errno);
+            return nullptr;
+        }
+    }
+
+    bool failed = false, tooLong = false;
+    long long total = 0;
+    KeyScriptReader check([&](char* buffer, std::size_t size) -> std::size_t {
+        const std::size_t n = std::fread(buffer, 1, size, in.get());
+        if (n < size && std::ferror(in.get())) failed = true;
+        total += static_cast<long long>(n);
+        if (kept) {
+            if (total > MAX_STREAMED_KEY_SCRIPT) {
+                tooLong = true;
+                return 0;
+            }
+            if (std::fwrite(buffer, 1, n, kept.get()) != n) failed = true;
+        }
+        return failed ? 0 : n;
+    });
+    for (ScriptEvent e; check.next(e);) {}
+    if (tooLong) {
+        problem = shown + " is longer than " + std::to_string(MAX_STREAMED_KEY_SCRIPT >> 20) +
+            " MiB, more than is kept of one that is not a file";
+        return nullptr;
+    }
+    if (failed) {
+        problem = "cannot read " + shown;
+        return nullptr;
+    }
+
+    File source = kept ? std::move(kept) : std::move(in);
+    if (std::fflush(source.get()) != 0 || std::fseek(source.get(), 0, SEEK_SET) != 0) {
+        problem = "cannot read " + shown + " again: " + std::strerror(errno);
+        return nullptr;
+    }
+    auto shared = std::make_shared<File>(std::move(source));
+    return std::make_unique<KeyScriptReader>([shared](char* buffer, std::size_t size) {
+        return std::fread(buffer, 1, size, shared->get());
+    });
 }
 
 std::string keyScriptText(std::string_view key) {

@@ -200,6 +200,7 @@ std::string RoundKeeper::keep(const Console& console, const FileWatch& watch,
     row->handicapClass = facts.handicapClass;
     row->firstHole = facts.firstHole;
     row->strokes = facts.strokes;
+    row->strokesTotal = facts.total;
     row->par = facts.par;
     row->finished = facts.finished;
     row->saved = saved;

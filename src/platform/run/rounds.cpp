@@ -94,6 +94,7 @@ std::optional<RoundRow> parseRow(std::string_view line) {
     r.handicap = f[5];
     r.handicapClass = f[6][0];
     r.firstHole = *first;
+    if (const std::optional<int> total = smallNumber(f[10])) r.strokesTotal = *total;
     r.strokes = *strokes;
     r.par = *par;
     r.finished = f[13] == "finished";
@@ -137,7 +138,9 @@ std::string checksumText(std::string_view bytes) {
     return text;
 }
 
-int RoundRow::total() const { return std::accumulate(strokes.begin(), strokes.end(), 0); }
+int RoundRow::total() const {
+    return strokesTotal >= 0 ? strokesTotal : std::accumulate(strokes.begin(), strokes.end(), 0);
+}
 int RoundRow::parTotal() const { return std::accumulate(par.begin(), par.end(), 0); }
 
 RoundTable parseRoundTable(std::string_view text) {
@@ -232,11 +235,18 @@ std::string roundListing(const RoundTable& table, const std::string& folder) {
     out << line;
     for (const ListedRound& listed : listedRounds(table)) {
         const RoundRow& r = *listed.row;
+        // [mend: rounds-listing-printable] The table is a file anyone can edit: its texts reach
+        // the terminal with control bytes written as \xNN, never as commands to it.
+        const std::string date = printableText(r.date), time = printableText(r.time),
+                          player = printableText(r.player), course = printableText(r.course),
+                          handicap = printableText(r.handicap);
+        const char handicapClass =
+            r.handicapClass >= 'A' && r.handicapClass <= 'D' ? r.handicapClass : '?';
         std::snprintf(line, sizeof line,
                       "%4d  %-10s %-5s  %-12s %-12s %4s %2c %5s %5d %3d %4s  %s\n", r.number,
-                      r.date.c_str(), r.time.c_str(), r.player.c_str(), r.course.c_str(),
-                      r.handicap.c_str(), r.handicapClass, listed.holes.c_str(), r.total(),
-                      r.parTotal(), signedText(r.againstPar()).c_str(),
+                      date.c_str(), time.c_str(), player.c_str(), course.c_str(), handicap.c_str(),
+                      handicapClass, listed.holes.c_str(), r.total(), r.parTotal(),
+                      signedText(r.againstPar()).c_str(),
                       listed.best ? "*" : (r.finished ? "" : "stored, to be continued"));
         out << line;
     }

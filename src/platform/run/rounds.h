@@ -25,6 +25,8 @@ struct RoundRow {
     char handicapClass = 'A';
     int firstHole = 0;
     std::vector<int> strokes, par;
+    // The game's own count; -1 (a table from before it was kept): the holes' sum.
+    int strokesTotal = -1;
     bool finished = false;  // at the summary; else stored to be continued
     std::string saved;      // a stored round: the checksum of the saved game it left
     std::string recording;  // the recording's file in the rounds folder

@@ -148,8 +148,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     return o;
 }
 
-// A recorded round is some 40 KB; a script past this is a mistake (an endless device, a wrong
-// file), and reading it whole would only eat memory.
+// A recorded round is some 40 KB, and a recording is read whole: one past this is a mistake
+// (an endless device, a wrong file). A key script is read as it is played, at any length.
 constexpr std::size_t MAX_KEY_SCRIPT_BYTES = 8u << 20;
 
 // Reads the whole stream up to the limit; false when there is more.
@@ -162,8 +162,8 @@ bool readBounded(std::istream& in, std::string& text) {
     return true;
 }
 
-std::optional<std::string> readKeyScript(const std::string& file, std::string& problem,
-                                         const std::string& what = "key script") {
+std::optional<std::string> readRecording(const std::string& file, std::string& problem,
+                                         const std::string& what = "recording") {
     std::string text;
     const std::string shown = file == "-" ? "from standard input" : file;
     const std::string tooLong = "the " + what + " " + shown + " is longer than " +
@@ -564,7 +564,7 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
         if (options.keys || options.record)
             return refuse("--watch plays the recording's own keys: it takes no --keys or --record");
         std::string problem;
-        std::optional<std::string> text = readKeyScript(*options.watch, problem, "recording");
+        std::optional<std::string> text = readRecording(*options.watch, problem);
         if (!text) return refuse(problem);
         try {
             watchParts = parseRecording(*text);
@@ -647,10 +647,9 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
     run.fixedDate = options.date;
     std::string problem;
     if (options.keys) {
-        std::optional<std::string> text = readKeyScript(*options.keys, problem);
-        if (!text) return refuse(problem);
         try {
-            run.script = parseKeyScript(*text);
+            run.scriptReader = openKeyScript(*options.keys, problem);
+            if (!run.scriptReader) return refuse(problem);
         } catch (const KeyScriptError& e) {
             return refuse("key script " + *options.keys + ": " + e.what());
         }

@@ -53,23 +53,50 @@ void KeyRecorder::clockRead(const char* name, const std::string& value,
     inGap = true;
 }
 
+const ScriptEvent* RunBackend::peekEvent() {
+    if (next < script.events.size()) return &script.events[next];
+    if (!scriptReader) return nullptr;
+    if (!readAhead_) {
+        ScriptEvent e;
+        try {
+            if (scriptReader->next(e)) readAhead_ = std::move(e);
+        } catch (const KeyScriptError& fault) {
+            // It was read whole before its first key: the file changed while it was played.
+            if (errors)
+                *errors << "glenbrassie: the key script changed while it was played: "
+                        << printableText(fault.what()) << "\n";
+        }
+        if (!readAhead_) scriptReader.reset();
+    }
+    return readAhead_ ? &*readAhead_ : nullptr;
+}
+
+void RunBackend::dropEvent() {
+    if (next < script.events.size())
+        ++next;
+    else
+        readAhead_.reset();
+}
+
 std::string RunBackend::takeScriptKey() {
-    if (scriptUsedUp()) return "";
-    std::string key = script.events[next++].text;
+    const ScriptEvent* e = peekEvent();
+    if (!e) return "";
+    std::string key = e->text;
+    dropEvent();
     takeDirectives();
     return key;
 }
 
 void RunBackend::takeDirectives() {
-    while (next < script.events.size() && script.events[next].kind != ScriptEvent::Kind::Key) {
-        const ScriptEvent& e = script.events[next++];
-        switch (e.kind) {
-        case ScriptEvent::Kind::Time: fixedTime = e.text; break;
-        case ScriptEvent::Kind::Date: fixedDate = e.text; break;
-        case ScriptEvent::Kind::Snap: pendingSnaps.push_back(e.text); break;
+    for (const ScriptEvent* e; (e = peekEvent()) && e->kind != ScriptEvent::Kind::Key;) {
+        switch (e->kind) {
+        case ScriptEvent::Kind::Time: fixedTime = e->text; break;
+        case ScriptEvent::Kind::Date: fixedDate = e->text; break;
+        case ScriptEvent::Kind::Snap: pendingSnaps.push_back(e->text); break;
         case ScriptEvent::Kind::Wait:  // typed at once: only a watched replay keeps the pace
         case ScriptEvent::Kind::Key: break;
         }
+        dropEvent();
     }
 }
 
@@ -141,8 +168,10 @@ void RunBackend::beep() {
 
 void RunBackend::tone(float frequencyHz, float durationTicks) {
     if (live) live->tone(frequencyHz, durationTicks);
-    logSound("tone " + decimal::shortestText(frequencyHz) + " " +
-             decimal::shortestText(durationTicks));
+    // The numbers' shortest texts cost more than the rest of a note: made only for a log.
+    if (soundLog)
+        logSound("tone " + decimal::shortestText(frequencyHz) + " " +
+                 decimal::shortestText(durationTicks));
 }
 
 std::string RunBackend::timeText() {

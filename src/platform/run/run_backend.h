@@ -59,7 +59,9 @@ public:
 
     Backend* live;  // may be none
     KeyScript script;
-    std::size_t next = 0;                   // the next script event to deliver
+    std::size_t next = 0;  // the next script event to deliver
+    // A script read as its keys are taken (after `script`'s events): a file of any length.
+    std::unique_ptr<KeyScriptReader> scriptReader;
     std::vector<std::string> pendingSnaps;  // written when the game next asks for a key
     std::optional<std::string> fixedTime, fixedDate;
     std::unique_ptr<std::ostream> soundLog;  // may be empty
@@ -70,7 +72,7 @@ public:
 
     // Takes the directives before the first key.
     void start() { takeDirectives(); }
-    bool scriptUsedUp() const { return next >= script.events.size(); }
+    bool scriptUsedUp() { return peekEvent() == nullptr; }
     // The next script key, and the directives that follow it; "" when the script is used up.
     std::string takeScriptKey();
     void takeDirectives();
@@ -91,7 +93,10 @@ public:
     bool interactive() const override;
 
 private:
+    const ScriptEvent* peekEvent();  // the next script event, not yet taken; nullptr at the end
+    void dropEvent();
     void logSound(const std::string& line);
+    std::optional<ScriptEvent> readAhead_;  // the reader's next event
 };
 
 }  // namespace con
