@@ -19,7 +19,9 @@ trap 'rm -rf "$work"' EXIT
 # the window's module (a shared object), links in the dump folder, the launcher (a shell
 # script). ---
 linux_only='WindowModule.*:RunContract.SnapshotsReplaceLinksInTheDumpFolder:BundledLauncher.*'
-wine "$build/glen_tests.exe" --gtest_brief=1 --gtest_filter="-$linux_only" >"$work/unit.log" 2>&1 || {
+# Wine gives status 0 for a program that crashed: the run passed only when GoogleTest says so.
+wine "$build/glen_tests.exe" --gtest_brief=1 --gtest_filter="-$linux_only" >"$work/unit.log" 2>&1 &&
+  grep -q '^\[  PASSED  \]' "$work/unit.log" || {
   grep -E '^\[  FAILED|Failure|error' "$work/unit.log" | head -40
   echo "windows-test: unit tests failed under Wine (whole output: $work/unit.log)" >&2
   cp "$work/unit.log" "$build/unit-wine.log"

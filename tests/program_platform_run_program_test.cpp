@@ -165,10 +165,14 @@ TEST_F(RunContract, AScriptIsCheckedWholeBeforeItsFirstKey) {
         fs::path file = keys(c.script);
         std::thread writer;
         if (c.pipe) {
+#ifdef _WIN32
+            continue;  // Windows has no named pipes in its folders
+#else
             file = dir.path / "keys.fifo";
             fs::remove(file);
             ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
             writer = std::thread([&] { harness::writeFile(file, c.script); });
+#endif
         }
         FakeGame game;
         const Outcome r = run(game, {"--headless", "--keys", file.string()});

@@ -1,4 +1,5 @@
 #include "kept_reads.h"
+#include "platform/machine/thread_cache.h"
 
 #include <atomic>
 #include <utility>
@@ -27,7 +28,7 @@ KeptReads::~KeptReads() {
 }
 
 KeptReads::Kept& KeptReads::kept() {
-    thread_local Kept k;
+    auto& k = con::threadCache<Kept>();
     if (k.owner != id_) {
         k = Kept{};
         k.owner = id_;

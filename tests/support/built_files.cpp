@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "platform/run/player_data.h"
+
 namespace harness {
 
+// The test program's own folder, where the build puts what it makes beside it.
 std::string builtFile(const std::string& name) {
-    static const std::filesystem::path folder =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    return (folder / name).string();
+    static const std::string folder = con::programFolder();
+    return folder + "/" + name;
 }
 
 }  // namespace harness

@@ -59,9 +59,7 @@ bool standsThere(const std::string& path) {
 }
 bool isPlainFile(const std::string& path) { return isRegularFile(path); }
 bool isCourseFile(const std::string& path) { return isRegularFile(path); }
-bool canWrite(const std::string& folder) {
-    return _waccess(io::wideText(folder).c_str(), 2) == 0;
-}
+bool canWrite(const std::string& folder) { return _waccess(io::wideText(folder).c_str(), 2) == 0; }
 #else
 fs::path nativePath(const std::string& path) { return fs::path(path); }
 // What stands at the path itself, a link not followed.

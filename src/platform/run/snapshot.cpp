@@ -1,4 +1,5 @@
 #include "platform/run/snapshot.h"
+#include "platform/machine/thread_cache.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,7 +96,7 @@ const std::array<char, GRAPHICS_TEXT_COLUMNS>& graphicsRowCells(const FrameBuffe
         std::array<std::uint8_t, 8 * 80> lines{};
         std::array<char, GRAPHICS_TEXT_COLUMNS> cells{};
     };
-    thread_local std::array<Kept, TEXT_ROWS> kept;
+    auto& kept = threadCache<std::array<Kept, TEXT_ROWS>>();
     Kept& k = kept[static_cast<std::size_t>(row)];
     bool same = k.valid;
     for (int line = 0; line < 8 && same; ++line)
@@ -183,7 +184,7 @@ std::string screenText(const ScreenState& screen) {
         std::array<TextCell, TEXT_ROWS * TEXT_COLUMNS> text{};
         std::string result;
     };
-    thread_local LastReading last;
+    auto& last = threadCache<LastReading>();
     const bool graphics = screen.mode == Mode::Graphics;
     if (last.valid && last.mode == screen.mode &&
         (graphics ? std::memcmp(last.frame.data(), screen.frame.data(), FRAME_BYTES) == 0

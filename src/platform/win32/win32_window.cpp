@@ -54,6 +54,8 @@ void becomeDpiAware() {
                               GetProcAddress(user, "SetProcessDpiAwarenessContext")))
                         : nullptr;
         // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+        // The API's contexts are small negative handles.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
         if (!set || !set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)))) SetProcessDPIAware();
         return true;
     }();
@@ -260,10 +262,12 @@ Win32Window::~Win32Window() {
 
 LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(l);
+        // Window messages carry their pointers in LPARAM and the window's data in a LONG_PTR.
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(l);  // NOLINT(performance-no-int-to-ptr)
         SetWindowLongPtrW(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self || self->window_ != window) return DefWindowProcW(window, message, w, l);
     return self->handle(message, w, l);
@@ -294,7 +298,7 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
         if (w != SIZE_MINIMIZED) draw();  // while the frame is dragged, too
         return 0;
     case WM_GETMINMAXINFO: {
-        auto* limits = reinterpret_cast<MINMAXINFO*>(l);
+        auto* limits = reinterpret_cast<MINMAXINFO*>(l);  // NOLINT(performance-no-int-to-ptr)
         RECT least{0, 0, toPixels(MIN_WINDOW_WIDTH), toPixels(MIN_WINDOW_HEIGHT)};
         AdjustWindowRectEx(&least, WS_OVERLAPPEDWINDOW, FALSE, 0);
         limits->ptMinTrackSize = {least.right - least.left, least.bottom - least.top};
@@ -302,6 +306,7 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
     }
     case 0x02E0: {  // WM_DPICHANGED: the window moved to a monitor of another DPI
         dpi_ = HIWORD(w) > 0 ? HIWORD(w) : 96;
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
         const RECT* suggested = reinterpret_cast<const RECT*>(l);
         if (!full_)
             SetWindowPos(window_, nullptr, suggested->left, suggested->top,
