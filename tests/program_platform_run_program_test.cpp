@@ -166,7 +166,7 @@ TEST_F(RunContract, AScriptIsCheckedWholeBeforeItsFirstKey) {
         std::thread writer;
         if (c.pipe) {
 #ifdef _WIN32
-            continue;  // Windows has no named pipes in its folders
+            continue;  // no FIFOs to read a script from
 #else
             file = dir.path / "keys.fifo";
             fs::remove(file);

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/media/companion_panel.h"
 #include "platform/media/png_file.h"
+#include "platform/run/companion.h"
 #include "platform/window/window.h"
 #include "support/temp_folder.h"
 
@@ -73,6 +75,61 @@ TEST(CompanionPanel, KeysAreWhereTheyAreDrawn) {
     // What cannot be read draws an empty panel, never a fault.
     for (const char* junk : {"", "{", "[1,2]", R"({"keys":[{"key":7},"x"],"lines":[3]})"})
         EXPECT_TRUE(con::media::drawCompanionPanel(junk, 100, 50).keys.empty()) << junk;
+}
+
+TEST(CompanionPanel, OffersTheKeysThatTypeANumber) {
+    // A mouse alone must be able to give a handicap, a hole or a putt's feet; the letters of a
+    // name stay the keyboard's.
+    struct Case {
+        std::string typing;
+        std::vector<std::string> keys;
+    };
+    const std::vector<std::string> digits = {"Enter", "0", "1", "2", "3", "4", "5",
+                                             "6",     "7", "8", "9", ".", "-", "Backspace"};
+    const std::vector<Case> cases = {
+        {"digits", digits},
+        {"letters", {"Enter", "0"}},
+        {"", {"Enter", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typing);
+        const std::string json =
+            R"({"question":"putt-feet","keys":[{"key":"Enter","label":"putt"},)"
+            R"({"key":"0","label":"0 escape"}],"typing":")" +
+            c.typing + R"("})";
+        const con::media::CompanionPanel panel = con::media::drawCompanionPanel(json, 240, 450);
+        std::vector<std::string> keys;
+        for (const con::media::PanelKey& k : panel.keys) {
+            keys.push_back(k.key);
+            EXPECT_LE(k.box.x + k.box.w, 240) << k.key;
+            EXPECT_LE(k.box.y + k.box.h, 450) << k.key;
+            EXPECT_FALSE(con::media::keyTextOfName(k.key).empty()) << k.key;
+            const con::media::PanelKey* found =
+                con::media::keyAt(panel, k.box.x + k.box.w / 2, k.box.y + k.box.h / 2);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->key, k.key);
+        }
+        std::sort(keys.begin(), keys.end());
+        std::vector<std::string> expected = c.keys;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(keys, expected);
+    }
+    EXPECT_EQ(con::media::keyTextOfName("Backspace"), "\b");
+}
+
+TEST(CompanionPanel, SaysNoKeysWhileBusyButTheWatchersKeys) {
+    EXPECT_EQ(con::companionWhileBusy(SAYS),
+              R"({"question":"none","keys":[],"lines":[],"score":"1 hole, 5 strokes: +1",)"
+              R"("hole":"Hole 2: par 3, 200 yards","spoiled":"","typing":""})");
+    const std::string watching = con::watchingCompanion(con::ScreenReading{});
+    EXPECT_EQ(con::companionWhileBusy(watching), watching);
+    std::vector<std::string> keys;
+    for (const con::media::PanelKey& k : con::media::drawCompanionPanel(watching, 240, 450).keys) {
+        keys.push_back(k.key);
+        EXPECT_FALSE(con::media::keyTextOfName(k.key).empty()) << k.key;
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"Space", "Right", "N", "Esc"}));
+    EXPECT_EQ(con::companionWhileBusy(""), "");
 }
 
 void pushMouse(Uint32 type, int x, int y) {
@@ -161,6 +218,7 @@ TEST(WindowCompanion, ShownClickedHeldHiddenAndRemembered) {
     // "turn right" held: it repeats until let go; Enter does not.
     const auto [rightX, rightY] = centre(1);
     pushMouse(SDL_MOUSEBUTTONDOWN, rightX, rightY);
+    backend->idle(screen);  // pressed while the game asks
     backend->sleepSeconds(0.8);
     pushMouse(SDL_MOUSEBUTTONUP, rightX, rightY);
     const std::vector<std::string> held = takeAll(*backend);
@@ -185,6 +243,18 @@ TEST(WindowCompanion, ShownClickedHeldHiddenAndRemembered) {
     EXPECT_EQ(takeAll(*backend), (std::vector<std::string>{"2", "\x1b"}));
     says = SAYS;
     backend->idle(screen);
+
+    // While the game waits out a pause nothing is asked: a click there types nothing, and the
+    // keys come back at the next question.
+    backend->sleepSeconds(0.01);
+    pushMouse(SDL_MOUSEBUTTONDOWN, okX, okY);
+    pushMouse(SDL_MOUSEBUTTONUP, okX, okY);
+    backend->sleepSeconds(0.05);
+    EXPECT_EQ(takeAll(*backend), std::vector<std::string>{});
+    backend->idle(screen);
+    pushMouse(SDL_MOUSEBUTTONDOWN, okX, okY);
+    pushMouse(SDL_MOUSEBUTTONUP, okX, okY);
+    EXPECT_EQ(takeAll(*backend), (std::vector<std::string>{"\r"}));
 
     pushKey(SDLK_F12);
     backend->idle(screen);
@@ -211,6 +281,64 @@ TEST(WindowCompanion, ShownClickedHeldHiddenAndRemembered) {
     pushKey(SDLK_F2);
     backend->idle(screen);
     EXPECT_EQ(told, (std::vector<bool>{false, true}));
+}
+
+// The close box holds the game: the companion shows its keys, and a click answers the box, never
+// the game (a key pressed after it answers what the click did not).
+TEST(WindowCompanion, TheCloseBoxIsAnsweredOnTheCompanion) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    struct Case {
+        bool storePoint;
+        std::string click;
+        bool ends, storeAsked;
+    };
+    const std::vector<Case> cases = {
+        {false, "Q", true, false},
+        {true, "S", false, true},
+        {true, "Esc", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.click);
+        con::WindowOptions options;
+        options.width = 800;
+        options.height = 450;
+        options.mute = true;
+        options.companionSays = [](const con::ScreenReading&) { return SAYS; };
+        std::unique_ptr<con::Backend> backend = con::makeWindowBackend(options);
+        con::ScreenState screen;
+        screen.mode = con::Mode::Graphics;
+        screen.version = 1;
+        screen.unsavedWork = true;
+        screen.storePoint = c.storePoint;
+        backend->idle(screen);
+        const con::media::CompanionPanel box =
+            con::media::drawCompanionPanel(con::closingCompanion(c.storePoint), 200, 450);
+        const con::media::PanelKey* key = nullptr;
+        for (const con::media::PanelKey& k : box.keys)
+            if (k.key == c.click) key = &k;
+        ASSERT_NE(key, nullptr);
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        SDL_PushEvent(&close);
+        pushMouse(SDL_MOUSEBUTTONDOWN, 600 + key->box.x + key->box.w / 2,
+                  key->box.y + key->box.h / 2);
+        pushMouse(SDL_MOUSEBUTTONUP, 600 + key->box.x + key->box.w / 2,
+                  key->box.y + key->box.h / 2);
+        pushKey(SDLK_x);  // answers the box only where the click did not
+        bool ended = false;
+        try {
+            backend->idle(screen);
+        } catch (const con::ProgramEnd&) { ended = true; }
+        EXPECT_EQ(ended, c.ends);
+        EXPECT_EQ(con::takeEndRequest(), c.storeAsked ? 0 : -1);
+        if (!c.ends) {
+            // The x was the game's after all, and nothing of the click reached it.
+            const std::vector<std::string> keys = takeAll(*backend);
+            EXPECT_TRUE(keys.empty() || keys == std::vector<std::string>{"x"});
+        }
+    }
 }
 
 }  // namespace

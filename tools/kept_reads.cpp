@@ -1,8 +1,9 @@
 #include "kept_reads.h"
-#include "platform/machine/thread_cache.h"
 
 #include <atomic>
 #include <utility>
+
+#include "platform/machine/per_thread.h"
 
 namespace course {
 
@@ -28,7 +29,8 @@ KeptReads::~KeptReads() {
 }
 
 KeptReads::Kept& KeptReads::kept() {
-    auto& k = con::threadCache<Kept>();
+    struct Site;
+    Kept& k = con::perThread<Site, Kept>();
     if (k.owner != id_) {
         k = Kept{};
         k.owner = id_;

@@ -6,7 +6,7 @@
   'use strict';
 
   // The key-script names of the keys that are not characters, as the console's key texts.
-  var NAMED = { Enter: '\r', Esc: '\x1b', Space: ' ', Backspace: '\b' };
+  var NAMED = { Enter: '\r', Esc: '\x1b', Space: ' ', Backspace: '\b', Right: '\0M' };
   // The pointer's keys: held, they turn it as a held key does.
   var REPEATING = { ',': true, '.': true, '<': true, '>': true };
   var REPEAT_DELAY_MS = 350;

@@ -82,7 +82,7 @@ async function layoutOf(page) {
     const r = (e) => { const b = e.getBoundingClientRect(); return { x: b.left, y: b.top, w: b.width, h: b.height }; };
     return {
       canvas: r(document.getElementById('screen')),
-      keys: Array.from(document.querySelectorAll('#companion button, #bar button'))
+      keys: Array.from(document.querySelectorAll('#companion button, #companion label, #bar button'))
         .filter((b) => b.offsetParent !== null)
         .map((b) => ({ key: b.dataset.key || b.id, ...r(b) })),
       scrolls: document.scrollingElement.scrollHeight > window.innerHeight ||
@@ -320,6 +320,12 @@ test('a name typed with the phone\'s own keyboard reaches the game once', { time
     try {
       await tapScript(page, 'N1{Space}1{Enter}N');
       await page.evaluate(() => window.glenbrassie.waiting());
+      // The full keyboard and its toggle, and the phone's keyboard as a button, all in sight.
+      const layout = await layoutOf(page);
+      for (const id of ['companion-keyboard-button', 'companion-phone-button'])
+        assert.ok(layout.keys.some((k) => k.key === id), id + ' is shown as a button');
+      expectPhoneLayout(layout, 'portrait name');
+      await page.screenshot({ path: path.join(SHOTS, 'portrait-name.png') });
       await page.focus('#companion-phone');
       await page.keyboard.type('Ann B');
       await page.keyboard.press('Backspace');

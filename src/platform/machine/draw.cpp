@@ -12,8 +12,8 @@
 
 #include "platform/console_state.h"
 #include "platform/machine/draw.h"
+#include "platform/machine/per_thread.h"
 #include "platform/machine/pixels.h"
-#include "platform/machine/thread_cache.h"
 #include "platform/machine/trig.h"
 
 namespace con {
@@ -264,7 +264,8 @@ const std::vector<QuadrantPoint>* keptQuadrant(int rx, int ry) {
     constexpr int KEPT_RADIUS = 256;
     constexpr std::size_t KEPT_SIZES = 32;
     if (rx > KEPT_RADIUS || ry > KEPT_RADIUS) return nullptr;
-    auto& kept = threadCache<std::map<std::pair<int, int>, std::vector<QuadrantPoint>>>();
+    struct Site;
+    auto& kept = perThread<Site, std::map<std::pair<int, int>, std::vector<QuadrantPoint>>>();
     const auto found = kept.find({rx, ry});
     if (found != kept.end()) return &found->second;
     if (kept.size() >= KEPT_SIZES) return nullptr;
@@ -316,7 +317,8 @@ const std::vector<StampByte>* ellipseStamp(int cx, int cy, int rx, int ry) {
     constexpr int STAMP_RADIUS = 256;
     constexpr std::size_t KEPT_STAMPS = 16;
     if (rx > STAMP_RADIUS || ry > STAMP_RADIUS) return nullptr;
-    auto& kept = threadCache<std::map<std::array<int, 4>, std::vector<StampByte>>>();
+    struct Site;
+    auto& kept = perThread<Site, std::map<std::array<int, 4>, std::vector<StampByte>>>();
     const std::array<int, 4> key{cx, cy, rx, ry};
     const auto found = kept.find(key);
     if (found != kept.end()) return &found->second;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +23,8 @@ constexpr std::uint32_t TEXT = 0xFFFFFF;
 constexpr std::uint32_t SPOILED = 0xFFFF55;
 constexpr std::uint32_t SCORE = 0x55FFFF;
 constexpr int GLYPH = 8;
+constexpr const char* DIGIT_KEYS[] = {"1", "2", "3", "4", "5", "6",         "7",
+                                      "8", "9", "0", ".", "-", "Backspace", "Enter"};
 
 struct Painter {
     RgbImage& image;
@@ -110,10 +115,27 @@ CompanionPanel drawCompanionPanel(const std::string& json, int width, int height
     const int cell = GLYPH * scale, gap = 2 * scale, pad = 3 * scale;
     int x = gap, y = gap;
     const int keyHeight = cell + 2 * pad;
-    if (said["keys"].is_array()) {
-        for (const auto& k : said["keys"]) {
-            if (!k.is_object() || !k["key"].is_string() || !k["label"].is_string()) continue;
-            const std::string label = printable(k["label"].get<std::string>());
+    // The answer keys, then where a number is typed the keys that type it, on a row of their
+    // own: a player with only a mouse has no other way to give a handicap or a putt's feet.
+    std::vector<std::pair<std::string, std::string>> keys;
+    if (said["keys"].is_array())
+        for (const auto& k : said["keys"])
+            if (k.is_object() && k["key"].is_string() && k["label"].is_string())
+                keys.emplace_back(k["key"].get<std::string>(), k["label"].get<std::string>());
+    const std::size_t answers = keys.size();
+    if (said["typing"].is_string() && said["typing"].get<std::string>() == "digits") {
+        for (const char* name : DIGIT_KEYS) {
+            const bool offered =
+                std::any_of(keys.begin(), keys.begin() + static_cast<long>(answers),
+                            [&](const auto& k) { return k.first == name; });
+            if (!offered) keys.emplace_back(name, std::string(name) == "Backspace" ? "<-" : name);
+        }
+    }
+    {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (i == answers && i > 0) x = gap, y += keyHeight + gap;
+            const std::string& name = keys[i].first;
+            const std::string label = printable(keys[i].second);
             const int keyWidth =
                 std::min(width - 2 * gap, static_cast<int>(label.size()) * cell + 2 * pad);
             if (x > gap && x + keyWidth > width - gap) x = gap, y += keyHeight + gap;
@@ -128,7 +150,7 @@ CompanionPanel drawCompanionPanel(const std::string& json, int width, int height
                 paint.fill({box.x, box.y, scale, box.h}, SPOILED);
                 paint.fill({box.x + box.w - scale, box.y, scale, box.h}, SPOILED);
             }
-            panel.keys.push_back({k["key"].get<std::string>(), box});
+            panel.keys.push_back({name, box});
             x += keyWidth + gap;
         }
     }

@@ -16,4 +16,14 @@ ScreenReading readScreen(const ScreenState& screen);
 using CompanionSays = std::function<std::string(const ScreenReading&)>;
 std::string companionJson(const CompanionSays& says, const ScreenState& screen);
 
+// What the companion says while the game is busy (a stroke flies, a message waits): the same,
+// but no keys and no question, as nothing is asked. A watched round's keys stay.
+std::string companionWhileBusy(const std::string& said);
+
+// A watched round: the watcher's own keys, since nothing of the game's is answered.
+std::string watchingCompanion(const ScreenReading&);
+
+// The window's close box, the game held: the keys that answer it.
+std::string closingCompanion(bool canStore);
+
 }  // namespace con

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "platform/machine/file_system.h"
+#include "platform/run/companion.h"
 #include "platform/run/headless.h"
 #include "platform/run/key_script.h"
 #include "platform/run/options.h"
@@ -600,7 +601,10 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
             window.screenshotFolder = screenshotFolder(places).string();
             window.title = driveTitle(options.drives);
             window.companion = settings.companion;
-            window.companionSays = program.companion;
+            // A watched round answers nothing of the game's: the watcher's keys instead.
+            window.companionSays = options.watch && program.companion
+                ? CompanionSays(watchingCompanion)
+                : CompanionSays(program.companion);
             // What the player changed in the window is kept, unless the command line set it.
             auto kept = std::make_shared<WindowSettings>(settings);
             window.closing = [&settingsFile, kept, scale = options.scale,

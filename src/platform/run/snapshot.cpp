@@ -1,5 +1,4 @@
 #include "platform/run/snapshot.h"
-#include "platform/machine/thread_cache.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/machine/font.h"
+#include "platform/machine/per_thread.h"
 #include "platform/machine/pixels.h"
 #include "platform/media/png_file.h"
 
@@ -96,7 +96,7 @@ const std::array<char, GRAPHICS_TEXT_COLUMNS>& graphicsRowCells(const FrameBuffe
         std::array<std::uint8_t, 8 * 80> lines{};
         std::array<char, GRAPHICS_TEXT_COLUMNS> cells{};
     };
-    auto& kept = threadCache<std::array<Kept, TEXT_ROWS>>();
+    thread_local std::array<Kept, TEXT_ROWS> kept;
     Kept& k = kept[static_cast<std::size_t>(row)];
     bool same = k.valid;
     for (int line = 0; line < 8 && same; ++line)
@@ -184,7 +184,8 @@ std::string screenText(const ScreenState& screen) {
         std::array<TextCell, TEXT_ROWS * TEXT_COLUMNS> text{};
         std::string result;
     };
-    auto& last = threadCache<LastReading>();
+    struct Site;
+    LastReading& last = perThread<Site, LastReading>();
     const bool graphics = screen.mode == Mode::Graphics;
     if (last.valid && last.mode == screen.mode &&
         (graphics ? std::memcmp(last.frame.data(), screen.frame.data(), FRAME_BYTES) == 0

@@ -57,6 +57,8 @@ public:
     }
     void present(const ScreenState& screen) override { show(screen); }
     void sleepSeconds(double seconds) override {
+        // Nothing is asked while the game waits out a pause: the last question's keys would lie.
+        say(companionWhileBusy(companion_));
         if (screen_) show(*screen_);
         // A day at most: a wild value must not hang the page for ever.
         glen_web_sleep(seconds > 0 ? std::min(seconds, 86400.0) : 0.0);
@@ -73,8 +75,8 @@ public:
 private:
     // The game waits for a key: the companion beside the screen hears what it asks, when that
     // changed. It only reads the screen, so the frame is the same whether anyone looks.
-    void tellCompanion(const ScreenState& screen) {
-        std::string json = companionJson(companionSays_, screen);
+    void tellCompanion(const ScreenState& screen) { say(companionJson(companionSays_, screen)); }
+    void say(std::string json) {
         if (json == companion_) return;
         companion_ = std::move(json);
         glen_web_companion(companion_.c_str());

@@ -195,6 +195,9 @@ private:
     void noteWindowEvent(const SDL_WindowEvent& event);
     enum class CloseAnswer { Back, Quit, StoreAndQuit };
     CloseAnswer confirmClose();
+    CloseAnswer closeAnswer();
+    void sayCompanion(std::string said);
+    const media::PanelKey* companionKeyAt(const SDL_MouseButtonEvent& button) const;
     void drawCloseQuestion();
     void showTitleMessage(const std::string& message);
     std::string title() const { return options_.title.empty() ? TITLE : options_.title; }
@@ -330,7 +333,10 @@ void WindowBackend::present(const ScreenState& screen) { show(screen); }
 
 void WindowBackend::sleepSeconds(double seconds) {
     endIfClosed();
+    // Nothing is asked while the game waits out a pause: the last question's keys would lie.
+    sayCompanion(companionWhileBusy(companionSaid_));
     if (screen_) show(*screen_);
+    if (redraw_) draw();  // before a click in the pause finds the keys no longer asked for
     // A day at most: a wild value must not hang the window for ever.
     if (!(seconds > 0)) seconds = 0;
     seconds = std::min(seconds, 86400.0);
@@ -456,6 +462,15 @@ void WindowBackend::noteWindowEvent(const SDL_WindowEvent& event) {
 // other key goes back to the game as it was. The key answers the question only: neither it
 // nor its text reaches the game.
 WindowBackend::CloseAnswer WindowBackend::confirmClose() {
+    // The companion answers the box while it stands, then says again what it said.
+    const std::string said = companionSaid_;
+    if (options_.companionSays) sayCompanion(closingCompanion(screen_ && screen_->storePoint));
+    const CloseAnswer answer = closeAnswer();
+    sayCompanion(said);
+    return answer;
+}
+
+WindowBackend::CloseAnswer WindowBackend::closeAnswer() {
     drawCloseQuestion();
     for (;;) {
         SDL_Event event;
@@ -475,7 +490,18 @@ WindowBackend::CloseAnswer WindowBackend::confirmClose() {
             if (key == SDLK_s && screen_ && screen_->storePoint) return CloseAnswer::StoreAndQuit;
             return CloseAnswer::Back;
         }
-        if (event.type == SDL_TEXTINPUT || event.type == SDL_TEXTEDITING || event.type == SDL_KEYUP)
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            // A click on the companion answers the box; nothing of it reaches the game.
+            const media::PanelKey* key = companionKeyAt(event.button);
+            if (!key) continue;
+            pictureCurrent_ = false;
+            redraw_ = true;
+            if (key->key == "Q") return CloseAnswer::Quit;
+            if (key->key == "S" && screen_ && screen_->storePoint) return CloseAnswer::StoreAndQuit;
+            return CloseAnswer::Back;
+        }
+        if (event.type == SDL_TEXTINPUT || event.type == SDL_TEXTEDITING ||
+            event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP)
             continue;
         handle(event);  // window, renderer and sound device events as ever
         if (redraw_) drawCloseQuestion();
@@ -617,7 +643,10 @@ void WindowBackend::toggleFullscreen() {
 // only reads the screen: the picture is the same whether it is shown or not.
 void WindowBackend::tellCompanion(const ScreenState& screen) {
     if (!options_.companionSays) return;
-    std::string said = companionJson(options_.companionSays, screen);
+    sayCompanion(companionJson(options_.companionSays, screen));
+}
+
+void WindowBackend::sayCompanion(std::string said) {
     if (said == companionSaid_) return;
     companionSaid_ = std::move(said);
     const nlohmann::json parsed = nlohmann::json::parse(companionSaid_, nullptr, false);
@@ -721,13 +750,7 @@ void WindowBackend::drawCompanion(SDL_Renderer* renderer, const media::Rect& are
 
 // A click on a companion key types it, as the keyboard would; a pointer key held repeats.
 void WindowBackend::pressCompanion(const SDL_MouseButtonEvent& button) {
-    if (button.button != SDL_BUTTON_LEFT || panelArea_.w <= 0) return;
-    int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
-    SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
-    SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
-    const int x = button.x * outputWidth / std::max(1, windowWidth) - panelArea_.x;
-    const int y = button.y * outputHeight / std::max(1, windowHeight) - panelArea_.y;
-    const media::PanelKey* key = media::keyAt(panel_, x, y);
+    const media::PanelKey* key = companionKeyAt(button);
     if (!key) return;
     const std::string text = media::keyTextOfName(key->key);
     if (text.empty()) return;
@@ -736,6 +759,16 @@ void WindowBackend::pressCompanion(const SDL_MouseButtonEvent& button) {
         heldKey_ = text;
         heldRepeat_ = Clock::now() + REPEAT_DELAY;
     }
+}
+
+const media::PanelKey* WindowBackend::companionKeyAt(const SDL_MouseButtonEvent& button) const {
+    if (button.button != SDL_BUTTON_LEFT || panelArea_.w <= 0) return nullptr;
+    int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+    SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
+    const int x = button.x * outputWidth / std::max(1, windowWidth) - panelArea_.x;
+    const int y = button.y * outputHeight / std::max(1, windowHeight) - panelArea_.y;
+    return media::keyAt(panel_, x, y);
 }
 
 // The screen as the console shows it, one image pixel per screen pixel (320x200 or 640x200),
