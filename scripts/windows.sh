@@ -5,13 +5,14 @@
 #   scripts/windows.sh          the zip
 #   scripts/windows.sh --test   the zip, then the Windows build's tests under Wine: the unit
 #                               tests, and the game's snapshots byte for byte against the native
-#                               build's (build/, which must be built first)
+#                               build's (build/, which must be built first), and the window
+#                               typed into with xdotool on a virtual X display
 set -euo pipefail
 cd "$(dirname "$0")/.."
 test=0
 [ "${1:-}" = --test ] && test=1
 bash scripts/setup.sh g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools \
-  libz-mingw-w64-dev wine64 wine
+  libz-mingw-w64-dev wine64 wine xdotool
 jobs=${GLEN_JOBS:-6}
 version=$(sed -n 's/^project(Glenbrassie VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 build=build-win

@@ -8,6 +8,9 @@
 #ifdef GLEN_HAVE_WEB
 #include "platform/web/web.h"
 #endif
+#ifdef GLEN_HAVE_WIN32_WINDOW
+#include "platform/win32/window.h"
+#endif
 
 int main(int argc, char** argv) {
     glen::GameState g;
@@ -29,7 +32,15 @@ int main(int argc, char** argv) {
         return con::loadWindowModule(GLEN_WINDOW_MODULE, GLEN_WINDOW_MODULE_DIR, options);
     };
 #endif
-#ifdef GLEN_INSTALLED_COURSE
+#ifdef GLEN_HAVE_WIN32_WINDOW
+    program.makeWindow = con::makeWin32Window;
+    // The zip's courses beside the program, else the build tree's.
+    program.courses = [] {
+        return con::findShippedCourses(
+            con::programFolder(),
+            {{"courses/GLENLINK", "courses/KILDRUM"}, {GLEN_BUILT_COURSE, GLEN_BUILT_COURSE_B}});
+    };
+#elif defined(GLEN_INSTALLED_COURSE)
     // Beside the program in the build tree, else where the package puts them.
     program.courses = [] {
         return con::findShippedCourses(con::programFolder(),

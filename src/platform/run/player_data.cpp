@@ -2,9 +2,13 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +17,9 @@
 #include <system_error>
 
 #include "platform/machine/file_system.h"
+#ifdef _WIN32
+#include "platform/machine/windows_text.h"
+#endif
 
 namespace con {
 
@@ -37,6 +44,24 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
+#ifdef _WIN32
+// Paths are UTF-8 in the game; the narrow API of Windows would read them in the ANSI code page,
+// and a user name with other letters would find no folder.
+fs::path nativePath(const std::string& path) { return fs::path(io::wideText(path)); }
+// Windows' files have no links to tell from what they lead to.
+bool isRegularFile(const std::string& path) {
+    struct _stat64 st {};
+    return _wstat64(io::wideText(path).c_str(), &st) == 0 && (st.st_mode & _S_IFREG) != 0;
+}
+bool standsThere(const std::string& path) {
+    struct _stat64 st {};
+    return _wstat64(io::wideText(path).c_str(), &st) == 0;
+}
+bool isPlainFile(const std::string& path) { return isRegularFile(path); }
+bool isCourseFile(const std::string& path) { return isRegularFile(path); }
+bool canWrite(const std::string& folder) { return _waccess(io::wideText(folder).c_str(), 2) == 0; }
+#else
+fs::path nativePath(const std::string& path) { return fs::path(path); }
 // What stands at the path itself, a link not followed.
 bool standsThere(const std::string& path) {
     struct stat st {};
@@ -51,6 +76,8 @@ bool isCourseFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+bool canWrite(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+#endif
 
 std::string join(const std::string& folder, std::string_view name) {
     return folder + "/" + std::string(name);
@@ -129,7 +156,7 @@ bool hasCourse(const std::string& drive) {
 
 std::string makeFolder(const std::string& folder) {
     std::error_code error;
-    fs::create_directories(folder, error);
+    fs::create_directories(nativePath(folder), error);
     if (error) return failed("cannot make the folder " + folder, error.value());
     if (io::fileSystem().checkFolder(folder) != 0)
         return "cannot use " + folder + ": it is not a folder";
@@ -311,6 +338,34 @@ std::optional<ShippedCourses> findShippedCourses(const std::string& from,
     return std::nullopt;
 }
 
+#ifdef _WIN32
+std::string programFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return "";
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    std::string folder = io::utf8Text(path);
+    for (char& c : folder)
+        if (c == '\\') c = '/';  // the game joins paths with '/', which Windows takes too
+    const std::size_t last = folder.rfind('/');
+    return last == std::string::npos ? "" : folder.substr(0, last);
+}
+
+// %APPDATA%\Glenbrassie: the roaming application data, a path with its drive ("C:/...").
+std::string playerDataFolder(const PlayerPlaces& places) {
+    const std::string& base = places.dataHome;
+    const bool absolute = base.size() >= 3 && std::isalpha(static_cast<unsigned char>(base[0])) &&
+        base[1] == ':' && (base[2] == '/' || base[2] == '\\');
+    if (!absolute) return "";
+    return base + "/Glenbrassie";
+}
+#else
 std::string programFolder() {
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
@@ -321,6 +376,7 @@ std::string playerDataFolder(const PlayerPlaces& places) {
     if (places.dataHome.empty() || places.dataHome[0] != '/') return "";
     return places.dataHome + "/glenbrassie";
 }
+#endif
 
 std::map<char, std::string> playerDrives(const std::string& data) {
     std::map<char, std::string> drives;
@@ -331,8 +387,8 @@ std::map<char, std::string> playerDrives(const std::string& data) {
 
 std::string makeDataFolder(const std::string& data) {
     std::error_code error;
-    fs::create_directories(data, error);
-    if (error || !fs::is_directory(data, error) || ::access(data.c_str(), W_OK) != 0)
+    fs::create_directories(nativePath(data), error);
+    if (error || !fs::is_directory(nativePath(data), error) || !canWrite(data))
         return "cannot use " + data + " for your files: it is not a folder you can write";
     return "";
 }

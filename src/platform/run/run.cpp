@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -455,7 +456,26 @@ std::string usageText(const std::string& n) {
         "is stored first, as G and Y store it; elsewhere the round stored last is kept.\n";
 }
 
+#ifdef _WIN32
+// The Windows program is a windowed one, so a double-click opens no console. Run from a
+// console without its output redirected it has no standard streams of its own: it writes to
+// the console it was started from.
+static void useParentConsole() {
+    const auto none = [](DWORD which) {
+        const HANDLE h = GetStdHandle(which);
+        return h == nullptr || h == INVALID_HANDLE_VALUE;
+    };
+    if (!none(STD_OUTPUT_HANDLE) && !none(STD_ERROR_HANDLE)) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    if (none(STD_OUTPUT_HANDLE) && std::freopen("CONOUT$", "w", stdout)) std::cout.clear();
+    if (none(STD_ERROR_HANDLE) && std::freopen("CONOUT$", "w", stderr)) std::cerr.clear();
+}
+#endif
+
 int runProgram(const Program& program, const std::vector<std::string>& args) {
+#ifdef _WIN32
+    useParentConsole();
+#endif
     return runProgram(program, args, std::cout, std::cerr);
 }
 
@@ -491,8 +511,12 @@ int runProgram(const Program& program, const std::vector<std::string>& args, std
             program.places ? program.places() : playerPlacesFromEnvironment();
         const std::string data = playerDataFolder(places);
         if (data.empty()) {
+#ifdef _WIN32
+            startProblem = "no folder for your files: Windows names no application data folder";
+#else
             startProblem =
                 "no folder for your files: set HOME or XDG_DATA_HOME to an absolute path";
+#endif
         } else {
             options.home = data;
             options.drives = playerDrives(data);

@@ -255,7 +255,9 @@ std::string SettingsFile::write(const WindowSettings& settings) {
     std::error_code error;
     fs::create_directories(file_.parent_path(), error);
     // [mend: players-links] A settings file the player made a link stays one: the file it leads to is replaced.
-    const int saved = io::replaceFile(file_.string(), text, io::Links::Follow);
+    // [mend: windows-settings-path] In the generic form: the console's files find a file's
+    // folder by its last '/', and on Windows the path's own separators are '\\'.
+    const int saved = io::replaceFile(file_.generic_string(), text, io::Links::Follow);
     if (saved != 0) return std::strerror(saved);
     stored_ = settings;
     known_ = true;
