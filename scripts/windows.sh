@@ -61,4 +61,19 @@ if ! wine "$stage/glenbrassie.exe" --version >/dev/null 2>&1; then
   echo "windows: tests skipped: Wine cannot run Windows programs on this machine"
   exit 0
 fi
+# The tests again only when something they depend on changed since their last clean run, as
+# clang-tidy is: every tracked file with its changes, from which both builds and the tests' own
+# files come (the programs themselves are linked afresh, with new time stamps, at every build).
+# A tree that is not a git checkout always runs them.
+stamp="$build/tests-passed.stamp"
+key=""
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  key=$({ git ls-files -s; git diff HEAD; } | sha256sum)
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
+    echo "windows-test: nothing changed since the last clean run under Wine ($stamp)"
+    exit 0
+  fi
+fi
+rm -f "$stamp"
 bash scripts/windows-test.sh "$build" "$stage"
+[ -z "$key" ] || echo "$key" >"$stamp"
