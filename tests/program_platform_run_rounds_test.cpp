@@ -289,6 +289,29 @@ TEST(KeptRounds, TheBestRoundOfEachCourseOverEachNumberOfHolesIsMarked) {
     EXPECT_EQ(again.rows[4].strokes, (std::vector<int>{3, 3}));
 }
 
+// The table is a file anyone can edit: what it holds reaches the terminal as text, never as
+// commands to it; and its total is the game's own count, which a continued round may raise.
+TEST(KeptRounds, TheListingWritesTheTablesTextsAsTextAndTheGamesTotal) {
+    con::RoundRow r;
+    r.number = 1;
+    r.player = "\x1b]0;pwned\x07\x1b[2J";
+    r.course = "MINI";
+    r.handicapClass = '\x1b';
+    r.strokes = {5};
+    r.par = {4};
+    r.strokesTotal = 7;
+    r.finished = true;
+    r.recording = "r.keys";
+    con::RoundTable table;
+    table.rows = {r};
+    const std::string listing =
+        con::roundListing(con::parseRoundTable(con::roundTableText(table)), "F");
+    EXPECT_EQ(listing.find('\x1b'), std::string::npos) << listing;
+    EXPECT_EQ(listing.find('\x07'), std::string::npos) << listing;
+    EXPECT_NE(listing.find("\\x1b]0;pwned"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("+3"), std::string::npos) << listing;
+}
+
 TEST(KeptRounds, ALinkCarriesTheRecordingAndABrokenOneIsRefused) {
     const std::string recording = std::string(con::PART_MARK) + "\n{# keys 3 x}\nabc";
     const std::string fragment = con::recordingToFragment(recording);
